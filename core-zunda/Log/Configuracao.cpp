@@ -1,0 +1,89 @@
+#include "Configuracao.h"
+
+#include "ILogDebug.h"
+#include "RegistroDeComponentes.h"
+
+#include <QFile>
+
+#include <exception>
+
+namespace {
+
+const QString contextoLog = QStringLiteral("Configuracao");
+
+void loga(int nivel, const QString &mensagem)
+{
+    registroDeComponentes->obtemLog()->insereLog(nivel, contextoLog, mensagem);
+}
+
+// O código de ativação é segredo: o log mostra que foi lido ou escrito, nunca o valor.
+QString valorParaLog(const QString &chave, const QString &valor)
+{
+    static const QStringList chavesSecretas = {QStringLiteral("CodigoAtivacao"),
+                                               QStringLiteral("ConfirmeCodigoAtivacao")};
+    if (valor.isEmpty() || !chavesSecretas.contains(chave))
+        return valor;
+    return QStringLiteral("********");
+}
+
+} // namespace
+
+Configuracao::Configuracao(const PerfilDeExecucao &perfil)
+    : m_caminho(perfil.diretorio() + QLatin1Char('/') + perfil.nomeArquivoIni)
+    , m_settings(m_caminho, QSettings::IniFormat)
+    , m_marcaDeAusente(QStringLiteral("!12@#8!"))
+{
+    qWarning("[Configuracao] buscando ini em %s", qUtf8Printable(m_caminho));
+}
+
+int Configuracao::obtemParametroInt(const QString &secao, const QString &chave, int padrao)
+{
+    return obtemParametro(secao, chave, padrao).toInt();
+}
+
+QString Configuracao::obtemParametroString(const QString &secao, const QString &chave, const QString &padrao)
+{
+    return obtemParametro(secao, chave, padrao).toString();
+}
+
+QVariant Configuracao::obtemParametro(const QString &secao, const QString &chave, const QVariant &padrao)
+{
+    try {
+        const QVariant lido = m_settings.value(QStringLiteral("%1/%2").arg(secao, chave), m_marcaDeAusente);
+        const bool ausente = lido == m_marcaDeAusente;
+        const QVariant resultado = ausente ? padrao : lido;
+        loga(ausente ? 2 : 0, QStringLiteral("Param [%1]%2 = %3 %4")
+                                  .arg(secao, chave, valorParaLog(chave, resultado.toString()),
+                                       ausente ? QStringLiteral("(DEFAULT)") : QString()));
+        return resultado;
+    } catch (const std::exception &e) {
+        loga(5, QStringLiteral("Exception em obtemParametro(). Erro=%1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        loga(5, QStringLiteral("Exception em obtemParametro()."));
+    }
+    return QVariant();
+}
+
+void Configuracao::atualizaParametroString(const QString &secao, const QString &chave, const QString &valor)
+{
+    try {
+        criaArquivoSoDoDono();
+        m_settings.setValue(QStringLiteral("%1/%2").arg(secao, chave), valor);
+        m_settings.sync();
+        loga(0, QStringLiteral("Atualizacao de parametro [%1]%2 = %3").arg(secao, chave, valorParaLog(chave, valor)));
+    } catch (const std::exception &e) {
+        loga(5, QStringLiteral("Exception em atualizaParametroString(). Erro=%1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        loga(5, QStringLiteral("Exception em atualizaParametroString()."));
+    }
+}
+
+// O ini guarda o código de ativação: um arquivo criado por nós só o dono lê.
+// A regravação atômica do QSettings mantém as permissões do arquivo existente.
+void Configuracao::criaArquivoSoDoDono()
+{
+    QFile arquivo(m_caminho);
+    if (arquivo.exists() || !arquivo.open(QIODevice::WriteOnly))
+        return;
+    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

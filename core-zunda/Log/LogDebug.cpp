@@ -1,0 +1,164 @@
+#include "LogDebug.h"
+
+#include "EventLoopThread.h"
+#include "IdDeThread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <atomic>
+#include <exception>
+
+namespace {
+
+// O logger que instalou a captura; é o do registro, o único do processo.
+std::atomic<LogDebug *> logDaCaptura{nullptr};
+QtMessageHandler capturaAnterior = nullptr;
+
+int nivelDaMensagemQt(QtMsgType tipo)
+{
+    switch (tipo) {
+    case QtDebugMsg: return 1;
+    case QtWarningMsg: return 2;
+    case QtCriticalMsg: return 3;
+    case QtFatalMsg: return 5;
+    case QtInfoMsg: return 0;
+    }
+    return 3;
+}
+
+void capturaMensagemQt(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensagem)
+{
+    LogDebug *log = logDaCaptura.load();
+    if (!log)
+        return;
+    const QString texto = QStringLiteral("%1 (linha %2): %3")
+                              .arg(QString::fromUtf8(contexto.function))
+                              .arg(contexto.line)
+                              .arg(mensagem);
+    log->insereLog(nivelDaMensagemQt(tipo), QString::fromUtf8(contexto.file), texto);
+}
+
+} // namespace
+
+LogDebug::LogDebug(const PerfilDeExecucao &perfil)
+    : m_perfil(perfil)
+{
+    qDebug("[LogDebug] Instalando captura de logs do Qt.");
+    qDebug("[LogDebug] Logs serão gravados em arquivo.");
+    logDaCaptura.store(this);
+    const QtMessageHandler anterior = qInstallMessageHandler(capturaMensagemQt);
+    if (anterior != capturaMensagemQt)
+        capturaAnterior = anterior;
+
+    for (int i = 0; i < m_quantidadeDeNiveis; ++i)
+        m_nomesDosNiveis << QStringLiteral("NVL%1").arg(i);
+    const char *nomes[] = {"INFO", "DEBG", "WARN", "ERRO", "GRAV", "FATL"};
+    for (int i = 0; i < m_quantidadeDeNiveis; ++i)
+        m_nomesDosNiveis[i] = QLatin1String(nomes[i]);
+
+    if (m_nomesDosNiveis.size() != 6) {
+        insereLog(5, QStringLiteral("LogDebug"), QStringLiteral("quantidade incorreta de niveis!!!"));
+        qFatal("[LogDebug] Falha fatal: quantidade incorreta de niveis!!!");
+    }
+}
+
+LogDebug::~LogDebug()
+{
+    LogDebug *esperado = this;
+    if (logDaCaptura.compare_exchange_strong(esperado, nullptr))
+        qInstallMessageHandler(capturaAnterior);
+}
+
+void LogDebug::insereLog(int nivel, const QString &contexto, const QString &mensagem)
+{
+    if (nivel < m_perfil.menorNivelGravado)
+        return;
+
+    const bool obteveMutex = m_mutex.tryLock(100);
+    const QString linha = montaLinha(nivel, contexto, mensagem, obteveMutex);
+    entregaLinha(linha, nivel);
+    if (obteveMutex)
+        m_mutex.unlock();
+}
+
+QString LogDebug::montaLinha(int nivel, const QString &contexto, const QString &mensagem, bool obteveMutex)
+{
+    QString linha;
+    try {
+        const QTime hora = agora().time();
+        // Atômico: quem não obteve o mutex também precisa de um número só seu.
+        const int numero = m_contadorDeLinhas.fetchAndAddOrdered(1) + 1;
+        linha = QString::asprintf("%d %02d:%02d:%02d.%03d ", numero, hora.hour(), hora.minute(),
+                                  hora.second(), hora.msec());
+        linha += (nivel >= 0 && nivel < m_nomesDosNiveis.size()) ? m_nomesDosNiveis.at(nivel)
+                                                                   : QStringLiteral("????");
+        linha += QLatin1String(" [") + contexto + QLatin1String("] ") + mensagem;
+    } catch (const std::exception &e) {
+        linha += QLatin1String("Exception em LogDebug::insereLog(): ") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        linha += QLatin1String("Exception em LogDebug::insereLog() ");
+    }
+
+    try {
+        linha += QStringLiteral(" (TID=%1)").arg(idDaThreadAtual());
+        if (!obteveMutex)
+            linha += QLatin1String("[WARN] TIMEOUT MUTEX");
+    } catch (const std::exception &e) {
+        linha += QLatin1String("[WARN] Exception 2 em LogDebug::insereLog(): ") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        linha += QLatin1String("[WARN] Exception 2 em LogDebug::insereLog() ");
+    }
+    return linha;
+}
+
+void LogDebug::entregaLinha(const QString &linha, int nivel)
+{
+    // Uma linha fatal é gravada já: o processo termina antes que a thread do log a visse.
+    if (m_emThreadPropria.load() && nivel < 5)
+        emit signal_grava(linha);
+    else
+        slot_grava(linha);
+}
+
+void LogDebug::slot_grava(QString msg)
+{
+    QFile arquivo(caminhoArquivoAtual());
+    if (!arquivo.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream saida(&arquivo);
+    saida << msg << Qt::endl;
+}
+
+QString LogDebug::caminhoArquivoAtual()
+{
+    QMutexLocker travaDoCaminho(&m_mutexDoCaminho);
+    const QDate hoje = agora().date();
+    // A data inteira decide: o mesmo dia de outro mês é outro arquivo.
+    if (hoje != m_dataDoArquivo) {
+        const QString nome = QString::asprintf(m_perfil.padraoArquivoLog.toLatin1().constData(),
+                                               hoje.year(), hoje.month(), hoje.day());
+        m_caminhoArquivo = m_perfil.diretorio() + QLatin1Char('/') + nome;
+        m_dataDoArquivo = hoje;
+    }
+    return m_caminhoArquivo;
+}
+
+void LogDebug::moveParaThreadPropria()
+{
+    qDebug("[LogDebug] Movendo para thread propria");
+    if (!connect(this, &LogDebug::signal_grava, this, &LogDebug::slot_grava)) {
+        insereLog(5, QStringLiteral("LogDebug"), QStringLiteral("Falha conectando grava()"));
+        qFatal("[LogDebug] Falha conectando signal_grava a slot_grava");
+    }
+    m_threadPropria = new EventLoopThread(nullptr, QStringLiteral(__FILE__));
+    moveToThread(m_threadPropria);
+    m_threadPropria->start(QThread::LowPriority);
+    m_emThreadPropria.store(true);
+}
+
+QDateTime LogDebug::agora() const
+{
+    return QDateTime::currentDateTime();
+}

@@ -1,0 +1,62 @@
+#ifndef LOGDEBUG_H
+#define LOGDEBUG_H
+
+#include "ILogDebug.h"
+#include "PerfilDeExecucao.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QMutex>
+#include <QStringList>
+
+#include <atomic>
+
+class EventLoopThread;
+
+// O logger do processo: uma linha numerada por chamada, no arquivo diário.
+// Também captura as mensagens do Qt (qDebug, qWarning, qFatal...).
+class LogDebug : public ILogDebug
+{
+    Q_OBJECT
+public:
+    explicit LogDebug(const PerfilDeExecucao &perfil);
+    ~LogDebug() override;
+
+    void insereLog(int nivel, const QString &contexto, const QString &mensagem) override;
+
+    // Passa a gravar numa thread própria; chamado uma vez, no fim da partida do serviço.
+    void moveParaThreadPropria();
+
+    QString caminhoArquivoAtual();
+
+signals:
+    void signal_grava(QString msg);
+
+protected:
+    // Relógio local; os testes o substituem para atravessar a meia-noite.
+    virtual QDateTime agora() const;
+    QMutex &mutex() { return m_mutex; }
+
+private slots:
+    void slot_grava(QString msg);
+
+private:
+    QString montaLinha(int nivel, const QString &contexto, const QString &mensagem, bool obteveMutex);
+    void entregaLinha(const QString &linha, int nivel);
+
+    EventLoopThread *m_threadPropria = nullptr;
+    QMutex m_mutex;
+    QStringList m_nomesDosNiveis;
+    QAtomicInt m_contadorDeLinhas = 0;
+
+    QMutex m_mutexDoCaminho;                  // o caminho pode ser pedido por duas threads ao mesmo tempo
+    QDate m_dataDoArquivo;
+    QString m_caminhoArquivo;
+
+    int m_quantidadeDeNiveis = 6;
+    std::atomic<bool> m_emThreadPropria{false};
+    PerfilDeExecucao m_perfil;
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "RegistroDeComponentes.h"
+
+RegistroDeComponentes *registroDeComponentes = nullptr;

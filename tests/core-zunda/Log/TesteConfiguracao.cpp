@@ -1,0 +1,132 @@
+#include "TesteConfiguracao.h"
+
+#include "Configuracao.h"
+#include "LogDeTeste.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString conteudo(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    arquivo.open(QIODevice::ReadOnly | QIODevice::Text);
+    return QString::fromUtf8(arquivo.readAll());
+}
+
+bool soDoDono(const QString &caminho)
+{
+    const auto outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return (QFile::permissions(caminho) & outros) == 0;
+}
+
+void gravaIni(const QString &caminho, const QByteArray &texto)
+{
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(texto);
+}
+
+} // namespace
+
+void TesteConfiguracao::ausenteDaOPadraoEmNivel2()
+{
+    LogDeTeste log;
+    QTemporaryDir dir;
+    Configuracao configuracao(PerfilDeExecucao::zunda(dir.path()));
+
+    QCOMPARE(configuracao.obtemParametroString("CADASTRO", "CodigoAtivacao", ""), QString());
+    QVERIFY(log.contem(2, "Param [CADASTRO]CodigoAtivacao =  (DEFAULT)"));
+    QCOMPARE(configuracao.obtemParametroInt("REDE", "Porta", 9012), 9012);
+    QVERIFY(log.contem(2, "Param [REDE]Porta = 9012 (DEFAULT)"));
+    QVERIFY2(!QFile::exists(configuracao.caminho()), "a leitura não cria o arquivo");
+}
+
+void TesteConfiguracao::valorEscritoFicaSobASecao()
+{
+    LogDeTeste log;
+    QTemporaryDir dir;
+    {
+        Configuracao configuracao(PerfilDeExecucao::zunda(dir.path()));
+        configuracao.atualizaParametroString("VINCULACAO", "CNPJ", "16716114000172");
+        QVERIFY(log.contem(0, "Atualizacao de parametro [VINCULACAO]CNPJ = 16716114000172"));
+    }
+    const QString caminho = dir.filePath("ZUNDA.ini");
+    QVERIFY(conteudo(caminho).contains("[VINCULACAO]\nCNPJ=16716114000172\n"));
+    QVERIFY(soDoDono(caminho));
+
+    Configuracao outra(PerfilDeExecucao::zunda(dir.path()));
+    QCOMPARE(outra.obtemParametroString("VINCULACAO", "CNPJ", "x"), QString("16716114000172"));
+    QVERIFY(log.contem(0, "Param [VINCULACAO]CNPJ = 16716114000172 "));
+
+    outra.atualizaParametroString("CADASTRO", "CodigoAtivacao", "12345678");
+    QVERIFY(soDoDono(caminho));
+}
+
+void TesteConfiguracao::codigoDeAtivacaoNaoApareceNoLog()
+{
+    LogDeTeste log;
+    QTemporaryDir dir;
+    Configuracao configuracao(PerfilDeExecucao::zunda(dir.path()));
+    configuracao.atualizaParametroString("CADASTRO", "CodigoAtivacao", "segredo123");
+    configuracao.atualizaParametroString("CADASTRO", "ConfirmeCodigoAtivacao", "segredo123");
+    QCOMPARE(configuracao.obtemParametroString("CADASTRO", "CodigoAtivacao", ""), QString("segredo123"));
+    QCOMPARE(configuracao.obtemParametroString("CADASTRO", "ConfirmeCodigoAtivacao", ""), QString("segredo123"));
+
+    QVERIFY(!log.algumaContem("segredo123"));
+    QVERIFY(log.contem(0, "Atualizacao de parametro [CADASTRO]CodigoAtivacao = ********"));
+    QVERIFY(log.contem(0, "Param [CADASTRO]ConfirmeCodigoAtivacao = ******** "));
+    QVERIFY(conteudo(configuracao.caminho()).contains("CodigoAtivacao=segredo123\n"));
+}
+
+void TesteConfiguracao::leituras_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("inteiro");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("nivelDoLog");
+
+    QTest::newRow("número") << QByteArray("[S]\nK=42\n") << 42 << "42" << 0;
+    QTest::newRow("não numérico lê 0") << QByteArray("[S]\nK=abc\n") << 0 << "abc" << 0;
+    QTest::newRow("marca de ausente") << QByteArray("[S]\nK=!12@#8!\n") << -7 << "padrão" << 2;
+    QTest::newRow("chave ausente") << QByteArray("[S]\nOutra=1\n") << -7 << "padrão" << 2;
+    QTest::newRow("outra seção") << QByteArray("[T]\nK=1\n") << -7 << "padrão" << 2;
+}
+
+void TesteConfiguracao::leituras()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, inteiro);
+    QFETCH(QString, texto);
+    QFETCH(int, nivelDoLog);
+
+    LogDeTeste log;
+    QTemporaryDir dir;
+    gravaIni(dir.filePath("ZUNDA.ini"), ini);
+    Configuracao configuracao(PerfilDeExecucao::zunda(dir.path()));
+
+    QCOMPARE(configuracao.obtemParametroInt("S", "K", -7), inteiro);
+    QCOMPARE(configuracao.obtemParametroString("S", "K", "padrão"), texto);
+    QCOMPARE(log.entradas().size(), 2);
+    for (const LogDeTeste::Entrada &entrada : log.entradas()) {
+        QCOMPARE(entrada.nivel, nivelDoLog);
+        QCOMPARE(entrada.contexto, QString("Configuracao"));
+    }
+}
+
+void TesteConfiguracao::iniSemEscritaNaoTrava()
+{
+    LogDeTeste log;
+    QTemporaryDir dir;
+    QFile bloqueio(dir.filePath("arquivo"));
+    QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+
+    Configuracao configuracao(PerfilDeExecucao::zunda(bloqueio.fileName()));
+    configuracao.atualizaParametroString("CADASTRO", "CodigoAtivacao", "12345678");
+    QCOMPARE(configuracao.obtemParametroString("S", "K", "padrão"), QString("padrão"));
+    QCOMPARE(bloqueio.size(), 0);
+}

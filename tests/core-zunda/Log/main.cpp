@@ -1,0 +1,24 @@
+#include "AmbienteDeTeste.h"
+#include "ExecutaTestes.h"
+#include "TesteCifraDeValores.h"
+#include "TesteCodificacao.h"
+#include "TesteConfiguracao.h"
+#include "TesteInicializador.h"
+#include "TesteLogDebug.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (TesteLogDebug::ehProcessoFilho())
+        return TesteLogDebug::executaProcessoFilho();
+
+    AmbienteDeTeste ambiente;
+    TesteCifraDeValores cifra;
+    TesteCodificacao codificacao;
+    TesteLogDebug log;
+    TesteConfiguracao configuracao;
+    TesteInicializador inicializador; // por último: cria o singleton do processo
+    return executaTestes(argc, argv, {&cifra, &codificacao, &log, &configuracao, &inicializador});
+}
