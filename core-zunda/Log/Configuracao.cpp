@@ -1,7 +1,6 @@
 #include "Configuracao.h"
 
-#include "ILogDebug.h"
-#include "RegistroDeComponentes.h"
+#include "Loga.h"
 
 #include <QFile>
 
@@ -9,11 +8,9 @@
 
 namespace {
 
-const QString contextoLog = QStringLiteral("Configuracao");
-
 void loga(int nivel, const QString &mensagem)
 {
-    registroDeComponentes->obtemLog()->insereLog(nivel, contextoLog, mensagem);
+    loga(nivel, QStringLiteral("Configuracao"), mensagem);
 }
 
 // O código de ativação é segredo: o log mostra que foi lido ou escrito, nunca o valor.

@@ -1,7 +1,6 @@
 #include "EventLoopThread.h"
 
-#include "ILogDebug.h"
-#include "RegistroDeComponentes.h"
+#include "Loga.h"
 
 EventLoopThread::EventLoopThread(QObject *parent, const QString &nome)
     : QThread(parent)
@@ -14,8 +13,6 @@ EventLoopThread::~EventLoopThread() = default;
 
 void EventLoopThread::run()
 {
-    if (registroDeComponentes && registroDeComponentes->obtemLog())
-        registroDeComponentes->obtemLog()->insereLog(1, QStringLiteral("EventLoopThread"),
-                                                      QStringLiteral("iniciando thread para %1").arg(m_nome));
+    loga(1, QStringLiteral("EventLoopThread"), QStringLiteral("iniciando thread para %1").arg(m_nome));
     exec();
 }
