@@ -8,9 +8,11 @@
 
 namespace {
 
+const QString contexto = QStringLiteral("Configuracao");
+
 void loga(int nivel, const QString &mensagem)
 {
-    loga(nivel, QStringLiteral("Configuracao"), mensagem);
+    loga(nivel, contexto, mensagem);
 }
 
 // O código de ativação é segredo: o log mostra que foi lido ou escrito, nunca o valor.
@@ -54,9 +56,9 @@ QVariant Configuracao::obtemParametro(const QString &secao, const QString &chave
                                        ausente ? QStringLiteral("(DEFAULT)") : QString()));
         return resultado;
     } catch (const std::exception &e) {
-        loga(5, QStringLiteral("Exception em obtemParametro(). Erro=%1").arg(QString::fromLocal8Bit(e.what())));
+        logaExcecao(contexto, "obtemParametro", &e);
     } catch (...) {
-        loga(5, QStringLiteral("Exception em obtemParametro()."));
+        logaExcecao(contexto, "obtemParametro", nullptr);
     }
     return QVariant();
 }
@@ -69,9 +71,9 @@ void Configuracao::atualizaParametroString(const QString &secao, const QString &
         m_settings.sync();
         loga(0, QStringLiteral("Atualizacao de parametro [%1]%2 = %3").arg(secao, chave, valorParaLog(chave, valor)));
     } catch (const std::exception &e) {
-        loga(5, QStringLiteral("Exception em atualizaParametroString(). Erro=%1").arg(QString::fromLocal8Bit(e.what())));
+        logaExcecao(contexto, "atualizaParametroString", &e);
     } catch (...) {
-        loga(5, QStringLiteral("Exception em atualizaParametroString()."));
+        logaExcecao(contexto, "atualizaParametroString", nullptr);
     }
 }
 

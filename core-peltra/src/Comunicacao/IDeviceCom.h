@@ -1,0 +1,33 @@
+#ifndef IDEVICECOM_H
+#define IDEVICECOM_H
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QMetaType>
+#include <QObject>
+
+#include <string>
+
+Q_DECLARE_METATYPE(std::string)
+
+// Um enlace que só move bytes; o enquadramento das mensagens é dos tradutores.
+class IDeviceCom : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void envia(const std::string &dados, QIODevice *conexao) = 0;
+    virtual void reiniciaConexao() = 0;
+
+signals:
+    void recebe(QByteArray dados, QIODevice *conexao);
+    void quedaConexao();
+    void novaConexao();
+
+protected:
+    // Os bytes a enviar atravessam threads em sinais enfileirados.
+    static void registraTipoStdString(const QString &contextoLog);
+};
+
+#endif

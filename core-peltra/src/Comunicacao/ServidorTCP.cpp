@@ -1,0 +1,166 @@
+#include "ServidorTCP.h"
+
+#include "EventLoopThread.h"
+#include "Loga.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <atomic>
+#include <exception>
+
+namespace {
+
+std::atomic<int> instancias{0};
+
+QString identificador(const QIODevice *conexao)
+{
+    return QString::number(reinterpret_cast<quintptr>(conexao));
+}
+
+} // namespace
+
+ServidorTCP::ServidorTCP()
+    : m_thread(new EventLoopThread(nullptr, QStringLiteral(__FILE__)))
+    , m_nome(QStringLiteral("ServidorTCP_%1").arg(++instancias))
+{
+    moveToThread(m_thread);
+    m_thread->start(QThread::TimeCriticalPriority);
+
+    if (!connect(this, &ServidorTCP::signal_inicializa, this, &ServidorTCP::slot_inicializa)) {
+        loga(5, QStringLiteral("Falha conectando inicializa()"));
+        qFatal("[ServidorTCP] Falha conectando signal_inicializa()");
+    }
+    if (!connect(this, &ServidorTCP::signal_envia, this, &ServidorTCP::slot_envia)) {
+        loga(5, QStringLiteral("Falha conectando a signal_envia()"));
+        qFatal("[ServidorTCP] Falha conectando signal_envia()");
+    }
+    registraTipoStdString(m_nome);
+}
+
+void ServidorTCP::envia(const std::string &dados, QIODevice *conexao)
+{
+    emit signal_envia(dados, conexao);
+}
+
+void ServidorTCP::reiniciaConexao()
+{
+    loga(3, QStringLiteral("método reiniciaConexao() não implementado."));
+}
+
+void ServidorTCP::slot_inicializa(quint16 porta)
+{
+    try {
+        if (!m_servidor) {
+            m_servidor = new QTcpServer(this);
+            if (!connect(m_servidor, &QTcpServer::newConnection, this, &ServidorTCP::processConnection))
+                loga(5, QStringLiteral("Falha conectando newConnection()"));
+        }
+        if (m_servidor->isListening()) {
+            loga(3, QStringLiteral("inicia(): Já estava em listen()"));
+            return;
+        }
+        // Só a própria máquina alcança o serviço.
+        if (m_servidor->listen(QHostAddress::LocalHost, porta))
+            loga(0, QStringLiteral("listen() porta %1").arg(porta));
+        else
+            loga(3, QStringLiteral("Erro em listen() porta %1").arg(porta));
+    } catch (const std::exception &e) {
+        logaExcecao("slot_inicializa", &e);
+    } catch (...) {
+        logaExcecao("slot_inicializa", nullptr);
+    }
+}
+
+void ServidorTCP::processConnection()
+{
+    QTcpSocket *socket = m_servidor->nextPendingConnection();
+    if (!socket) {
+        loga(2, QStringLiteral("Não encontrada nenhuma conexão pendente!"));
+        return;
+    }
+    m_conexoesAbertas.insert(socket, 1);
+
+    if (connect(socket, &QTcpSocket::readyRead, this, &ServidorTCP::readSocket))
+        loga(0, QStringLiteral("Conectado a readyRead()"));
+    else
+        loga(5, QStringLiteral("Falha conectando a readyRead()"));
+    if (connect(socket, &QTcpSocket::disconnected, this, &ServidorTCP::desconectar))
+        loga(0, QStringLiteral("Conectado a disconnected()"));
+    else
+        loga(5, QStringLiteral("Falha conectando disconnected()"));
+
+    loga(0, QStringLiteral("Nova conexão de %1: %2").arg(socket->peerAddress().toString(), identificador(socket)));
+}
+
+void ServidorTCP::readSocket()
+{
+    try {
+        auto *socket = qobject_cast<QTcpSocket *>(sender());
+        if (!socket)
+            return;
+        emit recebe(socket->readAll(), socket);
+        socket->flush();
+    } catch (const std::exception &e) {
+        logaExcecao("readSocket", &e);
+    } catch (...) {
+        logaExcecao("readSocket", nullptr);
+    }
+}
+
+void ServidorTCP::desconectar()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket)
+        return;
+    loga(1, QStringLiteral("Cliente %1 desconectou.").arg(identificador(socket)));
+    m_conexoesAbertas.remove(socket);
+    socket->deleteLater();
+}
+
+void ServidorTCP::slot_envia(std::string dados, QIODevice *conexao)
+{
+    try {
+        if (conexao) {
+            enviaPara(dados, conexao);
+            return;
+        }
+        loga(0, QStringLiteral("Enviando para %1 conexao(oes)").arg(m_conexoesAbertas.size()));
+        const auto conexoes = m_conexoesAbertas.keys();
+        for (QIODevice *aberta : conexoes)
+            enviaPara(dados, aberta);
+    } catch (const std::exception &e) {
+        logaExcecao("slot_envia", &e);
+    } catch (...) {
+        logaExcecao("slot_envia", nullptr);
+    }
+}
+
+void ServidorTCP::enviaPara(const std::string &dados, QIODevice *conexao)
+{
+    if (!m_conexoesAbertas.contains(conexao)) {
+        loga(3, QStringLiteral("Tentou enviar dados com conexao %1 invalida.").arg(identificador(conexao)));
+        return;
+    }
+    const qint64 tamanho = qint64(dados.size());
+    qint64 total = 0;
+    do {
+        const qint64 escritos = conexao->write(dados.data() + total, tamanho - total);
+        if (escritos < 0) {
+            loga(3, QStringLiteral("Erro enviando dados"));
+            return;
+        }
+        total += escritos;
+        loga(0, QStringLiteral("Gravados %1/%2/%3 bytes").arg(escritos).arg(total).arg(tamanho));
+    } while (total < tamanho);
+}
+
+void ServidorTCP::loga(int nivel, const QString &mensagem) const
+{
+    ::loga(nivel, m_nome, mensagem);
+}
+
+void ServidorTCP::logaExcecao(const char *operacao, const std::exception *e) const
+{
+    ::logaExcecao(m_nome, operacao, e);
+}
