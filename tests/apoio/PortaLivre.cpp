@@ -1,0 +1,10 @@
+#include "PortaLivre.h"
+
+#include <QTcpServer>
+
+quint16 portaLivre()
+{
+    QTcpServer servidor;
+    servidor.listen(QHostAddress::LocalHost, 0);
+    return servidor.serverPort();
+}
