@@ -1,5 +1,7 @@
 #include "AmbienteDeTeste.h"
 #include "ExecutaTestes.h"
+#include "LogDeTeste.h"
+#include "TesteControleAtivacao.h"
 #include "TesteDriverSefaz.h"
 
 #include <QCoreApplication>
@@ -8,6 +10,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     AmbienteDeTeste ambiente;
+    LogDeTeste logDoProcesso; // cada teste de controlador põe o seu por cima deste
     TesteDriverSefaz driver;
-    return executaTestes(argc, argv, {&driver});
+    TesteControleAtivacao ativacao; // o primeiro a pedir ao driver do processo: confere a sessão 1
+    return executaTestes(argc, argv, {&driver, &ativacao});
 }

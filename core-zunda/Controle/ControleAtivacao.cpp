@@ -1,0 +1,52 @@
+#include "ControleAtivacao.h"
+
+#include "Cnpj.h"
+#include "ContextoSefaz.h"
+#include "IConfiguracao.h"
+#include "RegistroDeComponentes.h"
+
+ControleAtivacao::ControleAtivacao()
+    : IControl(QStringLiteral("..\\core-zunda\\Controle\\ControleAtivacao"))
+{
+    contexto();
+}
+
+void ControleAtivacao::executa(IC_param valores)
+{
+    IC_param resultados;
+    atendePedido(resultados, [&] { ativa(valores, resultados); });
+}
+
+void ControleAtivacao::ativa(const IC_param &valores, IC_param &resultados)
+{
+    if (!exigeParametros(valores, {"codigo", "confCod", "CNPJ", "estado", "tipoCertif"}, resultados))
+        return;
+    const QString codigo = texto(valores, QStringLiteral("codigo"));
+    const QString confirmacao = texto(valores, QStringLiteral("confCod"));
+    if (!validaCodigoAtivacao(codigo, confirmacao)) {
+        encerraComFalha(resultados);
+        return;
+    }
+
+    // O código fica guardado seja qual for o desfecho da ativação.
+    IConfiguracao *configuracao = registroDeComponentes->obtemConfiguracao();
+    configuracao->atualizaParametroString(QStringLiteral("CADASTRO"), QStringLiteral("CodigoAtivacao"), codigo);
+    configuracao->atualizaParametroString(QStringLiteral("CADASTRO"), QStringLiteral("ConfirmeCodigoAtivacao"),
+                                          confirmacao);
+
+    emit reportaAndamento(PASSO_AGUARDANDO_EQUIPAMENTO);
+    const int sessao = contexto().proximaSessao();
+    const QString cnpj = Cnpj::semPontuacao(texto(valores, QStringLiteral("CNPJ")));
+    if (!Cnpj::digitosConferem(cnpj)) {
+        encerraComFalha(resultados, ERRO_CNPJ_ESTABELECIMENTO);
+        return;
+    }
+    const int uf = inteiroDaPrimeiraPalavra(texto(valores, QStringLiteral("estado")));
+    const int subComando = inteiroDaPrimeiraPalavra(texto(valores, QStringLiteral("tipoCertif")));
+
+    registra(1, QStringLiteral("Enviando solicitação."));
+    const QString resposta = QString::fromUtf8(contexto().driver().AtivarSAT(
+        sessao, subComando, codigo.toUtf8().constData(), cnpj.toUtf8().constData(), uf));
+    registra(1, QStringLiteral("Recebida resposta."));
+    encerraComResposta(resultados, resposta, 3);
+}

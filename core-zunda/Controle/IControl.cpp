@@ -1,0 +1,132 @@
+#include "IControl.h"
+
+#include "ContextoSefaz.h"
+#include "EventLoopThread.h"
+#include "ILogDebug.h"
+#include "RegistroDeComponentes.h"
+
+#include <QRegularExpression>
+
+#include <exception>
+
+EventLoopThread *IControl::threadDosControladores = nullptr;
+
+IControl::IControl(const QString &nome)
+    : QObject(nullptr)
+{
+    if (!threadDosControladores) {
+        threadDosControladores = new EventLoopThread(nullptr, QStringLiteral("%1").arg(nome));
+        moveToThread(threadDosControladores);
+        threadDosControladores->start(QThread::NormalPriority);
+    } else {
+        moveToThread(threadDosControladores);
+    }
+}
+
+ContextoSefaz &IControl::contexto()
+{
+    return ContextoSefaz::instancia();
+}
+
+void IControl::registra(int nivel, const QString &mensagem)
+{
+    registroDeComponentes->obtemLog()->insereLog(nivel, QString::fromLatin1(metaObject()->className()), mensagem);
+}
+
+bool IControl::verificaParametro(const IC_param &valores, const QString &chave, bool reporta)
+{
+    if (valores.contains(chave))
+        return true;
+    registroDeComponentes->obtemLog()->insereLog(3, QStringLiteral("IControl"),
+                                                  QStringLiteral("Parametro [%1] não recebido").arg(chave));
+    if (reporta)
+        emit reportaAndamento(ERRO_PARAMETROS);
+    return false;
+}
+
+bool IControl::validaCodigoAtivacao(const QString &codigo, const QString &confirmacao)
+{
+    static const QRegularExpression alfanumerico(QStringLiteral("^[A-Za-z0-9]*$"));
+    PASSOS_EXECUCAO falha;
+    if (codigo.size() < 8)
+        falha = ERRO_CODIGO_CURTO;
+    else if (codigo.size() > 32)
+        falha = ERRO_CODIGO_LONGO;
+    else if (codigo != confirmacao)
+        falha = ERRO_CODIGO_DIFERENTE;
+    else if (!alfanumerico.match(codigo).hasMatch())
+        falha = ERRO_CODIGO_CURTO;
+    else
+        return true;
+    emit reportaAndamento(falha);
+    return false;
+}
+
+QString IControl::campoRetorno(const QString &resposta, int n)
+{
+    const QStringList campos = resposta.split(QLatin1Char('|'));
+    return n <= campos.size() ? campos.at(n - 1) : campos.last();
+}
+
+void IControl::atendePedido(IC_param &resultados, const std::function<void()> &corpo)
+{
+    try {
+        registra(1, QStringLiteral("Recebida solicitação."));
+        emit reportaAndamento(PASSO_RECEBIDO);
+        corpo();
+        return;
+    } catch (const std::exception &e) {
+        registra(5, QStringLiteral("Exception em executa(). Erro=%1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        registra(5, QStringLiteral("Exception em executa()."));
+    }
+    encerraComFalha(resultados, ERRO_EXCECAO);
+}
+
+bool IControl::exigeParametros(const IC_param &valores, const QStringList &chaves, IC_param &resultados)
+{
+    for (const QString &chave : chaves) {
+        if (!verificaParametro(valores, chave, true)) {
+            encerraComFalha(resultados);
+            return false;
+        }
+    }
+    return true;
+}
+
+void IControl::encerraComFalha(IC_param &resultados)
+{
+    resultados.insert(QStringLiteral("resultado"), QStringLiteral("falha"));
+    emit reportaFim(resultados);
+}
+
+void IControl::encerraComFalha(IC_param &resultados, PASSOS_EXECUCAO passo)
+{
+    emit reportaAndamento(passo);
+    encerraComFalha(resultados);
+}
+
+void IControl::encerraComResposta(IC_param &resultados, const QString &resposta, int campoDaMensagem)
+{
+    if (resposta.isEmpty()) {
+        encerraComFalha(resultados, ERRO_TEMPO_ESGOTADO);
+        return;
+    }
+    resultados.insert(QStringLiteral("resultado"), QStringLiteral("sucesso"));
+    if (!resultados.contains(QStringLiteral("valoresRetornados")))
+        resultados.insert(QStringLiteral("valoresRetornados"), resposta);
+    if (!resultados.contains(QStringLiteral("msgRetornoSAT")))
+        resultados.insert(QStringLiteral("msgRetornoSAT"), campoRetorno(resposta, campoDaMensagem));
+    emit reportaAndamento(PASSO_RESPONDIDO);
+    emit reportaFim(resultados);
+}
+
+QString IControl::texto(const IC_param &valores, const QString &chave)
+{
+    return valores.value(chave).toString();
+}
+
+int IControl::inteiroDaPrimeiraPalavra(const QString &texto)
+{
+    return texto.split(QLatin1Char(' ')).first().toInt(nullptr, 10);
+}

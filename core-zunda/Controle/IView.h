@@ -1,0 +1,43 @@
+#ifndef IVIEW_H
+#define IVIEW_H
+
+#include "TiposDeConsulta.h"
+
+#include <QObject>
+
+class IControl;
+class ITelaDeConsulta;
+
+// Tela de uma família de operações, na thread da interface. Manda pedidos ao seu controlador
+// por executa() e recebe dele os passos e o resultado.
+class IView : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IView(IControl *controle);
+
+    // A tela do processo; instalada uma vez pela interface gráfica, antes da primeira consulta.
+    static void defineTela(ITelaDeConsulta *tela);
+
+signals:
+    void executa(IC_param valores);
+
+public slots:
+    virtual void reportaAndamento(PASSOS_EXECUCAO passo) = 0;
+    virtual void reportaFim(IC_param resultados) = 0;
+
+protected:
+    void iniciaConsulta(const IC_param &pedido);
+    bool exibeAndamento(PASSOS_EXECUCAO passo);
+    void encerraConsulta(const IC_param &resultados);
+
+    void registra(int nivel, const QString &mensagem);
+
+    QString m_nome;
+
+private:
+    void conecta(bool conectou, const char *mensagemDeFalha);
+    void mostraResultado(const IC_param &resultados);
+};
+
+#endif

@@ -1,0 +1,32 @@
+#include "AmbienteDeControle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+AmbienteDeControle::AmbienteDeControle()
+    : configuracao(PerfilDeExecucao::zunda(dir.path()))
+    , m_diretorioAnterior(QDir::currentPath())
+{
+    log.registro().registraConfiguracao(&configuracao);
+    biblioteca.limpa();
+    QDir::setCurrent(dir.path());
+}
+
+AmbienteDeControle::~AmbienteDeControle()
+{
+    QDir::setCurrent(m_diretorioAnterior);
+}
+
+QString AmbienteDeControle::ini(const QString &secao, const QString &chave)
+{
+    return QSettings(configuracao.caminho(), QSettings::IniFormat).value(secao + '/' + chave).toString();
+}
+
+QString AmbienteDeControle::arquivo(const QString &nome) const
+{
+    QFile arquivo(dir.filePath(nome));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return QStringLiteral("(ausente)");
+    return QString::fromUtf8(arquivo.readAll());
+}

@@ -1,0 +1,31 @@
+#ifndef AMBIENTEDECONTROLE_H
+#define AMBIENTEDECONTROLE_H
+
+#include "BibliotecaDeTeste.h"
+#include "Configuracao.h"
+#include "LogDeTeste.h"
+
+#include <QTemporaryDir>
+
+// O que cada teste de controlador precisa: log gravado, ini num diretório temporário que é também
+// o diretório atual, e o driver de teste sem chamadas nem respostas.
+class AmbienteDeControle
+{
+public:
+    AmbienteDeControle();
+    ~AmbienteDeControle();
+
+    QString ini(const QString &secao, const QString &chave);
+    bool logContem(const QString &trecho) const { return log.algumaContem(trecho); }
+    QString arquivo(const QString &nome) const;
+
+    LogDeTeste log;
+    QTemporaryDir dir;
+    Configuracao configuracao;
+    BibliotecaDeTeste biblioteca;
+
+private:
+    QString m_diretorioAnterior;
+};
+
+#endif

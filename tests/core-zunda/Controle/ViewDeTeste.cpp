@@ -1,0 +1,35 @@
+#include "ViewDeTeste.h"
+
+#include <QSignalSpy>
+
+ViewDeTeste::ViewDeTeste(IControl *controle)
+    : IView(controle)
+{
+    m_nome = QStringLiteral("ViewDeTeste");
+}
+
+// Os dois sinais do controlador chegam enfileirados a esta thread; os espiões os recolhem aqui.
+ViewDeTeste::Desfecho ViewDeTeste::consulta(const IC_param &pedido)
+{
+    QSignalSpy andamento(this, &ViewDeTeste::andamentoRecebido);
+    QSignalSpy fim(this, &ViewDeTeste::fimRecebido);
+    emit executa(pedido);
+
+    Desfecho desfecho;
+    desfecho.terminou = fim.wait(20000);
+    for (const QList<QVariant> &argumentos : qAsConst(andamento))
+        desfecho.passos << argumentos.at(0).toInt();
+    if (desfecho.terminou)
+        desfecho.resultados = fim.first().at(0).value<IC_param>();
+    return desfecho;
+}
+
+void ViewDeTeste::reportaAndamento(PASSOS_EXECUCAO passo)
+{
+    emit andamentoRecebido(passo);
+}
+
+void ViewDeTeste::reportaFim(IC_param resultados)
+{
+    emit fimRecebido(resultados);
+}
