@@ -1,0 +1,141 @@
+#include "TesteSondas.h"
+
+#include "LogDeTeste.h"
+#include "NtpClient.h"
+#include "NtpTest.h"
+#include "PortaLivre.h"
+#include "SefazServerTest.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+// Servidor NTP de teste: devolve a transmissão do pedido como origem e uma referência fixa.
+class ServidorNtpLocal : public QObject
+{
+public:
+    explicit ServidorNtpLocal(int tamanhoDaResposta = 48)
+    {
+        m_socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        connect(&m_socket, &QUdpSocket::readyRead, this, [this, tamanhoDaResposta] {
+            while (m_socket.hasPendingDatagrams()) {
+                QHostAddress remetente;
+                quint16 porta = 0;
+                QByteArray pedido(48, 0);
+                m_socket.readDatagram(pedido.data(), pedido.size(), &remetente, &porta);
+                QByteArray resposta(48, 0);
+                resposta[0] = 0x24;
+                quint32 segundos = 0, fracao = 0;
+                NtpReply::paraCarimboNtp(referencia.toMSecsSinceEpoch(), &segundos, &fracao);
+                qToBigEndian(segundos, resposta.data() + 16);
+                qToBigEndian(fracao, resposta.data() + 20);
+                resposta.replace(24, 8, pedido.mid(40, 8));
+                m_socket.writeDatagram(resposta.left(tamanhoDaResposta), remetente, porta);
+                ++pedidos;
+            }
+        });
+    }
+    quint16 porta() const { return m_socket.localPort(); }
+
+    QDateTime referencia = QDateTime(QDate(2027, 3, 4), QTime(5, 6, 7), Qt::UTC);
+    int pedidos = 0;
+
+private:
+    QUdpSocket m_socket;
+};
+
+} // namespace
+
+void TesteSondas::init()
+{
+    m_log.limpa();
+}
+
+void TesteSondas::carimboNtp_data()
+{
+    QTest::addColumn<QDateTime>("instante");
+    QTest::addColumn<quint32>("segundos");
+    QTest::addColumn<quint32>("fracao");
+
+    QTest::newRow("2017") << QDateTime(QDate(2017, 1, 1), QTime(0, 0), Qt::UTC) << 3692217600u << 0u;
+    QTest::newRow("meio segundo") << QDateTime(QDate(2017, 1, 1), QTime(0, 0, 0, 500), Qt::UTC) << 3692217600u
+                                  << 2147483648u;
+    QTest::newRow("1970") << QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC) << 2208988800u << 0u;
+}
+
+void TesteSondas::carimboNtp()
+{
+    QFETCH(QDateTime, instante);
+    QFETCH(quint32, segundos);
+    QFETCH(quint32, fracao);
+
+    quint32 s = 0, f = 0;
+    NtpReply::paraCarimboNtp(instante.toMSecsSinceEpoch(), &s, &f);
+    QCOMPARE(s, segundos);
+    QCOMPARE(f, fracao);
+    QCOMPARE(NtpReply::deCarimboNtp(s, f), instante.toMSecsSinceEpoch());
+}
+
+void TesteSondas::respostaNtpDeServidorLocal()
+{
+    ServidorNtpLocal servidor;
+    qputenv("ZUNDA_NTP", QByteArray("127.0.0.1:") + QByteArray::number(servidor.porta()));
+    NtpTest sonda;
+    QSignalSpy respostas(&sonda, &NtpTest::signalDateTimeNtp);
+
+    const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1);
+    sonda.enviaConsulta();
+    QVERIFY(respostas.wait(5000));
+    QCOMPARE(respostas.at(0).at(0).toDateTime(), servidor.referencia);
+    const QDateTime origem = respostas.at(0).at(1).toDateTime();
+    QVERIFY(origem >= antes && origem <= QDateTime::currentDateTime());
+    QVERIFY(m_log.contem(1, QString::number(servidor.porta())));
+}
+
+void TesteSondas::datagramaCurtoEhDescartado()
+{
+    ServidorNtpLocal servidor(47);
+    NtpClient cliente;
+    QSignalSpy respostas(&cliente, &NtpClient::replyReceived);
+    QVERIFY(cliente.sendRequest(QHostAddress::LocalHost, servidor.porta()));
+    QTRY_COMPARE(servidor.pedidos, 1);
+    QVERIFY(!respostas.wait(300));
+}
+
+void TesteSondas::sefaz_data()
+{
+    QTest::addColumn<bool>("servidorAtende");
+    QTest::addColumn<QString>("resultado");
+    QTest::newRow("TLS recusado conta como alcançável") << true << "OK";
+    QTest::newRow("porta fechada") << false << "Falha de Conexão!";
+}
+
+void TesteSondas::sefaz()
+{
+    QFETCH(bool, servidorAtende);
+    QFETCH(QString, resultado);
+
+    // Um servidor que não fala TLS: o aperto de mão falha, mas alguém atendeu.
+    QTcpServer servidor;
+    connect(&servidor, &QTcpServer::newConnection, &servidor, [&servidor] {
+        QTcpSocket *socket = servidor.nextPendingConnection();
+        socket->write("isto nao e TLS\r\n\r\n");
+        socket->disconnectFromHost();
+    });
+    const quint16 porta = servidorAtende ? (servidor.listen(QHostAddress::LocalHost, 0), servidor.serverPort()) : portaLivre();
+    qputenv("ZUNDA_SEFAZ_URL", QStringLiteral("https://127.0.0.1:%1/CfeServicoNacional/CfeServicoNacional.asmx?WSDL")
+                                   .arg(porta).toUtf8());
+
+    SefazServerTest sonda;
+    QSignalSpy respostas(&sonda, &SefazServerTest::signalSefazServer);
+    for (int ciclo = 0; ciclo < 2; ++ciclo) {
+        sonda.enviaRequisicao();
+        QVERIFY(respostas.wait(10000));
+        QCOMPARE(respostas.takeFirst().at(0).toString(), resultado);
+    }
+}

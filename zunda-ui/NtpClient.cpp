@@ -1,0 +1,49 @@
+#include "NtpClient.h"
+
+#include <QDateTime>
+#include <QUdpSocket>
+#include <QtEndian>
+
+namespace {
+
+constexpr int tamanhoDoPacote = 48;
+constexpr int deslocamentoTransmissao = 40;
+constexpr char clienteVersao4 = 0x23;
+
+} // namespace
+
+NtpClient::NtpClient(QObject *parent)
+    : QObject(parent)
+    , m_socket(new QUdpSocket(this))
+{
+    qRegisterMetaType<NtpReply>();
+    m_socket->bind(QHostAddress(QHostAddress::Any), 0);
+    connect(m_socket, &QUdpSocket::readyRead, this, &NtpClient::readPendingDatagrams);
+}
+
+bool NtpClient::sendRequest(const QHostAddress &address, quint16 port)
+{
+    if (m_socket->state() != QAbstractSocket::BoundState)
+        return false;
+    QByteArray pacote(tamanhoDoPacote, 0);
+    pacote[0] = clienteVersao4;
+    quint32 segundos = 0;
+    quint32 fracao = 0;
+    NtpReply::paraCarimboNtp(QDateTime::currentMSecsSinceEpoch(), &segundos, &fracao);
+    qToBigEndian(segundos, pacote.data() + deslocamentoTransmissao);
+    qToBigEndian(fracao, pacote.data() + deslocamentoTransmissao + 4);
+    return m_socket->writeDatagram(pacote, address, port) == tamanhoDoPacote;
+}
+
+void NtpClient::readPendingDatagrams()
+{
+    while (m_socket->hasPendingDatagrams()) {
+        QByteArray datagrama(NtpReply::tamanhoMaximo, 0);
+        QHostAddress remetente;
+        quint16 porta = 0;
+        const qint64 lidos = m_socket->readDatagram(datagrama.data(), datagrama.size(), &remetente, &porta);
+        if (lidos < tamanhoDoPacote)
+            continue;
+        emit replyReceived(remetente, porta, NtpReply(datagrama, QDateTime::currentDateTime()));
+    }
+}
