@@ -3,6 +3,7 @@
 #include "LogDeTeste.h"
 #include "TesteControleAtivacao.h"
 #include "TesteDriverSefaz.h"
+#include "TesteIView.h"
 
 #include <QCoreApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     AmbienteDeTeste ambiente;
     LogDeTeste logDoProcesso; // cada teste de controlador põe o seu por cima deste
     TesteDriverSefaz driver;
+    TesteIView view; // cria a primeira tela do processo: confere o registro dos tipos
     TesteControleAtivacao ativacao; // o primeiro a pedir ao driver do processo: confere a sessão 1
-    return executaTestes(argc, argv, {&driver, &ativacao});
+    return executaTestes(argc, argv, {&driver, &view, &ativacao});
 }

@@ -1,0 +1,191 @@
+#include "TesteIView.h"
+
+#include "ControleAtivacao.h"
+#include "ITelaDeConsulta.h"
+#include "LogDeTeste.h"
+#include "ViewDeTeste.h"
+
+#include <QtTest>
+
+namespace {
+
+// Anota o que a consulta pediu à tela, na ordem.
+class TelaDeTeste : public ITelaDeConsulta
+{
+public:
+    TelaDeTeste() { IView::defineTela(this); }
+    ~TelaDeTeste() override { IView::defineTela(nullptr); }
+
+    void habilitaJanelaPrincipal(bool habilitada) override
+    {
+        eventos << (habilitada ? "janela habilitada" : "janela desabilitada");
+    }
+    void mostraCursorDeEspera() override { eventos << "cursor de espera"; }
+    void mostraCursorNormal() override { eventos << "cursor normal"; }
+    void mostraCaixa(TipoDeCaixa tipo, const QString &titulo, const QString &texto) override
+    {
+        const char *nomes[] = {"aviso", "crítica", "informação"};
+        eventos << QStringLiteral("%1 \"%2\": %3").arg(nomes[tipo], titulo, texto);
+    }
+
+    QStringList eventos;
+};
+
+} // namespace
+
+void TesteIView::initTestCase()
+{
+    m_controle = new ControleAtivacao;
+}
+
+void TesteIView::cleanupTestCase()
+{
+    delete m_view;
+    m_controle->deleteLater();
+}
+
+void TesteIView::cleanup()
+{
+    IView::defineTela(nullptr);
+}
+
+// Roda antes de qualquer outra tela do processo existir.
+void TesteIView::primeiraTelaRegistraOsTipos()
+{
+    LogDeTeste log;
+    m_view = new ViewDeTeste(m_controle);
+    delete new ViewDeTeste(m_controle);
+
+    QVERIFY(QMetaType::type("IC_param") != QMetaType::UnknownType);
+    QVERIFY(QMetaType::type("PASSOS_EXECUCAO") != QMetaType::UnknownType);
+    QCOMPARE(log.entradas().size(), 2);
+    QVERIFY(log.entradas()[0].mensagem.startsWith("registrando tipo PASSOS_EXECUCAO, retorno = "));
+    QVERIFY(log.entradas()[1].mensagem.startsWith("registrando tipo IC_param, retorno = "));
+}
+
+void TesteIView::iniciaConsultaBloqueiaAJanelaEPede()
+{
+    LogDeTeste log;
+    TelaDeTeste tela;
+    QSignalSpy fim(m_view, &ViewDeTeste::fimRecebido);
+
+    m_view->iniciaConsulta(IC_param{});
+
+    QCOMPARE(tela.eventos, (QStringList{"janela desabilitada", "cursor de espera"}));
+    QVERIFY(log.contem(1, "Enviando solicitação."));
+    QVERIFY(fim.wait());
+    QCOMPARE(fim.first().at(0).value<IC_param>(), (IC_param{{"resultado", "falha"}}));
+}
+
+void TesteIView::exibeAndamento_data()
+{
+    QTest::addColumn<int>("passo");
+    QTest::addColumn<QString>("linhaDoLog");
+    QTest::addColumn<QStringList>("eventos");
+
+    QTest::newRow("recebido") << 1 << "" << QStringList();
+    QTest::newRow("aguardando") << 2 << "" << QStringList{"cursor de espera"};
+    QTest::newRow("respondido") << 5 << "" << QStringList();
+    QTest::newRow("código longo sem caixa")
+        << -2 << "Código de Ativação deve ser menor ou igual a\n32 caracteres alfanuméricos." << QStringList();
+    QTest::newRow("confirmação com caixa")
+        << -3 << "Código de Ativação diferente da confirmação."
+        << QStringList{"aviso \"Erro de operação\": Código de Ativação diferente da confirmação.", "cursor normal"};
+    QTest::newRow("tempo esgotado com caixa")
+        << -8 << "Tempo esgotado para resposta."
+        << QStringList{"aviso \"Erro de operação\": Tempo esgotado para resposta.", "cursor normal"};
+    QTest::newRow("formato FimAFim com caixa")
+        << -12 << "Erro no formato do arquivo FimAFim.xml."
+        << QStringList{"aviso \"Erro de operação\": Erro no formato do arquivo FimAFim.xml.", "cursor normal"};
+    QTest::newRow("zero") << 0 << "Erro esconhecido: 0" << QStringList();
+    QTest::newRow("seis") << 6 << "Erro esconhecido: 6" << QStringList();
+}
+
+void TesteIView::exibeAndamento()
+{
+    QFETCH(int, passo);
+    QFETCH(QString, linhaDoLog);
+    QFETCH(QStringList, eventos);
+
+    LogDeTeste log;
+    TelaDeTeste tela;
+    QVERIFY(m_view->exibeAndamento(static_cast<PASSOS_EXECUCAO>(passo)));
+    QCOMPARE(tela.eventos, eventos);
+    if (linhaDoLog.isEmpty()) {
+        QVERIFY(log.entradas().isEmpty());
+    } else {
+        QCOMPARE(log.entradas().size(), 1);
+        QCOMPARE(log.entradas()[0].nivel, 1);
+        QCOMPARE(log.entradas()[0].contexto, QString("ViewDeTeste"));
+        QCOMPARE(log.entradas()[0].mensagem, linhaDoLog);
+    }
+}
+
+void TesteIView::encerraConsulta_data()
+{
+    QTest::addColumn<QString>("funcao");
+    QTest::addColumn<QVariant>("resposta"); // inválido: resultado sem a chave
+    QTest::addColumn<QString>("caixa");
+
+    QTest::newRow("venda rejeitada") << "EnviarDadosVenda" << QVariant("123|06010|1999|Rejeição")
+                                     << "informação \"Mensagem Sefaz\": 06010 - 1999 - Rejeição";
+    QTest::newRow("venda aceita") << "EnviarDadosVenda" << QVariant("123|06000|1999|Rejeição")
+                                  << "informação \"Mensagem Sefaz\": 06000 - Rejeição";
+    QTest::newRow("cancelamento só código") << "CancelarUltimaVenda" << QVariant("123|07000")
+                                            << "informação \"Mensagem Sefaz\": 07000";
+    QTest::newRow("código vazio") << "" << QVariant("123||x") << "informação \"Resultado\": código de Erro vazio! - x";
+    QTest::newRow("mensagem vazia") << "Log" << QVariant("123|04000")
+                                    << "informação \"Resultado\": 04000 - Messagem Vazia!";
+    QTest::newRow("falha de sistema") << "" << QVariant("Não foi possível carregar")
+                                      << "crítica \"Falha de Sistema\": Não foi possível carregar";
+    QTest::newRow("sem resposta") << "" << QVariant() << "";
+    QTest::newRow("resposta vazia") << "" << QVariant("") << "";
+}
+
+void TesteIView::encerraConsulta()
+{
+    QFETCH(QString, funcao);
+    QFETCH(QVariant, resposta);
+    QFETCH(QString, caixa);
+
+    TelaDeTeste tela;
+    IC_param resultados{{"resultado", "falha"}, {"funcao", funcao}};
+    if (resposta.isValid())
+        resultados.insert("valoresRetornados", resposta);
+    QTest::ignoreMessage(QtDebugMsg, "[IView] encerraConsulta()");
+    m_view->encerraConsulta(resultados);
+
+    QStringList esperados{"janela habilitada", "cursor normal"};
+    if (!caixa.isEmpty())
+        esperados << caixa;
+    QCOMPARE(tela.eventos, esperados);
+}
+
+void TesteIView::textosDosPassos()
+{
+    QCOMPARE(consulta::textoDoPasso(1), QString());
+    QCOMPARE(consulta::textoDoPasso(-5), QString("Erro interno: parâmetros insuficientes."));
+    QCOMPARE(consulta::textoDoPasso(-13), QString("Erro esconhecido: -13"));
+    QVERIFY(!consulta::pedeCaixaDeAviso(-2));
+}
+
+void TesteIView::campoRetorno_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("campo");
+
+    QTest::newRow("menos campos: o último") << "a|b" << 3 << "b";
+    QTest::newRow("sem separador") << "abc" << 2 << "abc";
+    QTest::newRow("campo vazio") << "a||c" << 2 << "";
+    QTest::newRow("primeiro") << "a|b|c" << 1 << "a";
+    QTest::newRow("vazia") << "" << 4 << "";
+}
+
+void TesteIView::campoRetorno()
+{
+    QFETCH(QString, resposta);
+    QFETCH(int, n);
+    QFETCH(QString, campo);
+    QCOMPARE(IControl::campoRetorno(resposta, n), campo);
+}
