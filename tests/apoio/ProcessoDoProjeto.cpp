@@ -1,0 +1,83 @@
+#include "ProcessoDoProjeto.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+ProcessoDoProjeto::ProcessoDoProjeto(const QString &programa)
+    : m_programa(caminhoDe(programa))
+    , m_ambiente(QProcessEnvironment::systemEnvironment())
+{
+}
+
+ProcessoDoProjeto::~ProcessoDoProjeto()
+{
+    termina(3000);
+}
+
+QString ProcessoDoProjeto::caminhoDe(const QString &programa)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + programa;
+}
+
+void ProcessoDoProjeto::defineAmbiente(const QString &nome, const QString &valor)
+{
+    m_ambiente.insert(nome, valor);
+}
+
+bool ProcessoDoProjeto::inicia(const QStringList &argumentos, int prazoMs)
+{
+    m_processo.setProcessEnvironment(m_ambiente);
+    m_processo.start(m_programa, argumentos);
+    return m_processo.waitForStarted(prazoMs);
+}
+
+void ProcessoDoProjeto::juntaSaida()
+{
+    m_saida += m_processo.readAllStandardOutput();
+    m_erro += m_processo.readAllStandardError();
+}
+
+QString ProcessoDoProjeto::esperaLinha(const QString &trecho, int prazoMs)
+{
+    QDeadlineTimer prazo(prazoMs);
+    for (;;) {
+        juntaSaida();
+        const QStringList linhas = QString::fromUtf8(m_saida).split(QLatin1Char('\n'));
+        // A última parte pode ser uma linha ainda incompleta.
+        for (int i = m_linhasLidas; i < linhas.size() - 1; ++i) {
+            if (linhas.at(i).contains(trecho)) {
+                m_linhasLidas = i + 1;
+                return linhas.at(i);
+            }
+        }
+        if (prazo.hasExpired() || m_processo.state() == QProcess::NotRunning)
+            return QString();
+        m_processo.waitForReadyRead(int(qMin<qint64>(prazo.remainingTime(), 200)));
+    }
+}
+
+QString ProcessoDoProjeto::saidaPadrao()
+{
+    juntaSaida();
+    return QString::fromUtf8(m_saida);
+}
+
+QString ProcessoDoProjeto::saidaDeErro()
+{
+    juntaSaida();
+    return QString::fromUtf8(m_erro);
+}
+
+int ProcessoDoProjeto::termina(int prazoMs)
+{
+    if (m_processo.state() == QProcess::NotRunning)
+        return m_processo.exitStatus() == QProcess::NormalExit ? m_processo.exitCode() : -1;
+    m_processo.terminate();
+    if (!m_processo.waitForFinished(prazoMs)) {
+        m_processo.kill();
+        m_processo.waitForFinished(3000);
+        return -1;
+    }
+    juntaSaida();
+    return m_processo.exitStatus() == QProcess::NormalExit ? m_processo.exitCode() : -1;
+}

@@ -1,0 +1,41 @@
+#ifndef PROCESSODOPROJETO_H
+#define PROCESSODOPROJETO_H
+
+#include <QProcess>
+#include <QStringList>
+
+// Um programa nosso (de <build>/bin) rodando como processo filho do teste; terminado no fim.
+class ProcessoDoProjeto
+{
+public:
+    explicit ProcessoDoProjeto(const QString &programa);
+    ~ProcessoDoProjeto();
+    ProcessoDoProjeto(const ProcessoDoProjeto &) = delete;
+    ProcessoDoProjeto &operator=(const ProcessoDoProjeto &) = delete;
+
+    void defineAmbiente(const QString &nome, const QString &valor);
+    bool inicia(const QStringList &argumentos, int prazoMs = 10000);
+
+    // Espera uma linha da saída padrão que contenha `trecho` e a devolve (vazia se o prazo acabar).
+    QString esperaLinha(const QString &trecho, int prazoMs = 10000);
+    QString saidaPadrao();
+    QString saidaDeErro();
+
+    // SIGTERM e espera; depois do prazo, SIGKILL. Devolve o código de saída (-1 se morto à força).
+    int termina(int prazoMs = 10000);
+    QProcess &processo() { return m_processo; }
+
+    static QString caminhoDe(const QString &programa);
+
+private:
+    void juntaSaida();
+
+    QString m_programa;
+    QProcess m_processo;
+    QProcessEnvironment m_ambiente;
+    QByteArray m_saida;
+    QByteArray m_erro;
+    int m_linhasLidas = 0;
+};
+
+#endif
