@@ -21,12 +21,10 @@ void ControleAtivacao::ativa(const IC_param &valores, IC_param &resultados)
 {
     if (!exigeParametros(valores, {"codigo", "confCod", "CNPJ", "estado", "tipoCertif"}, resultados))
         return;
+    if (!exigeCodigoValido(valores, resultados))
+        return;
     const QString codigo = texto(valores, QStringLiteral("codigo"));
     const QString confirmacao = texto(valores, QStringLiteral("confCod"));
-    if (!validaCodigoAtivacao(codigo, confirmacao)) {
-        encerraComFalha(resultados);
-        return;
-    }
 
     // O código fica guardado seja qual for o desfecho da ativação.
     IConfiguracao *configuracao = registroDeComponentes->obtemConfiguracao();

@@ -94,6 +94,14 @@ bool IControl::exigeParametros(const IC_param &valores, const QStringList &chave
     return true;
 }
 
+bool IControl::exigeCodigoValido(const IC_param &valores, IC_param &resultados)
+{
+    if (validaCodigoAtivacao(texto(valores, QStringLiteral("codigo")), texto(valores, QStringLiteral("confCod"))))
+        return true;
+    encerraComFalha(resultados);
+    return false;
+}
+
 void IControl::encerraComFalha(IC_param &resultados)
 {
     resultados.insert(QStringLiteral("resultado"), QStringLiteral("falha"));

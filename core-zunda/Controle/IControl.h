@@ -39,6 +39,8 @@ protected:
     void atendePedido(IC_param &resultados, const std::function<void()> &corpo);
     // Confere as chaves na ordem dada; a primeira ausente encerra o pedido com falha.
     bool exigeParametros(const IC_param &valores, const QStringList &chaves, IC_param &resultados);
+    // Valida "codigo" contra "confCod"; um código inválido encerra o pedido com falha.
+    bool exigeCodigoValido(const IC_param &valores, IC_param &resultados);
     void encerraComFalha(IC_param &resultados);
     void encerraComFalha(IC_param &resultados, PASSOS_EXECUCAO passo);
     // Sem resposta é tempo esgotado; qualquer resposta é sucesso, com o campo da mensagem à parte.

@@ -1,5 +1,7 @@
 #include "AmbienteDeControle.h"
 
+#include "ContextoSefaz.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -29,4 +31,14 @@ QString AmbienteDeControle::arquivo(const QString &nome) const
     if (!arquivo.open(QIODevice::ReadOnly))
         return QStringLiteral("(ausente)");
     return QString::fromUtf8(arquivo.readAll());
+}
+
+void AmbienteDeControle::marcaSessoes()
+{
+    m_marcaDeSessao = ContextoSefaz::instancia().proximaSessao();
+}
+
+int AmbienteDeControle::sessoesGastas() const
+{
+    return ContextoSefaz::instancia().proximaSessao() - m_marcaDeSessao - 1;
 }

@@ -18,6 +18,9 @@ public:
     QString ini(const QString &secao, const QString &chave);
     bool logContem(const QString &trecho) const { return log.algumaContem(trecho); }
     QString arquivo(const QString &nome) const;
+    // Números de sessão tomados entre as duas chamadas; cada uma gasta um número do contador.
+    void marcaSessoes();
+    int sessoesGastas() const;
 
     LogDeTeste log;
     QTemporaryDir dir;
@@ -26,6 +29,7 @@ public:
 
 private:
     QString m_diretorioAnterior;
+    int m_marcaDeSessao = 0;
 };
 
 #endif

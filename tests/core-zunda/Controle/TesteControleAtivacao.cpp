@@ -2,9 +2,6 @@
 
 #include "AmbienteDeControle.h"
 #include "Cnpj.h"
-#include "ContextoSefaz.h"
-#include "ControleAtivacao.h"
-#include "ViewDeTeste.h"
 
 #include <QtTest>
 
@@ -19,24 +16,16 @@ IC_param pedidoValido()
             {"tipoCertif", "1 - AC-SAT"}};
 }
 
-// Quantos números de sessão o pedido gastou, medidos no contador do processo.
-int sessoesGastas(int antes)
-{
-    return ContextoSefaz::instancia().proximaSessao() - antes - 1;
-}
-
 } // namespace
 
 void TesteControleAtivacao::initTestCase()
 {
-    m_controle = new ControleAtivacao;
-    m_view = new ViewDeTeste(m_controle);
+    m_ativacao = std::make_unique<ControladorEmTeste<ControleAtivacao>>();
 }
 
 void TesteControleAtivacao::cleanupTestCase()
 {
-    delete m_view;
-    m_controle->deleteLater();
+    m_ativacao.reset();
 }
 
 // Primeiro pedido do processo: também mostra que a primeira sessão é 1.
@@ -45,7 +34,7 @@ void TesteControleAtivacao::ativaComOsArgumentosDoPedido()
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde("AtivarSAT", "000001|04000|Ativado corretamente|||Q1NS");
 
-    const auto desfecho = m_view->consulta(pedidoValido());
+    const auto desfecho = m_ativacao->consulta(pedidoValido());
 
     QVERIFY(desfecho.terminou);
     QCOMPARE(desfecho.passos, (QVector<int>{1, 2, 5}));
@@ -102,13 +91,13 @@ void TesteControleAtivacao::falhasAntesDoDriver()
     pedido["confCod"] = confirmacao;
     pedido["CNPJ"] = cnpj;
     pedido.remove(ausente);
-    const int antes = ContextoSefaz::instancia().proximaSessao();
+    ambiente.marcaSessoes();
 
-    const auto desfecho = m_view->consulta(pedido);
+    const auto desfecho = m_ativacao->consulta(pedido);
 
     QCOMPARE(desfecho.passos, passos);
     QCOMPARE(desfecho.resultados, (IC_param{{"resultado", "falha"}}));
-    QCOMPARE(sessoesGastas(antes), sessoes);
+    QCOMPARE(ambiente.sessoesGastas(), sessoes);
     QVERIFY(ambiente.biblioteca.chamadas().isEmpty());
     QCOMPARE(ambiente.ini("CADASTRO", "CodigoAtivacao"), codigoGuardado ? codigo : QString());
     if (!ausente.isEmpty())
@@ -142,7 +131,7 @@ void TesteControleAtivacao::qualquerRespostaEhSucesso()
     else
         ambiente.biblioteca.responde("AtivarSAT", resposta);
 
-    const auto desfecho = m_view->consulta(pedidoValido());
+    const auto desfecho = m_ativacao->consulta(pedidoValido());
 
     QCOMPARE(desfecho.passos, passos);
     QCOMPARE(desfecho.resultado(), resultado);
@@ -174,7 +163,7 @@ void TesteControleAtivacao::primeiraPalavraDaUfEDoSubcomando()
     pedido["estado"] = estado;
     pedido["tipoCertif"] = tipoCertif;
     pedido["CNPJ"] = "11222333000181999"; // os 14 primeiros valem; o resto vai junto
-    m_view->consulta(pedido);
+    m_ativacao->consulta(pedido);
 
     const QStringList chamada = ambiente.biblioteca.ultimaChamada();
     QCOMPARE(chamada.value(2), subComando);

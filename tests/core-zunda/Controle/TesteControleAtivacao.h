@@ -1,10 +1,12 @@
 #ifndef TESTECONTROLEATIVACAO_H
 #define TESTECONTROLEATIVACAO_H
 
+#include "ControladorEmTeste.h"
+#include "ControleAtivacao.h"
+
 #include <QObject>
 
-class ControleAtivacao;
-class ViewDeTeste;
+#include <memory>
 
 class TesteControleAtivacao : public QObject
 {
@@ -24,8 +26,7 @@ private slots:
     void digitosDoCnpj();
 
 private:
-    ControleAtivacao *m_controle = nullptr;
-    ViewDeTeste *m_view = nullptr;
+    std::unique_ptr<ControladorEmTeste<ControleAtivacao>> m_ativacao;
 };
 
 #endif

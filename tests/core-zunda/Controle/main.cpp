@@ -2,6 +2,9 @@
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
 #include "TesteControleAtivacao.h"
+#include "TesteControleFimAFim.h"
+#include "TesteControleTrocaCod.h"
+#include "TesteControleVinculacao.h"
 #include "TesteDriverSefaz.h"
 #include "TesteIView.h"
 
@@ -15,5 +18,8 @@ int main(int argc, char *argv[])
     TesteDriverSefaz driver;
     TesteIView view; // cria a primeira tela do processo: confere o registro dos tipos
     TesteControleAtivacao ativacao; // o primeiro a pedir ao driver do processo: confere a sessão 1
-    return executaTestes(argc, argv, {&driver, &view, &ativacao});
+    TesteControleVinculacao vinculacao;
+    TesteControleFimAFim fimAFim;
+    TesteControleTrocaCod troca;
+    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca});
 }

@@ -1,0 +1,94 @@
+#include "TesteControleTrocaCod.h"
+
+#include "AmbienteDeControle.h"
+
+#include <QtTest>
+
+namespace {
+
+IC_param pedidoValido()
+{
+    return {{"tipoCodigo", "2 - Codigo Ativação de Emergência"},
+            {"codigoAtual", "xyZ"},
+            {"codigo", "Novo5678"},
+            {"confCod", "Novo5678"}};
+}
+
+} // namespace
+
+void TesteControleTrocaCod::initTestCase()
+{
+    m_troca = std::make_unique<ControladorEmTeste<ControleTrocaCod>>();
+}
+
+void TesteControleTrocaCod::cleanupTestCase()
+{
+    m_troca.reset();
+}
+
+void TesteControleTrocaCod::trocaComOCodigoAtualComoVeio()
+{
+    AmbienteDeControle ambiente;
+    ambiente.biblioteca.responde("TrocarCodigoDeAtivacao", "000011|18000|Código de ativação alterado com sucesso||");
+
+    const auto desfecho = m_troca->consulta(pedidoValido());
+
+    QCOMPARE(desfecho.passos, (QVector<int>{1, 2, 5}));
+    QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("Código de ativação alterado com sucesso"));
+    QCOMPARE(ambiente.biblioteca.ultimaChamada().mid(2), (QStringList{"xyZ", "2", "Novo5678", "Novo5678"}));
+    QVERIFY(!QFile::exists(ambiente.configuracao.caminho()));
+    QVERIFY(!ambiente.logContem("xyZ"));
+    QVERIFY(!ambiente.logContem("Novo5678"));
+}
+
+void TesteControleTrocaCod::opcaoDaPrimeiraPalavra_data()
+{
+    QTest::addColumn<QString>("tipoCodigo");
+    QTest::addColumn<QString>("opcao");
+    QTest::newRow("ativação") << "1 - Codigo Ativação" << "1";
+    QTest::newRow("só o número") << "2" << "2";
+    QTest::newRow("sem número") << "Codigo Ativação" << "0";
+}
+
+void TesteControleTrocaCod::opcaoDaPrimeiraPalavra()
+{
+    QFETCH(QString, tipoCodigo);
+    QFETCH(QString, opcao);
+    AmbienteDeControle ambiente;
+    IC_param pedido = pedidoValido();
+    pedido["tipoCodigo"] = tipoCodigo;
+    m_troca->consulta(pedido);
+    QCOMPARE(ambiente.biblioteca.ultimaChamada().value(3), opcao);
+}
+
+void TesteControleTrocaCod::falhasAntesDoDriver_data()
+{
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QVariant>("valor"); // inválido: chave ausente
+    QTest::addColumn<QVector<int>>("passos");
+
+    QTest::newRow("sem código atual") << "codigoAtual" << QVariant() << QVector<int>{1, -5};
+    QTest::newRow("novo curto") << "codigo" << QVariant("Novo567") << QVector<int>{1, -4};
+    QTest::newRow("confirmação diferente") << "confCod" << QVariant("novo5678") << QVector<int>{1, -3};
+}
+
+void TesteControleTrocaCod::falhasAntesDoDriver()
+{
+    QFETCH(QString, chave);
+    QFETCH(QVariant, valor);
+    QFETCH(QVector<int>, passos);
+
+    AmbienteDeControle ambiente;
+    IC_param pedido = pedidoValido();
+    pedido.remove(chave);
+    if (valor.isValid())
+        pedido.insert(chave, valor);
+    ambiente.marcaSessoes();
+
+    const auto desfecho = m_troca->consulta(pedido);
+
+    QCOMPARE(desfecho.passos, passos);
+    QCOMPARE(desfecho.resultados, (IC_param{{"resultado", "falha"}}));
+    QCOMPARE(ambiente.sessoesGastas(), 0);
+    QVERIFY(ambiente.biblioteca.chamadas().isEmpty());
+}

@@ -1,0 +1,99 @@
+#include "TesteControleVinculacao.h"
+
+#include "AmbienteDeControle.h"
+
+#include <QtTest>
+
+namespace {
+
+IC_param pedidoValido()
+{
+    return {{"codigo", "abcd1234"},
+            {"confCod", "abcd1234"},
+            {"CNPJ", "11.222.333/0001-81"},
+            {"cnpjDes", "16.716.114/0001-72"},
+            {"assinaturaAC", "QVNTSU5B"}};
+}
+
+} // namespace
+
+void TesteControleVinculacao::initTestCase()
+{
+    m_vinculacao = std::make_unique<ControladorEmTeste<ControleVinculacao>>();
+}
+
+void TesteControleVinculacao::cleanupTestCase()
+{
+    m_vinculacao.reset();
+}
+
+void TesteControleVinculacao::enviaOsDoisCnpjsComODesenvolvedorPrimeiro()
+{
+    AmbienteDeControle ambiente;
+    ambiente.biblioteca.responde("AssociarAssinatura", "000007|13000|0000|Assinatura do AC registrada||");
+
+    const auto desfecho = m_vinculacao->consulta(pedidoValido());
+
+    QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
+    QCOMPARE(desfecho.resultado(), QString("sucesso"));
+    QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("Assinatura do AC registrada"));
+    const QStringList chamada = ambiente.biblioteca.ultimaChamada();
+    QCOMPARE(chamada.mid(2), (QStringList{"abcd1234", "1671611400017211222333000181", "QVNTSU5B"}));
+    QCOMPARE(chamada.value(0), QString("AssociarAssinatura"));
+    QCOMPARE(ambiente.ini("VINCULACAO", "CNPJ"), QString("16.716.114/0001-72"));
+    QVERIFY(!ambiente.logContem("abcd1234"));
+}
+
+void TesteControleVinculacao::falhasAntesDoDriver_data()
+{
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QVariant>("valor"); // inválido: chave ausente
+    QTest::addColumn<QVector<int>>("passos");
+
+    QTest::newRow("estabelecimento errado") << "CNPJ" << QVariant("11.222.333/0001-80") << QVector<int>{1, -6};
+    QTest::newRow("desenvolvedor errado") << "cnpjDes" << QVariant("16716114000171") << QVector<int>{1, -7};
+    QTest::newRow("código curto") << "codigo" << QVariant("abc") << QVector<int>{1, -4};
+    QTest::newRow("sem assinatura") << "assinaturaAC" << QVariant() << QVector<int>{1, -5};
+}
+
+void TesteControleVinculacao::falhasAntesDoDriver()
+{
+    QFETCH(QString, chave);
+    QFETCH(QVariant, valor);
+    QFETCH(QVector<int>, passos);
+
+    AmbienteDeControle ambiente;
+    IC_param pedido = pedidoValido();
+    pedido.remove(chave);
+    if (valor.isValid())
+        pedido.insert(chave, valor);
+    ambiente.marcaSessoes();
+
+    const auto desfecho = m_vinculacao->consulta(pedido);
+
+    QCOMPARE(desfecho.passos, passos);
+    QCOMPARE(desfecho.resultados, (IC_param{{"resultado", "falha"}}));
+    QCOMPARE(ambiente.sessoesGastas(), 0);
+    QVERIFY(ambiente.biblioteca.chamadas().isEmpty());
+    QCOMPARE(ambiente.ini("VINCULACAO", "CNPJ"), QString());
+}
+
+void TesteControleVinculacao::assinaturaVaziaERespostaCurta()
+{
+    AmbienteDeControle ambiente;
+    ambiente.biblioteca.responde("AssociarAssinatura", "000008|13003|Assinatura fora do padrão");
+    IC_param pedido = pedidoValido();
+    pedido["assinaturaAC"] = "";
+    pedido["CNPJ"] = "11.222.333/0001-80"; // os dois errados: só o do estabelecimento é relatado
+    pedido["cnpjDes"] = "0";
+    QCOMPARE(m_vinculacao->consulta(pedido).passos, (QVector<int>{1, -6}));
+
+    pedido["CNPJ"] = "11222333000181";
+    pedido["cnpjDes"] = "16716114000172";
+    const auto desfecho = m_vinculacao->consulta(pedido);
+
+    QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
+    QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("Assinatura fora do padrão"));
+    QCOMPARE(ambiente.biblioteca.ultimaChamada().value(4), QString(""));
+    QCOMPARE(ambiente.ini("VINCULACAO", "CNPJ"), QString("16716114000172"));
+}
