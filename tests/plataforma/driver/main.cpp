@@ -1,0 +1,13 @@
+#include "AmbienteDeTeste.h"
+#include "ExecutaTestes.h"
+#include "TesteArgumentosDaChamada.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    AmbienteDeTeste ambiente;
+    TesteArgumentosDaChamada argumentos;
+    return executaTestes(argc, argv, {&argumentos});
+}
