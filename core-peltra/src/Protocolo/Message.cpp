@@ -1,0 +1,441 @@
+#include "Message.h"
+
+#include "Crc16Ccitt.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace pbs {
+
+namespace {
+
+// O cabeçalho fica na memória até se completar; passar disso é erro de quem envia.
+constexpr int limiteDoCabecalho = 4096;
+// O corpo também é acumulado em memória; nenhum par legítimo manda mais que isto.
+constexpr qint64 limiteDoCorpo = 20 * 1024 * 1024;
+// Tamanho descomprimido que uncompress() aceita alocar.
+constexpr qint64 limiteDescomprimido = limiteDoCorpo - 1;
+constexpr int tipoDeConteudoErrado = -100;
+
+constexpr char linhaMagica[] = "smx\r\n";
+constexpr int tamanhoDaLinhaMagica = sizeof linhaMagica - 1;
+constexpr char fimDoCabecalho[] = "\r\n\r\n";
+constexpr int tamanhoDoFimDoCabecalho = sizeof fimDoCabecalho - 1;
+
+QByteArray nomeVersion() { return QByteArrayLiteral("version"); }
+QByteArray nomeCode() { return QByteArrayLiteral("code"); }
+QByteArray nomeSource() { return QByteArrayLiteral("source"); }
+QByteArray nomeContentType() { return QByteArrayLiteral("content-type"); }
+QByteArray nomeContentSize() { return QByteArrayLiteral("content-size"); }
+QByteArray nomeUncompressedSize() { return QByteArrayLiteral("content-uncompressed-size"); }
+QByteArray nomeEdcWord() { return QByteArrayLiteral("edc-word"); }
+
+struct Decimal
+{
+    qint64 valor = 0;
+    bool temDigitos = false;
+};
+
+// Sinal opcional e os dígitos do início; sem dígitos vale 0. Satura bem antes de transbordar,
+// já que qualquer valor tão grande é recusado por quem lê.
+Decimal leDecimal(const QByteArray &texto)
+{
+    const char *p = texto.constBegin();
+    const char *const fim = texto.constEnd();
+    const bool negativo = p != fim && *p == '-';
+    if (p != fim && (*p == '-' || *p == '+'))
+        ++p;
+    Decimal lido;
+    for (; p != fim && *p >= '0' && *p <= '9'; ++p) {
+        lido.temDigitos = true;
+        lido.valor = std::min<qint64>(lido.valor * 10 + (*p - '0'), qint64(1) << 40);
+    }
+    if (negativo)
+        lido.valor = -lido.valor;
+    return lido;
+}
+
+// Reescreve o valor no espaço que ele já tem quando possível: mensagens seguidas costumam
+// repetir os mesmos cabeçalhos, e assim a recepção não aloca nada.
+void reescreve(QByteArray &destino, const char *p, int n)
+{
+    if (destino.size() == n && std::memcmp(destino.constData(), p, size_t(n)) == 0)
+        return;
+    destino.resize(n);
+    std::memcpy(destino.data(), p, size_t(n));
+}
+
+bool igual(const QByteArray &texto, const char *p, int n)
+{
+    return texto.size() == n && std::memcmp(texto.constData(), p, size_t(n)) == 0;
+}
+
+char *escreve(char *destino, const char *p, int n)
+{
+    std::memcpy(destino, p, size_t(n));
+    return destino + n;
+}
+
+} // namespace
+
+Message::CabecalhoEmRecepcao &Message::CabecalhoEmRecepcao::operator=(const CabecalhoEmRecepcao &)
+{
+    bytes.resize(0);
+    return *this;
+}
+
+Message::Message()
+    : codigo("0"), origem("0")
+{
+    cabecalhos.insert(nomeVersion(), QByteArrayLiteral("1.0"));
+    cabecalhos.insert(nomeCode(), codigo);
+    cabecalhos.insert(nomeSource(), origem);
+}
+
+QByteArray Message::code() const
+{
+    return codigo;
+}
+
+QByteArray Message::source() const
+{
+    return origem;
+}
+
+void Message::setCode(const QByteArray &code)
+{
+    codigo = code;
+    cabecalhos.insert(nomeCode(), code);
+}
+
+void Message::setSource(const QByteArray &source)
+{
+    origem = source;
+    cabecalhos.insert(nomeSource(), source);
+}
+
+QByteArray Message::header(const QByteArray &name) const
+{
+    return cabecalhos.value(name);
+}
+
+void Message::setHeader(const QByteArray &name, const QByteArray &value)
+{
+    cabecalhos.insert(name, value);
+}
+
+const QMap<QByteArray, QByteArray> &Message::headers() const
+{
+    return cabecalhos;
+}
+
+const QByteArray &Message::content() const
+{
+    return conteudo;
+}
+
+void Message::setContent(const QByteArray &content)
+{
+    conteudo = content;
+    cabecalhos.insert(nomeContentType(), QByteArrayLiteral("octet-stream"));
+    cabecalhos.insert(nomeContentSize(), QByteArray::number(conteudo.size()));
+}
+
+QByteArray Message::serialize()
+{
+    const quint16 crc = crc16ccitt(conteudo.constData(), size_t(conteudo.size()));
+    cabecalhos.insert(QByteArrayLiteral("edc-type"), QByteArrayLiteral("crc16-ccitt"));
+    char texto[8];
+    reescreve(cabecalhos[nomeEdcWord()], texto, std::snprintf(texto, sizeof texto, "%u", unsigned(crc)));
+
+    int tamanho = tamanhoDaLinhaMagica + tamanhoDoFimDoCabecalho + conteudo.size();
+    for (auto it = cabecalhos.cbegin(); it != cabecalhos.cend(); ++it)
+        tamanho += it.key().size() + 1 + it.value().size() + 2;
+
+    QByteArray bytes(tamanho, Qt::Uninitialized);
+    char *p = escreve(bytes.data(), linhaMagica, tamanhoDaLinhaMagica);
+    for (auto it = cabecalhos.cbegin(); it != cabecalhos.cend(); ++it) {
+        p = escreve(p, it.key().constData(), it.key().size());
+        *p++ = ':';
+        p = escreve(p, it.value().constData(), it.value().size());
+        p = escreve(p, "\r\n", 2);
+    }
+    p = escreve(p, fimDoCabecalho, tamanhoDoFimDoCabecalho);
+    escreve(p, conteudo.constData(), conteudo.size());
+    return bytes;
+}
+
+Message::ParseResult Message::parse(const char *data, int length, int *consumed)
+{
+    if (!data || length < 0)
+        return SyntaxError;
+
+    const char *p = data;
+    const char *const fim = data + length;
+    ParseResult resultado = InProgress;
+    while (resultado == InProgress && p != fim) {
+        switch (estado) {
+        case LinhaDoCabecalho:
+            resultado = leLinhaDoCabecalho(p, fim);
+            break;
+        case AposCR:
+            resultado = leFimDeLinha(p);
+            break;
+        case Corpo:
+            resultado = leCorpo(p, fim);
+            break;
+        default:
+            p = avancaNoMagico(p, fim);
+            break;
+        }
+    }
+    if (resultado != InProgress)
+        reinicia();
+    if (consumed)
+        *consumed += int(p - data);
+    return resultado;
+}
+
+const char *Message::resultText(int result)
+{
+    switch (result) {
+    case InProgress:
+        return "In progress";
+    case MessageReady:
+        return "Message ready";
+    case SyntaxError:
+        return "Syntax error";
+    case ChecksumError:
+        return "Checksum error";
+    default:
+        return "Unknown";
+    }
+}
+
+bool Message::isIdle() const
+{
+    return estado == AguardandoMensagem;
+}
+
+// Qualquer byte fora da linha mágica recomeça a busca e é descartado: em "ssmx" o segundo s
+// não abre mensagem. Fora de mensagem, os bytes até o próximo s são pulados de uma vez.
+const char *Message::avancaNoMagico(const char *p, const char *fim)
+{
+    if (estado == AguardandoMensagem) {
+        p = static_cast<const char *>(std::memchr(p, linhaMagica[0], size_t(fim - p)));
+        if (!p)
+            return fim;
+    } else if (*p != linhaMagica[estado - AguardandoMensagem]) {
+        reinicia();
+        return p + 1;
+    }
+    acumulaCabecalho(p, 1);
+    estado = Estado(estado + 1);
+    return p + 1;
+}
+
+// Toma de uma vez os bytes até o próximo CR, sem passar do limite do cabeçalho; o byte que
+// passaria do limite é o que encerra a mensagem com erro.
+Message::ParseResult Message::leLinhaDoCabecalho(const char *&p, const char *fim)
+{
+    const int folga = limiteDoCabecalho - bytesDoCabecalho;
+    if (folga <= 0) {
+        ++p;
+        return SyntaxError;
+    }
+    const int disponivel = int(std::min<ptrdiff_t>(fim - p, folga));
+    const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(disponivel)));
+    const int tomados = cr ? int(cr - p) + 1 : disponivel;
+    if (cr != p)
+        paresCrLf = 0;
+    acumulaCabecalho(p, tomados);
+    p += tomados;
+    if (cr)
+        estado = AposCR;
+    return InProgress;
+}
+
+// O LF que fecha um CR não passa pela conferência do limite.
+Message::ParseResult Message::leFimDeLinha(const char *&p)
+{
+    if (*p++ != '\n')
+        return SyntaxError;
+    acumulaCabecalho(p - 1, 1);
+    if (++paresCrLf < 3) {
+        estado = LinhaDoCabecalho;
+        return InProgress;
+    }
+    return concluiCabecalho();
+}
+
+Message::ParseResult Message::concluiCabecalho()
+{
+    if (!interpretaCabecalho())
+        return SyntaxError;
+    preparaCorpo();
+    if (tamanhoEsperado == 0)
+        return MessageReady;
+    estado = Corpo;
+    return InProgress;
+}
+
+// O CRC é calculado enquanto os bytes são copiados para o corpo, numa passada só.
+Message::ParseResult Message::leCorpo(const char *&p, const char *fim)
+{
+    const int jaRecebido = conteudo.size();
+    const int tomados = int(std::min<qint64>(fim - p, qint64(tamanhoEsperado) - jaRecebido));
+    conteudo.resize(jaRecebido + tomados);
+    crcDoCorpo = Crc16Ccitt::continua(crcDoCorpo, p, size_t(tomados), conteudo.data() + jaRecebido);
+    p += tomados;
+    if (quint32(conteudo.size()) < tamanhoEsperado)
+        return InProgress;
+    return leDecimal(header(nomeEdcWord())).valor == crcDoCorpo ? MessageReady : ChecksumError;
+}
+
+bool Message::interpretaCabecalho()
+{
+    const QByteArray &bruto = cabecalhoEmRecepcao.bytes;
+    if (!bruto.startsWith(linhaMagica)
+        || !leLinhasDoCabecalho(bruto.constData() + tamanhoDaLinhaMagica, bruto.constEnd()))
+        return false;
+
+    const auto versao = cabecalhos.constFind(nomeVersion());
+    const auto tamanho = cabecalhos.constFind(nomeContentSize());
+    const auto code = cabecalhos.constFind(nomeCode());
+    const auto source = cabecalhos.constFind(nomeSource());
+    const auto fim = cabecalhos.constEnd();
+    if (versao == fim || *versao != "1.0" || tamanho == fim || code == fim || source == fim
+        || !cabecalhos.contains(nomeEdcWord()))
+        return false;
+
+    // Sem dígitos ou negativo deixaria a recepção esperando para sempre um corpo que não vem.
+    const Decimal tamanhoDoCorpo = leDecimal(*tamanho);
+    if (!tamanhoDoCorpo.temDigitos || tamanhoDoCorpo.valor < 0 || tamanhoDoCorpo.valor > limiteDoCorpo)
+        return false;
+
+    reescreve(codigo, code->constData(), code->size());
+    reescreve(origem, source->constData(), source->size());
+    tamanhoEsperado = quint32(tamanhoDoCorpo.valor);
+    return true;
+}
+
+// Uma linha por CR LF até a primeira vazia; cada uma "nome:valor", nenhum dos dois vazio, a
+// última de um mesmo nome valendo. Enquanto as linhas repetem os nomes do mapa na mesma ordem,
+// só os valores são reescritos; na primeira diferença o resto do mapa antigo sai e as demais
+// linhas entram por inserção.
+bool Message::leLinhasDoCabecalho(const char *p, const char *fim)
+{
+    auto proximo = cabecalhos.begin();
+    bool mesmaSequencia = true;
+    for (;;) {
+        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(fim - p)));
+        if (!cr)
+            return false;
+        if (cr == p)
+            break;
+        const auto *doisPontos = static_cast<const char *>(std::memchr(p, ':', size_t(cr - p)));
+        if (!doisPontos || doisPontos == p || doisPontos + 1 == cr)
+            return false;
+        const int tamanhoDoNome = int(doisPontos - p);
+        const char *valor = doisPontos + 1;
+        const int tamanhoDoValor = int(cr - valor);
+        if (mesmaSequencia && proximo != cabecalhos.end() && igual(proximo.key(), p, tamanhoDoNome)) {
+            reescreve(proximo.value(), valor, tamanhoDoValor);
+            ++proximo;
+        } else {
+            while (mesmaSequencia && proximo != cabecalhos.end())
+                proximo = cabecalhos.erase(proximo);
+            mesmaSequencia = false;
+            cabecalhos.insert(QByteArray(p, tamanhoDoNome), QByteArray(valor, tamanhoDoValor));
+        }
+        p = cr + 2;
+    }
+    while (mesmaSequencia && proximo != cabecalhos.end())
+        proximo = cabecalhos.erase(proximo);
+    return true;
+}
+
+// Reserva o corpo inteiro de uma vez; o espaço da mensagem anterior é reaproveitado quando
+// ninguém mais o usa e não sobra demais.
+void Message::preparaCorpo()
+{
+    crcDoCorpo = 0;
+    if (tamanhoEsperado == 0) {
+        conteudo.clear();
+        return;
+    }
+    const qint64 capacidade = conteudo.capacity();
+    if (!conteudo.isDetached() || capacidade < tamanhoEsperado || capacidade > 2 * qint64(tamanhoEsperado) + 4096)
+        conteudo = QByteArray();
+    conteudo.reserve(int(tamanhoEsperado));
+    conteudo.resize(0);
+}
+
+void Message::acumulaCabecalho(const char *p, int n)
+{
+    QByteArray &bytes = cabecalhoEmRecepcao.bytes;
+    if (bytes.capacity() <= limiteDoCabecalho)
+        bytes.reserve(limiteDoCabecalho + 1);
+    bytes.append(p, n);
+    bytesDoCabecalho += n;
+}
+
+void Message::reinicia()
+{
+    paresCrLf = 0;
+    tamanhoEsperado = 0;
+    cabecalhoEmRecepcao.bytes.resize(0);
+    bytesDoCabecalho = 0;
+    estado = AguardandoMensagem;
+}
+
+bool Message::isCompressed() const
+{
+    return cabecalhos.contains(nomeUncompressedSize());
+}
+
+int Message::compress()
+{
+    if (header(nomeContentType()) != "octet-stream")
+        return tipoDeConteudoErrado;
+    uLongf tamanho = compressBound(uLong(conteudo.size()));
+    QByteArray comprimido(int(tamanho), Qt::Uninitialized);
+    const int resultado = compress2(reinterpret_cast<Bytef *>(comprimido.data()), &tamanho,
+                                    reinterpret_cast<const Bytef *>(conteudo.constData()),
+                                    uLong(conteudo.size()), Z_BEST_COMPRESSION);
+    if (resultado != Z_OK)
+        return resultado;
+    comprimido.resize(int(tamanho));
+    cabecalhos.insert(nomeUncompressedSize(), QByteArray::number(conteudo.size()));
+    conteudo = comprimido;
+    cabecalhos.insert(nomeContentType(), QByteArrayLiteral("z-compressed"));
+    cabecalhos.insert(nomeContentSize(), QByteArray::number(conteudo.size()));
+    return Z_OK;
+}
+
+int Message::uncompress()
+{
+    if (header(nomeContentType()) != "z-compressed")
+        return tipoDeConteudoErrado;
+    const qint64 declarado = leDecimal(header(nomeUncompressedSize())).valor;
+    if (declarado < 0 || declarado > limiteDescomprimido)
+        return Z_MEM_ERROR;
+    uLongf tamanho = uLongf(declarado);
+    QByteArray descomprimido(int(declarado), Qt::Uninitialized);
+    const int resultado = ::uncompress(reinterpret_cast<Bytef *>(descomprimido.data()), &tamanho,
+                                       reinterpret_cast<const Bytef *>(conteudo.constData()),
+                                       uLong(conteudo.size()));
+    if (resultado != Z_OK)
+        return resultado;
+    descomprimido.resize(int(tamanho));
+    conteudo = descomprimido;
+    cabecalhos.insert(nomeContentType(), QByteArrayLiteral("octet-stream"));
+    cabecalhos.insert(nomeContentSize(), QByteArray::number(conteudo.size()));
+    cabecalhos.remove(nomeUncompressedSize());
+    return Z_OK;
+}
+
+} // namespace pbs
