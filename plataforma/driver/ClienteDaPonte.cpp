@@ -1,0 +1,79 @@
+#include "ClienteDaPonte.h"
+
+#include "ArgumentosDaChamada.h"
+#include "ConexaoComAPonte.h"
+#include "ConfiguracaoDaPonte.h"
+#include "Message.h"
+#include "TravaEntreProcessos.h"
+
+#include <mutex>
+
+namespace {
+
+std::timed_mutex &vezNoProcesso()
+{
+    static std::timed_mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+QByteArray ClienteDaPonte::chama(const QByteArray &codigo, const QList<QByteArray> &argumentos)
+{
+    const ConfiguracaoDaPonte configuracao = ConfiguracaoDaPonte::doAmbiente();
+    const Prazo prazo = Prazo::daquiA(configuracao.tempoLimiteMs());
+    if (!configuracao.valida())
+        return QByteArray();
+    std::unique_lock<std::timed_mutex> vezDaThread(vezNoProcesso(), std::defer_lock);
+    if (!vezDaThread.try_lock_until(prazo.instante()))
+        return QByteArray();
+    TravaEntreProcessos vezDoProcesso(configuracao.nomeDaTrava());
+    if (!vezDoProcesso.adquire(prazo))
+        return QByteArray();
+    ConexaoComAPonte conexao;
+    if (!conexao.conecta(configuracao.host(), configuracao.porta(), prazo)
+        || !conexao.envia(pedido(codigo, argumentos), prazo))
+        return QByteArray();
+    return aguardaResposta(conexao, codigo, prazo);
+}
+
+QByteArray ClienteDaPonte::pedido(const QByteArray &codigo, const QList<QByteArray> &argumentos)
+{
+    pbs::Message mensagem;
+    mensagem.setCode(codigo);
+    mensagem.setHeader("drs-version", VERSAO_DO_DRIVER);
+    mensagem.setContent(ArgumentosDaChamada::codifica(argumentos));
+    return mensagem.serialize();
+}
+
+QByteArray ClienteDaPonte::aguardaResposta(ConexaoComAPonte &conexao, const QByteArray &codigo, const Prazo &prazo)
+{
+    // Uma só mensagem de recepção: respostas partidas entre leituras se completam nela.
+    pbs::Message resposta;
+    for (;;) {
+        const QByteArray bytes = conexao.recebe(prazo);
+        if (bytes.isEmpty())
+            return QByteArray();
+        const char *proximo = bytes.constData();
+        int restantes = bytes.size();
+        while (restantes > 0) {
+            int consumidos = 0;
+            const auto resultado = resposta.parse(proximo, restantes, &consumidos);
+            if (resultado == pbs::Message::MessageReady && ehAResposta(resposta, codigo))
+                return resposta.content();
+            if (consumidos <= 0)
+                break;
+            proximo += consumidos;
+            restantes -= consumidos;
+        }
+    }
+}
+
+bool ClienteDaPonte::ehAResposta(pbs::Message &mensagem, const QByteArray &codigo)
+{
+    // Mensagens de outro código (ou corpo comprimido que não abre) não são desta chamada:
+    // a espera continua até o prazo, como com as corrompidas.
+    if (mensagem.code() != codigo)
+        return false;
+    return !mensagem.isCompressed() || mensagem.uncompress() == 0;
+}

@@ -1,0 +1,62 @@
+#include "ConfiguracaoDaPonte.h"
+
+#include <QtGlobal>
+
+#include <limits>
+
+namespace {
+
+const char *const enderecoPadrao = "127.0.0.1:9012";
+const int tempoLimitePadraoMs = 60000;
+
+// Só dígitos, sem sinal nem espaços; 0 quando não é um número assim ou passa do máximo.
+qint64 numeroPositivo(const QByteArray &texto, qint64 maximo)
+{
+    if (texto.isEmpty() || texto.size() > 10)
+        return 0;
+    for (char c : texto) {
+        if (c < '0' || c > '9')
+            return 0;
+    }
+    const qint64 valor = texto.toLongLong();
+    return valor <= maximo ? valor : 0;
+}
+
+} // namespace
+
+ConfiguracaoDaPonte ConfiguracaoDaPonte::doAmbiente()
+{
+    return de(qgetenv("SAT_BRIDGE"), qgetenv("SAT_TIMEOUT_MS"));
+}
+
+ConfiguracaoDaPonte ConfiguracaoDaPonte::de(const QByteArray &endereco, const QByteArray &tempoLimiteMs)
+{
+    ConfiguracaoDaPonte configuracao;
+    const QByteArray texto = endereco.isEmpty() ? QByteArray(enderecoPadrao) : endereco;
+    const int doisPontos = texto.lastIndexOf(':');
+    QByteArray host = texto.left(doisPontos);
+    // IPv6 vem entre colchetes: [::1]:9012.
+    if (host.startsWith('[') && host.endsWith(']'))
+        host = host.mid(1, host.size() - 2);
+    const qint64 porta = doisPontos > 0 ? numeroPositivo(texto.mid(doisPontos + 1), 65535) : 0;
+    if (!host.isEmpty() && porta > 0) {
+        configuracao.m_host = host;
+        configuracao.m_porta = quint16(porta);
+    }
+    const qint64 limite = numeroPositivo(tempoLimiteMs, std::numeric_limits<int>::max());
+    configuracao.m_tempoLimiteMs = limite > 0 ? int(limite) : tempoLimitePadraoMs;
+    return configuracao;
+}
+
+QByteArray ConfiguracaoDaPonte::nomeDaTrava() const
+{
+    QByteArray nome = "dllsat-" + m_host + '-' + QByteArray::number(m_porta) + ".lock";
+    // O host vira parte de um nome de arquivo: nada de barras nem outros separadores.
+    for (char &c : nome) {
+        const bool seguro = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                            || c == '.' || c == '-';
+        if (!seguro)
+            c = '_';
+    }
+    return nome;
+}
