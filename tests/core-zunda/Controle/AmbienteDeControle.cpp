@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QtTest>
 
 AmbienteDeControle::AmbienteDeControle()
     : configuracao(PerfilDeExecucao::zunda(dir.path()))
@@ -41,4 +42,25 @@ void AmbienteDeControle::marcaSessoes()
 int AmbienteDeControle::sessoesGastas() const
 {
     return ContextoSefaz::instancia().proximaSessao() - m_marcaDeSessao - 1;
+}
+
+IC_param AmbienteDeControle::alterado(IC_param pedido, const IC_param &mudancas)
+{
+    for (auto mudanca = mudancas.cbegin(); mudanca != mudancas.cend(); ++mudanca) {
+        pedido.remove(mudanca.key());
+        if (mudanca.value().isValid())
+            pedido.insert(mudanca.key(), mudanca.value());
+    }
+    return pedido;
+}
+
+void AmbienteDeControle::confereFalhaAntesDoDriver(const std::function<ViewDeTeste::Desfecho()> &consulta,
+                                                   const QVector<int> &passos)
+{
+    marcaSessoes();
+    const ViewDeTeste::Desfecho desfecho = consulta();
+    QCOMPARE(desfecho.passos, passos);
+    QCOMPARE(desfecho.resultados, (IC_param{{"resultado", "falha"}}));
+    QCOMPARE(sessoesGastas(), 0);
+    QVERIFY(biblioteca.chamadas().isEmpty());
 }

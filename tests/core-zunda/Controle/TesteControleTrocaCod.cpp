@@ -63,32 +63,19 @@ void TesteControleTrocaCod::opcaoDaPrimeiraPalavra()
 
 void TesteControleTrocaCod::falhasAntesDoDriver_data()
 {
-    QTest::addColumn<QString>("chave");
-    QTest::addColumn<QVariant>("valor"); // inválido: chave ausente
+    QTest::addColumn<IC_param>("mudancas");
     QTest::addColumn<QVector<int>>("passos");
 
-    QTest::newRow("sem código atual") << "codigoAtual" << QVariant() << QVector<int>{1, -5};
-    QTest::newRow("novo curto") << "codigo" << QVariant("Novo567") << QVector<int>{1, -4};
-    QTest::newRow("confirmação diferente") << "confCod" << QVariant("novo5678") << QVector<int>{1, -3};
+    QTest::newRow("sem código atual") << IC_param{{"codigoAtual", QVariant()}} << QVector<int>{1, -5};
+    QTest::newRow("novo curto") << IC_param{{"codigo", "Novo567"}} << QVector<int>{1, -4};
+    QTest::newRow("confirmação diferente") << IC_param{{"confCod", "novo5678"}} << QVector<int>{1, -3};
 }
 
 void TesteControleTrocaCod::falhasAntesDoDriver()
 {
-    QFETCH(QString, chave);
-    QFETCH(QVariant, valor);
+    QFETCH(IC_param, mudancas);
     QFETCH(QVector<int>, passos);
-
     AmbienteDeControle ambiente;
-    IC_param pedido = pedidoValido();
-    pedido.remove(chave);
-    if (valor.isValid())
-        pedido.insert(chave, valor);
-    ambiente.marcaSessoes();
-
-    const auto desfecho = m_troca->consulta(pedido);
-
-    QCOMPARE(desfecho.passos, passos);
-    QCOMPARE(desfecho.resultados, (IC_param{{"resultado", "falha"}}));
-    QCOMPARE(ambiente.sessoesGastas(), 0);
-    QVERIFY(ambiente.biblioteca.chamadas().isEmpty());
+    ambiente.confereFalhaAntesDoDriver(
+        [&] { return m_troca->consulta(AmbienteDeControle::alterado(pedidoValido(), mudancas)); }, passos);
 }

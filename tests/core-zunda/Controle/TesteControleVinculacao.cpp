@@ -46,36 +46,22 @@ void TesteControleVinculacao::enviaOsDoisCnpjsComODesenvolvedorPrimeiro()
 
 void TesteControleVinculacao::falhasAntesDoDriver_data()
 {
-    QTest::addColumn<QString>("chave");
-    QTest::addColumn<QVariant>("valor"); // inválido: chave ausente
+    QTest::addColumn<IC_param>("mudancas");
     QTest::addColumn<QVector<int>>("passos");
 
-    QTest::newRow("estabelecimento errado") << "CNPJ" << QVariant("11.222.333/0001-80") << QVector<int>{1, -6};
-    QTest::newRow("desenvolvedor errado") << "cnpjDes" << QVariant("16716114000171") << QVector<int>{1, -7};
-    QTest::newRow("código curto") << "codigo" << QVariant("abc") << QVector<int>{1, -4};
-    QTest::newRow("sem assinatura") << "assinaturaAC" << QVariant() << QVector<int>{1, -5};
+    QTest::newRow("estabelecimento errado") << IC_param{{"CNPJ", "11.222.333/0001-80"}} << QVector<int>{1, -6};
+    QTest::newRow("desenvolvedor errado") << IC_param{{"cnpjDes", "16716114000171"}} << QVector<int>{1, -7};
+    QTest::newRow("código curto") << IC_param{{"codigo", "abc"}} << QVector<int>{1, -4};
+    QTest::newRow("sem assinatura") << IC_param{{"assinaturaAC", QVariant()}} << QVector<int>{1, -5};
 }
 
 void TesteControleVinculacao::falhasAntesDoDriver()
 {
-    QFETCH(QString, chave);
-    QFETCH(QVariant, valor);
+    QFETCH(IC_param, mudancas);
     QFETCH(QVector<int>, passos);
-
     AmbienteDeControle ambiente;
-    IC_param pedido = pedidoValido();
-    pedido.remove(chave);
-    if (valor.isValid())
-        pedido.insert(chave, valor);
-    ambiente.marcaSessoes();
-
-    const auto desfecho = m_vinculacao->consulta(pedido);
-
-    QCOMPARE(desfecho.passos, passos);
-    QCOMPARE(desfecho.resultados, (IC_param{{"resultado", "falha"}}));
-    QCOMPARE(ambiente.sessoesGastas(), 0);
-    QVERIFY(ambiente.biblioteca.chamadas().isEmpty());
-    QCOMPARE(ambiente.ini("VINCULACAO", "CNPJ"), QString());
+    ambiente.confereFalhaAntesDoDriver(
+        [&] { return m_vinculacao->consulta(AmbienteDeControle::alterado(pedidoValido(), mudancas)); }, passos);
 }
 
 void TesteControleVinculacao::assinaturaVaziaERespostaCurta()

@@ -3,6 +3,7 @@
 #include "LogDeTeste.h"
 #include "TesteControleAtivacao.h"
 #include "TesteControleFimAFim.h"
+#include "TesteControleRede.h"
 #include "TesteControleTrocaCod.h"
 #include "TesteControleVinculacao.h"
 #include "TesteDriverSefaz.h"
@@ -21,5 +22,6 @@ int main(int argc, char *argv[])
     TesteControleVinculacao vinculacao;
     TesteControleFimAFim fimAFim;
     TesteControleTrocaCod troca;
-    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca});
+    TesteControleRede rede;
+    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede});
 }

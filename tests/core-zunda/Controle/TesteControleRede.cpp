@@ -1,0 +1,215 @@
+#include "TesteControleRede.h"
+
+#include "AmbienteDeControle.h"
+#include "DocumentoDeRede.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// Um pedido completo da tela de rede: só o cabo ativo, em DHCP e sem proxy.
+IC_param pedidoDeRede()
+{
+    return {{"codigo", "abcd1234"}, {"confCod", "abcd1234"}, {"estado", "35"},
+            {"caboAtivo", "sim"}, {"wifiAtivo", "nao"}, {"gprs1Ativo", "nao"},
+            {"caboPrioridade", "Primeira"}, {"wifiPrioridade", "Segunda"}, {"gprs1Prioridade", "Terceira"},
+            {"MFE_desativado", "nao"},
+            {"cabo_tipoLAN", "DHCP"}, {"cabo_LAN_IP", "10.0.0.108"}, {"cabo_LAN_Mascara", "255.255.255.0"},
+            {"cabo_LAN_DNS1", "8.8.8.8"}, {"cabo_LAN_DNS2", "8.8.4.4"}, {"cabo_LAN_Gateway", "10.0.0.1"},
+            {"cabo_Proxy_Tipo", "0"}, {"cabo_Proxy_IP", "10.0.0.2"}, {"cabo_Proxy_Usuario", "usuarioProxy"},
+            {"cabo_Proxy_Porta", "3128"}, {"cabo_Proxy_Senha", "senhaProxy9"},
+            {"wifi_tipoLAN", "DHCP"}, {"wifi_LAN_IP", "192.168.1.50"}, {"wifi_LAN_Mascara", "255.255.255.0"},
+            {"wifi_LAN_DNS1", "1.1.1.1"}, {"wifi_LAN_DNS2", "1.0.0.1"}, {"wifi_LAN_Gateway", "192.168.1.1"},
+            {"wifi_Proxy_Tipo", "1"}, {"wifi_Proxy_IP", "x"}, {"wifi_Proxy_Usuario", "x"},
+            {"wifi_Proxy_Porta", "x"}, {"wifi_Proxy_Senha", "x"},
+            {"wifi_SSID", "Loja"}, {"wifi_TipoSeguranca", "WPA2"}, {"wifi_CodigoAcesso", "senhaWifi7"},
+            {"gprs1_telefone", "*99#"}, {"gprs1_usuario", "tim"}, {"gprs1_senha", "senhaModem5"},
+            {"gprs1_APN", "tim.br"}};
+}
+
+IC_param alterado(const IC_param &mudancas)
+{
+    return AmbienteDeControle::alterado(pedidoDeRede(), mudancas);
+}
+
+QString config(const QString &elementos)
+{
+    return declaracao + "<config>" + elementos + "</config>";
+}
+
+const QString caboDhcp = config("<tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy>");
+const QString caboIpfixProxy2 =
+    config("<tipoInter>ETHE</tipoInter><tipoLan>IPFIX</tipoLan><lanIP>10.0.0.108</lanIP>"
+           "<lanMask>255.255.255.0</lanMask><lanGW>10.0.0.1</lanGW><lanDNS1>8.8.8.8</lanDNS1>"
+           "<lanDNS2>8.8.4.4</lanDNS2><proxy>2</proxy><proxy_ip>10.0.0.2</proxy_ip><proxy_porta>3128</proxy_porta>");
+const QString wifiDhcp = config("<tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy><SSID>Loja</SSID>"
+                                "<codigo>senhaWifi7</codigo><seg>WPA2</seg>");
+const QString modem = config("<tipoInter>GPR1</tipoInter><tipoLan>DHCP</tipoLan><phone>*99#</phone>"
+                             "<APN>tim.br</APN><usuario>tim</usuario><senha>senhaModem5</senha><proxy>0</proxy>");
+
+} // namespace
+
+void TesteControleRede::initTestCase()
+{
+    m_rede = std::make_unique<ControladorEmTeste<ControleRede>>();
+}
+
+void TesteControleRede::cleanupTestCase()
+{
+    m_rede.reset();
+}
+
+void TesteControleRede::documentoDeUmaInterface_data()
+{
+    QTest::addColumn<IC_param>("mudancas");
+    QTest::addColumn<QString>("cabo");
+    QTest::addColumn<QString>("wifi");
+    QTest::addColumn<QString>("modem");
+
+    QTest::newRow("só o cabo, DHCP") << IC_param{} << caboDhcp << "" << "";
+    QTest::newRow("IPFIX com proxy 2") << IC_param{{"cabo_tipoLAN", "IPFIX"}, {"cabo_Proxy_Tipo", "2"}}
+                                       << caboIpfixProxy2 << "" << "";
+    QTest::newRow("proxy 1 completo")
+        << IC_param{{"cabo_Proxy_Tipo", "1"}}
+        << config("<tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan><proxy>1</proxy><proxy_ip>10.0.0.2</proxy_ip>"
+                  "<proxy_porta>3128</proxy_porta><proxy_user>usuarioProxy</proxy_user>"
+                  "<proxy_senha>senhaProxy9</proxy_senha>")
+        << "" << "";
+    QTest::newRow("proxy desconhecido") << IC_param{{"cabo_Proxy_Tipo", "3"}}
+                                        << config("<tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan>") << "" << "";
+    QTest::newRow("dhcp minúsculo") << IC_param{{"cabo_tipoLAN", "dhcp"}}
+                                    << config("<tipoInter>ETHE</tipoInter><tipoLan>dhcp</tipoLan><proxy>0</proxy>")
+                                    << "" << "";
+    QTest::newRow("Sim não é sim") << IC_param{{"caboAtivo", "Sim"}} << "" << "" << "";
+    QTest::newRow("todas") << IC_param{{"wifiAtivo", "sim"}, {"gprs1Ativo", "sim"}} << caboDhcp << wifiDhcp << modem;
+    QTest::newRow("Wi-Fi com IP fixo e caracteres do XML")
+        << IC_param{{"caboAtivo", "nao"}, {"wifiAtivo", "sim"}, {"wifi_tipoLAN", "IPFIX"}, {"wifi_SSID", "a<&b"},
+                    {"wifi_CodigoAcesso", "x\"y'z>"}}
+        << ""
+        << config("<tipoInter>WIFI</tipoInter><tipoLan>IPFIX</tipoLan><lanIP>192.168.1.50</lanIP>"
+                  "<lanMask>255.255.255.0</lanMask><lanGW>192.168.1.1</lanGW><lanDNS1>1.1.1.1</lanDNS1>"
+                  "<lanDNS2>1.0.0.1</lanDNS2><proxy>0</proxy><SSID>a&lt;&amp;b</SSID>"
+                  "<codigo>x&quot;y&apos;z&gt;</codigo><seg>WPA2</seg>")
+        << "";
+    QTest::newRow("usuário de proxy e senha de modem escapados")
+        << IC_param{{"cabo_Proxy_Tipo", "1"}, {"cabo_Proxy_Usuario", "a&b"}, {"gprs1Ativo", "sim"},
+                    {"gprs1_senha", "<s>"}}
+        << config("<tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan><proxy>1</proxy><proxy_ip>10.0.0.2</proxy_ip>"
+                  "<proxy_porta>3128</proxy_porta><proxy_user>a&amp;b</proxy_user>"
+                  "<proxy_senha>senhaProxy9</proxy_senha>")
+        << ""
+        << config("<tipoInter>GPR1</tipoInter><tipoLan>DHCP</tipoLan><phone>*99#</phone><APN>tim.br</APN>"
+                  "<usuario>tim</usuario><senha>&lt;s&gt;</senha><proxy>0</proxy>");
+}
+
+void TesteControleRede::documentoDeUmaInterface()
+{
+    QFETCH(IC_param, mudancas);
+    QFETCH(QString, cabo);
+    QFETCH(QString, wifi);
+    QFETCH(QString, modem);
+
+    const IC_param pedido = alterado(mudancas);
+    QCOMPARE(DocumentoDeRede::cabo(pedido), cabo);
+    QCOMPARE(DocumentoDeRede::wifi(pedido), wifi);
+    QCOMPARE(DocumentoDeRede::modem(pedido), modem);
+}
+
+void TesteControleRede::documentoPorPrioridade_data()
+{
+    QTest::addColumn<IC_param>("mudancas");
+    QTest::addColumn<QString>("configuracao");
+    QTest::addColumn<QStringList>("avisos");
+
+    QTest::newRow("Wi-Fi primeiro, cabo depois")
+        << IC_param{{"wifiAtivo", "sim"}, {"wifiPrioridade", "Primeira"}, {"caboPrioridade", "Segunda"}}
+        << wifiDhcp + "|" + caboDhcp + "||" << QStringList{"[ControleRede] Faltou prioridade 3"};
+    QTest::newRow("modem vence o cabo")
+        << IC_param{{"gprs1Ativo", "sim"}, {"gprs1Prioridade", "Primeira"}}
+        << modem + "|||"
+        << QStringList{"[ControleRede] Faltou prioridade 2", "[ControleRede] Faltou prioridade 3"};
+    QTest::newRow("as três") << IC_param{{"wifiAtivo", "sim"}, {"gprs1Ativo", "sim"}}
+                             << caboDhcp + "|" + wifiDhcp + "|" + modem + "|" << QStringList{};
+    QTest::newRow("nenhuma") << IC_param{{"caboAtivo", "nao"}} << "|||"
+                             << QStringList{"[ControleRede] Faltou prioridade 1", "[ControleRede] Faltou prioridade 2",
+                                            "[ControleRede] Faltou prioridade 3"};
+}
+
+void TesteControleRede::documentoPorPrioridade()
+{
+    QFETCH(IC_param, mudancas);
+    QFETCH(QString, configuracao);
+    QFETCH(QStringList, avisos);
+
+    for (const QString &aviso : avisos)
+        QTest::ignoreMessage(QtWarningMsg, aviso.toUtf8().constData());
+    QCOMPARE(DocumentoDeRede::porPrioridade(alterado(mudancas)), configuracao);
+}
+
+void TesteControleRede::satConfiguraSoOCabo()
+{
+    AmbienteDeControle ambiente;
+    ambiente.biblioteca.responde("ConfigurarInterfaceDeRede", "000012|12000|Rede configurada com sucesso|x|y");
+
+    auto desfecho = m_rede->consulta(alterado({{"cabo_tipoLAN", "IPFIX"}, {"cabo_Proxy_Tipo", "2"}}));
+    QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
+    QCOMPARE(desfecho.resultado(), QString("sucesso"));
+    QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("x"));
+    QCOMPARE(ambiente.biblioteca.ultimaChamada(),
+             (QStringList{"ConfigurarInterfaceDeRede", ambiente.biblioteca.ultimaChamada().value(1), "abcd1234",
+                          caboIpfixProxy2}));
+
+    // Só o Wi-Fi ativo: o SAT recebe uma configuração vazia.
+    desfecho = m_rede->consulta(alterado({{"caboAtivo", "nao"}, {"wifiAtivo", "sim"}}));
+    QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
+    QCOMPARE(ambiente.biblioteca.ultimaChamada().mid(2), (QStringList{"abcd1234", ""}));
+}
+
+void TesteControleRede::mfeConfiguraPorPrioridade()
+{
+    AmbienteDeControle ambiente;
+    ambiente.biblioteca.responde("ConfigurarInterfaceDeRedeMFE", "000013|12000|Rede configurada com sucesso||");
+
+    const auto desfecho = m_rede->consulta(alterado(
+        {{"estado", "23"}, {"wifiAtivo", "sim"}, {"gprs1Ativo", "sim"}}));
+
+    QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
+    const QStringList chamada = ambiente.biblioteca.ultimaChamada();
+    QCOMPARE(chamada.value(0), QString("ConfigurarInterfaceDeRedeMFE"));
+    QCOMPARE(chamada.mid(2), (QStringList{"abcd1234", caboDhcp + "|" + wifiDhcp + "|" + modem + "|"}));
+    // Nenhum segredo do pedido vai parar no log.
+    for (const char *segredo : {"abcd1234", "senhaProxy9", "senhaWifi7", "senhaModem5"})
+        QVERIFY2(!ambiente.logContem(segredo), segredo);
+}
+
+void TesteControleRede::mfeDesativadoUsaOCodigoPadrao()
+{
+    AmbienteDeControle ambiente;
+    ambiente.biblioteca.responde("ConfigurarInterfaceDeRede", "000014|12000|Rede configurada com sucesso||");
+
+    const auto desfecho =
+        m_rede->consulta(alterado({{"MFE_desativado", "sim"}, {"codigo", ""}, {"confCod", "x"}}));
+
+    QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
+    QCOMPARE(ambiente.biblioteca.ultimaChamada().value(2), QString("57213864"));
+}
+
+void TesteControleRede::falhasAntesDoDriver_data()
+{
+    QTest::addColumn<IC_param>("mudancas");
+    QTest::addColumn<QVector<int>>("passos");
+
+    QTest::newRow("sem APN") << IC_param{{"gprs1_APN", QVariant()}} << QVector<int>{1, -5};
+    QTest::newRow("código longo") << IC_param{{"codigo", QString(33, 'a')}} << QVector<int>{1, -2};
+    QTest::newRow("código diferente, MF-e ativo") << IC_param{{"confCod", "abcd1235"}} << QVector<int>{1, -3};
+}
+
+void TesteControleRede::falhasAntesDoDriver()
+{
+    QFETCH(IC_param, mudancas);
+    QFETCH(QVector<int>, passos);
+    AmbienteDeControle ambiente;
+    ambiente.confereFalhaAntesDoDriver([&] { return m_rede->consulta(alterado(mudancas)); }, passos);
+}

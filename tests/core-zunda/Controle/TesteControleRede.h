@@ -1,0 +1,32 @@
+#ifndef TESTECONTROLEREDE_H
+#define TESTECONTROLEREDE_H
+
+#include "ControladorEmTeste.h"
+#include "ControleRede.h"
+
+#include <QObject>
+
+#include <memory>
+
+class TesteControleRede : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void documentoDeUmaInterface_data();
+    void documentoDeUmaInterface();
+    void documentoPorPrioridade_data();
+    void documentoPorPrioridade();
+    void satConfiguraSoOCabo();
+    void mfeConfiguraPorPrioridade();
+    void mfeDesativadoUsaOCodigoPadrao();
+    void falhasAntesDoDriver_data();
+    void falhasAntesDoDriver();
+
+private:
+    std::unique_ptr<ControladorEmTeste<ControleRede>> m_rede;
+};
+
+#endif
