@@ -10,13 +10,14 @@
 
 PseudoTerminal::PseudoTerminal()
 {
-    m_mestre = posix_openpt(O_RDWR | O_NOCTTY);
+    // Sem herança pelos processos filhos: o pseudo-terminal precisa sumir quando o teste o fecha.
+    m_mestre = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_mestre < 0 || grantpt(m_mestre) != 0 || unlockpt(m_mestre) != 0) {
         fecha();
         return;
     }
     m_caminhoEscravo = QString::fromLocal8Bit(ptsname(m_mestre));
-    m_escravo = ::open(ptsname(m_mestre), O_RDWR | O_NOCTTY);
+    m_escravo = ::open(ptsname(m_mestre), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios modo{};
     tcgetattr(m_escravo, &modo);
     cfmakeraw(&modo);
