@@ -1,6 +1,7 @@
 #include "AmbienteDeTeste.h"
 #include "ExecutaTestes.h"
 #include "TesteArgumentosDaChamada.h"
+#include "TesteBibliotecaDoDriver.h"
 
 #include <QCoreApplication>
 
@@ -9,5 +10,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     AmbienteDeTeste ambiente;
     TesteArgumentosDaChamada argumentos;
-    return executaTestes(argc, argv, {&argumentos});
+    TesteBibliotecaDoDriver biblioteca;
+    return executaTestes(argc, argv, {&argumentos, &biblioteca});
 }
