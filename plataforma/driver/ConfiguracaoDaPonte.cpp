@@ -26,12 +26,8 @@ qint64 numeroPositivo(const QByteArray &texto, qint64 maximo)
 
 ConfiguracaoDaPonte ConfiguracaoDaPonte::doAmbiente()
 {
-    return de(qgetenv("SAT_BRIDGE"), qgetenv("SAT_TIMEOUT_MS"));
-}
-
-ConfiguracaoDaPonte ConfiguracaoDaPonte::de(const QByteArray &endereco, const QByteArray &tempoLimiteMs)
-{
     ConfiguracaoDaPonte configuracao;
+    const QByteArray endereco = qgetenv("SAT_BRIDGE");
     const QByteArray texto = endereco.isEmpty() ? QByteArray(enderecoPadrao) : endereco;
     const int doisPontos = texto.lastIndexOf(':');
     QByteArray host = texto.left(doisPontos);
@@ -43,7 +39,7 @@ ConfiguracaoDaPonte ConfiguracaoDaPonte::de(const QByteArray &endereco, const QB
         configuracao.m_host = host;
         configuracao.m_porta = quint16(porta);
     }
-    const qint64 limite = numeroPositivo(tempoLimiteMs, std::numeric_limits<int>::max());
+    const qint64 limite = numeroPositivo(qgetenv("SAT_TIMEOUT_MS"), std::numeric_limits<int>::max());
     configuracao.m_tempoLimiteMs = limite > 0 ? int(limite) : tempoLimitePadraoMs;
     return configuracao;
 }

@@ -9,7 +9,6 @@ class ConfiguracaoDaPonte
 {
 public:
     static ConfiguracaoDaPonte doAmbiente();
-    static ConfiguracaoDaPonte de(const QByteArray &endereco, const QByteArray &tempoLimiteMs);
 
     // Falso quando SAT_BRIDGE não tem a forma host:porta; a chamada então não sai.
     bool valida() const { return m_porta != 0; }

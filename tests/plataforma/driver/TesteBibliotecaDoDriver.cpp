@@ -143,6 +143,13 @@ void TesteBibliotecaDoDriver::mesmaBibliotecaComoMfe()
     QCOMPARE(QByteArray(reiniciar(21, "codigo01")), QByteArray("21|ReiniciarMFE|codigo01"));
 }
 
+void TesteBibliotecaDoDriver::ponteNomeadaPeloHost()
+{
+    // "localhost" pode resolver primeiro para ::1, onde a ponte não escuta: vale o endereço seguinte.
+    qputenv("SAT_BRIDGE", "localhost:" + QByteArray::number(m_ponte->porta()));
+    QCOMPARE(consulta(22), "22|ConsultarSAT|22");
+}
+
 void TesteBibliotecaDoDriver::textosChegamIntactos_data()
 {
     QTest::addColumn<QByteArray>("texto");

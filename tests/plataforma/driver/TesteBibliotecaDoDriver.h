@@ -24,6 +24,7 @@ private slots:
     void cadaExportacaoEnviaSeuPedido_data();
     void cadaExportacaoEnviaSeuPedido();
     void mesmaBibliotecaComoMfe();
+    void ponteNomeadaPeloHost();
     void textosChegamIntactos_data();
     void textosChegamIntactos();
     void semPonteRespondeVazioNaHora_data();
