@@ -8,6 +8,7 @@
 #include "TesteControleVinculacao.h"
 #include "TesteDriverSefaz.h"
 #include "TesteIView.h"
+#include "TesteInterpretadores.h"
 
 #include <QCoreApplication>
 
@@ -23,5 +24,6 @@ int main(int argc, char *argv[])
     TesteControleFimAFim fimAFim;
     TesteControleTrocaCod troca;
     TesteControleRede rede;
-    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede});
+    TesteInterpretadores interpretadores;
+    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &interpretadores});
 }

@@ -1,0 +1,209 @@
+#include "ControleFuncoes.h"
+
+#include "ArquivoDeSaida.h"
+#include "Codificacao.h"
+#include "ContextoSefaz.h"
+#include "InterpretadorDeEstado.h"
+#include "InterpretadorDeLog.h"
+
+#include <QHash>
+
+namespace {
+
+// Código aceito pelo equipamento para consultar o estado sem o código do usuário.
+const QString codigoPadrao = QStringLiteral("57213864");
+const int ufDoMfe = 23;
+const int extracaoCompleta = 15000;
+const QString arquivoDoLogExtraido = QStringLiteral("LogSat.log");
+
+} // namespace
+
+ControleFuncoes::ControleFuncoes()
+    : IControl(QStringLiteral("..\\core-zunda\\Controle\\ControleFuncoes"))
+{
+    contexto();
+}
+
+void ControleFuncoes::executa(IC_param valores)
+{
+    m_resultados.clear();
+    atendePedido(m_resultados, [&] { atende(valores); });
+}
+
+void ControleFuncoes::atende(const IC_param &valores)
+{
+    static const QHash<QString, Funcao> funcoes = {
+        {"ConsultaMFE", &ControleFuncoes::consultaEquipamento},
+        {"EstadoOperacional", &ControleFuncoes::consultaEstadoOperacional},
+        {"EnviarDadosVenda", &ControleFuncoes::enviaVenda},
+        {"CancelarUltimaVenda", &ControleFuncoes::cancelaUltimaVenda},
+        {"Reiniciar", &ControleFuncoes::reinicia},
+        {"BloquearMFE", &ControleFuncoes::bloqueia},
+        {"DesbloquearMFE", &ControleFuncoes::desbloqueia},
+        {"Atualizar", &ControleFuncoes::atualiza},
+        {"Log", &ControleFuncoes::extraiLog},
+    };
+
+    m_resposta.clear();
+    m_pedido = valores;
+    verificaCondicoes();
+    if (!m_temFuncao) {
+        encerraSemCondicoes();
+        return;
+    }
+    emit reportaAndamento(PASSO_AGUARDANDO_EQUIPAMENTO);
+    registra(1, QStringLiteral("Enviando solicitação."));
+    const QString nome = texto(m_pedido, QStringLiteral("funcao"));
+    m_resultados.insert(QStringLiteral("funcao"), nome);
+
+    const Funcao funcao = funcoes.value(nome);
+    if (!funcao) {
+        encerraComFalha(m_resultados, ERRO_FUNCAO_DESCONHECIDA);
+        return;
+    }
+    if (!(this->*funcao)())
+        return;
+    registra(1, QStringLiteral("Recebida resposta."));
+    const bool ehVenda = nome == QLatin1String("EnviarDadosVenda") || nome == QLatin1String("CancelarUltimaVenda");
+    encerraComResposta(m_resultados, m_resposta, ehVenda ? 4 : 3);
+}
+
+// Nada aqui interrompe o pedido: cada função decide o que precisa.
+void ControleFuncoes::verificaCondicoes()
+{
+    m_temFuncao = verificaParametro(m_pedido, QStringLiteral("funcao"), true);
+    m_codigoValido = false;
+    if (verificaParametro(m_pedido, QStringLiteral("codigo"), false)
+        && verificaParametro(m_pedido, QStringLiteral("confCod"), false)) {
+        // O estado operacional aceita o código vazio: usa o código padrão, sem aviso.
+        const bool estadoSemCodigo = texto(m_pedido, QStringLiteral("codigo")).isEmpty()
+                                     && texto(m_pedido, QStringLiteral("funcao")) == QLatin1String("EstadoOperacional");
+        if (!estadoSemCodigo)
+            m_codigoValido = validaCodigoAtivacao(texto(m_pedido, QStringLiteral("codigo")),
+                                                  texto(m_pedido, QStringLiteral("confCod")));
+    }
+    m_temDecodBase64 = verificaParametro(m_pedido, QStringLiteral("decodBase64"), true);
+    m_temEstado = verificaParametro(m_pedido, QStringLiteral("estado"), true);
+}
+
+bool ControleFuncoes::encerraSemCondicoes()
+{
+    encerraComFalha(m_resultados, ERRO_PARAMETROS);
+    return false;
+}
+
+void ControleFuncoes::chamaDriver(const char *resposta)
+{
+    m_resposta = QString::fromUtf8(resposta);
+}
+
+bool ControleFuncoes::consultaEquipamento()
+{
+    chamaDriver(contexto().driver().ConsultarSAT(contexto().proximaSessao()));
+    return true;
+}
+
+bool ControleFuncoes::consultaEstadoOperacional()
+{
+    const QByteArray codigo = (m_codigoValido ? texto(m_pedido, QStringLiteral("codigo")) : codigoPadrao).toUtf8();
+    const int uf = m_pedido.value(QStringLiteral("estado")).toInt();
+    const int sessao = contexto().proximaSessao();
+    DriverSefaz &driver = contexto().driver();
+    chamaDriver(uf == ufDoMfe ? driver.ConsultarStatusOperacionalMFE(sessao, codigo.constData())
+                              : driver.ConsultarStatusOperacional(sessao, codigo.constData()));
+    m_resultados.insert(QStringLiteral("nomeParseRetorno"), InterpretadorDeEstado::resumoEstado(m_resposta));
+    m_resultados.insert(QStringLiteral("tabela"), InterpretadorDeEstado::interpretaEstado(m_resposta));
+    return true;
+}
+
+// A venda e o cancelamento vão com o código como veio, válido ou não.
+bool ControleFuncoes::enviaVenda()
+{
+    const int sessao = contexto().proximaSessao();
+    const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
+    const QByteArray venda = texto(m_pedido, QStringLiteral("conteudoXml")).toUtf8();
+    chamaDriver(contexto().driver().EnviarDadosVenda(sessao, codigo.constData(), venda.constData()));
+    return true;
+}
+
+bool ControleFuncoes::cancelaUltimaVenda()
+{
+    const int sessao = contexto().proximaSessao();
+    const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
+    const QByteArray cancelamento = texto(m_pedido, QStringLiteral("conteudoXml")).toUtf8();
+    const QByteArray chave = texto(m_pedido, QStringLiteral("chaveCFe")).toUtf8();
+    chamaDriver(contexto().driver().CancelarUltimaVenda(sessao, codigo.constData(), chave.constData(),
+                                                        cancelamento.constData()));
+    return true;
+}
+
+bool ControleFuncoes::reinicia()
+{
+    return chamaComCodigoValido(&DriverSefaz::ReiniciarMFE);
+}
+
+bool ControleFuncoes::bloqueia()
+{
+    return chamaComCodigoValido(&DriverSefaz::BloquearSAT);
+}
+
+bool ControleFuncoes::desbloqueia()
+{
+    return chamaComCodigoValido(&DriverSefaz::DesbloquearSAT);
+}
+
+bool ControleFuncoes::atualiza()
+{
+    return chamaComCodigoValido(&DriverSefaz::AtualizarSoftwareSAT);
+}
+
+bool ControleFuncoes::chamaComCodigoValido(ChamadaComCodigo chamada)
+{
+    if (!m_codigoValido)
+        return encerraSemCondicoes();
+    const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
+    chamaDriver((contexto().driver().*chamada)(contexto().proximaSessao(), codigo.constData()));
+    return true;
+}
+
+// Qualquer resposta encerra como respondida; um código diferente de 15000 só é avisado.
+bool ControleFuncoes::extraiLog()
+{
+    if (!m_codigoValido || !m_temDecodBase64)
+        return encerraSemCondicoes();
+    const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
+    chamaDriver(contexto().driver().ExtrairLogs(contexto().proximaSessao(), codigo.constData()));
+
+    const QString codigoDeRetorno = campoRetorno(m_resposta, 2);
+    if (codigoDeRetorno.toInt() != extracaoCompleta) {
+        registra(1, QStringLiteral("[ControleFuncoes] consultaLog(): Código de retorno incorreto: esperado %1, recebido %2")
+                        .arg(extracaoCompleta)
+                        .arg(codigoDeRetorno));
+        emit reportaAndamento(ERRO_CODIGO_DE_RETORNO);
+        return true;
+    }
+    const QString base64 = campoRetorno(m_resposta, 6);
+    guardaLogExtraido(base64);
+    if (texto(m_pedido, QStringLiteral("decodBase64")) == QLatin1String("nao"))
+        interpretaLogExtraido(base64);
+    emit reportaAndamento(PASSO_CARREGANDO_DADOS);
+    return true;
+}
+
+void ControleFuncoes::guardaLogExtraido(const QString &base64)
+{
+    QString erro;
+    if (ArquivoDeSaida::grava(arquivoDoLogExtraido, base64, &erro)) {
+        registra(1, QStringLiteral("Gravando %1").arg(arquivoDoLogExtraido));
+        return;
+    }
+    registra(3, QStringLiteral("Erro abrindo %1: <%2>").arg(arquivoDoLogExtraido, erro));
+    emit reportaAndamento(ERRO_ARQUIVO_DE_SAIDA);
+}
+
+void ControleFuncoes::interpretaLogExtraido(const QString &base64)
+{
+    emit reportaAndamento(PASSO_DECODIFICANDO_BASE64);
+    const QByteArray bytes = codificacao::Codificacao::decodificaBase64(base64.toLatin1());
+    m_resultados.insert(QStringLiteral("tabela"), InterpretadorDeLog::InterpretaLogMFE(QString::fromUtf8(bytes)));
+}
