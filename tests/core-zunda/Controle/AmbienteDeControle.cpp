@@ -60,7 +60,8 @@ void AmbienteDeControle::confereFalhaAntesDoDriver(const std::function<ViewDeTes
     marcaSessoes();
     const ViewDeTeste::Desfecho desfecho = consulta();
     QCOMPARE(desfecho.passos, passos);
-    QCOMPARE(desfecho.resultados, (IC_param{{"resultado", "falha"}}));
+    QCOMPARE(desfecho.resultado(), QString("falha"));
+    QVERIFY(!desfecho.resultados.contains("valoresRetornados"));
     QCOMPARE(sessoesGastas(), 0);
     QVERIFY(biblioteca.chamadas().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "LogDeTeste.h"
 #include "TesteControleAtivacao.h"
 #include "TesteControleFimAFim.h"
+#include "TesteControleFuncoes.h"
 #include "TesteControleRede.h"
 #include "TesteControleTrocaCod.h"
 #include "TesteControleVinculacao.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     TesteControleFimAFim fimAFim;
     TesteControleTrocaCod troca;
     TesteControleRede rede;
+    TesteControleFuncoes funcoes;
     TesteInterpretadores interpretadores;
-    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &interpretadores});
+    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores});
 }

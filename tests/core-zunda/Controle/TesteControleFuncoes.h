@@ -1,0 +1,35 @@
+#ifndef TESTECONTROLEFUNCOES_H
+#define TESTECONTROLEFUNCOES_H
+
+#include "ControladorEmTeste.h"
+#include "ControleFuncoes.h"
+
+#include <QObject>
+
+#include <memory>
+
+class TesteControleFuncoes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void funcoesSimples_data();
+    void funcoesSimples();
+    void falhasAntesDoDriver_data();
+    void falhasAntesDoDriver();
+    void vendaSegueComCodigoInvalido();
+    void semEstadoNemDecodificacaoAindaRoda();
+    void semResposta();
+    void estadoOperacional_data();
+    void estadoOperacional();
+    void extracaoDoLog_data();
+    void extracaoDoLog();
+    void diretorioSemEscrita();
+
+private:
+    std::unique_ptr<ControladorEmTeste<ControleFuncoes>> m_funcoes;
+};
+
+#endif
