@@ -8,7 +8,6 @@
 ControleAtivacao::ControleAtivacao()
     : IControl(QStringLiteral("..\\core-zunda\\Controle\\ControleAtivacao"))
 {
-    contexto();
 }
 
 void ControleAtivacao::executa(IC_param valores)

@@ -6,7 +6,6 @@
 ControleFimAFim::ControleFimAFim()
     : IControl(QStringLiteral("..\\core-zunda\\Controle\\ControleFimAFim"))
 {
-    contexto();
 }
 
 void ControleFimAFim::executa(IC_param valores)

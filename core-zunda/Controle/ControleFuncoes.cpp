@@ -21,7 +21,6 @@ const QString arquivoDoLogExtraido = QStringLiteral("LogSat.log");
 ControleFuncoes::ControleFuncoes()
     : IControl(QStringLiteral("..\\core-zunda\\Controle\\ControleFuncoes"))
 {
-    contexto();
 }
 
 void ControleFuncoes::executa(IC_param valores)

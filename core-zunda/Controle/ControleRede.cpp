@@ -23,7 +23,6 @@ const int ufDoMfe = 23;
 ControleRede::ControleRede()
     : IControl(QStringLiteral("..\\core-zunda\\Controle\\ControleRede"))
 {
-    contexto();
 }
 
 void ControleRede::executa(IC_param valores)

@@ -5,7 +5,6 @@
 ControleTrocaCod::ControleTrocaCod()
     : IControl(QStringLiteral("..\\core-zunda\\Controle\\ControleTrocaCod"))
 {
-    contexto();
 }
 
 void ControleTrocaCod::executa(IC_param valores)

@@ -8,7 +8,6 @@
 ControleVinculacao::ControleVinculacao()
     : IControl(QStringLiteral("..\\core-zunda\\Controle\\ControleVinculacao"))
 {
-    contexto();
 }
 
 void ControleVinculacao::executa(IC_param valores)

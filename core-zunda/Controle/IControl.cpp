@@ -21,6 +21,8 @@ IControl::IControl(const QString &nome)
     } else {
         moveToThread(threadDosControladores);
     }
+    // O contexto nasce aqui, na thread principal, antes do primeiro pedido.
+    ContextoSefaz::instancia();
 }
 
 ContextoSefaz &IControl::contexto()

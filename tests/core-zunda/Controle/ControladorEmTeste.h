@@ -3,23 +3,31 @@
 
 #include "ViewDeTeste.h"
 
-// Um controlador na thread dos controladores e a tela de teste ligada a ele.
+#include <memory>
+
+// Um controlador na thread dos controladores e a tela de teste ligada a ele, criados no primeiro pedido.
 template <typename Controle>
 class ControladorEmTeste
 {
 public:
-    ControladorEmTeste()
-        : m_controle(new Controle)
-        , m_view(m_controle)
+    ~ControladorEmTeste()
     {
+        if (m_controle)
+            m_controle->deleteLater();
     }
-    ~ControladorEmTeste() { m_controle->deleteLater(); }
 
-    ViewDeTeste::Desfecho consulta(const IC_param &pedido) { return m_view.consulta(pedido); }
+    ViewDeTeste::Desfecho consulta(const IC_param &pedido)
+    {
+        if (!m_view) {
+            m_controle = new Controle;
+            m_view = std::make_unique<ViewDeTeste>(m_controle);
+        }
+        return m_view->consulta(pedido);
+    }
 
 private:
-    Controle *m_controle;
-    ViewDeTeste m_view;
+    Controle *m_controle = nullptr;
+    std::unique_ptr<ViewDeTeste> m_view;
 };
 
 #endif

@@ -18,23 +18,13 @@ IC_param pedidoValido()
 
 } // namespace
 
-void TesteControleAtivacao::initTestCase()
-{
-    m_ativacao = std::make_unique<ControladorEmTeste<ControleAtivacao>>();
-}
-
-void TesteControleAtivacao::cleanupTestCase()
-{
-    m_ativacao.reset();
-}
-
 // Primeiro pedido do processo: também mostra que a primeira sessão é 1.
 void TesteControleAtivacao::ativaComOsArgumentosDoPedido()
 {
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde("AtivarSAT", "000001|04000|Ativado corretamente|||Q1NS");
 
-    const auto desfecho = m_ativacao->consulta(pedidoValido());
+    const auto desfecho = m_ativacao.consulta(pedidoValido());
 
     QVERIFY(desfecho.terminou);
     QCOMPARE(desfecho.passos, (QVector<int>{1, 2, 5}));
@@ -93,7 +83,7 @@ void TesteControleAtivacao::falhasAntesDoDriver()
     pedido.remove(ausente);
     ambiente.marcaSessoes();
 
-    const auto desfecho = m_ativacao->consulta(pedido);
+    const auto desfecho = m_ativacao.consulta(pedido);
 
     QCOMPARE(desfecho.passos, passos);
     QCOMPARE(desfecho.resultados, (IC_param{{"resultado", "falha"}}));
@@ -131,7 +121,7 @@ void TesteControleAtivacao::qualquerRespostaEhSucesso()
     else
         ambiente.biblioteca.responde("AtivarSAT", resposta);
 
-    const auto desfecho = m_ativacao->consulta(pedidoValido());
+    const auto desfecho = m_ativacao.consulta(pedidoValido());
 
     QCOMPARE(desfecho.passos, passos);
     QCOMPARE(desfecho.resultado(), resultado);
@@ -163,7 +153,7 @@ void TesteControleAtivacao::primeiraPalavraDaUfEDoSubcomando()
     pedido["estado"] = estado;
     pedido["tipoCertif"] = tipoCertif;
     pedido["CNPJ"] = "11222333000181999"; // os 14 primeiros valem; o resto vai junto
-    m_ativacao->consulta(pedido);
+    m_ativacao.consulta(pedido);
 
     const QStringList chamada = ambiente.biblioteca.ultimaChamada();
     QCOMPARE(chamada.value(2), subComando);

@@ -6,15 +6,10 @@
 
 #include <QObject>
 
-#include <memory>
-
 class TesteControleAtivacao : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void ativaComOsArgumentosDoPedido();
     void falhasAntesDoDriver_data();
     void falhasAntesDoDriver();
@@ -26,7 +21,7 @@ private slots:
     void digitosDoCnpj();
 
 private:
-    std::unique_ptr<ControladorEmTeste<ControleAtivacao>> m_ativacao;
+    ControladorEmTeste<ControleAtivacao> m_ativacao;
 };
 
 #endif

@@ -26,16 +26,6 @@ IC_param pedido(const QString &xml, const QString &assinatura = "QVNT")
 
 } // namespace
 
-void TesteControleFimAFim::initTestCase()
-{
-    m_fimAFim = std::make_unique<ControladorEmTeste<ControleFimAFim>>();
-}
-
-void TesteControleFimAFim::cleanupTestCase()
-{
-    m_fimAFim.reset();
-}
-
 void TesteControleFimAFim::preparaFimAFim_data()
 {
     QTest::addColumn<QString>("xml");
@@ -80,7 +70,7 @@ void TesteControleFimAFim::enviaOModeloPreenchido()
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde("TesteFimAFim", "000004|09000|Emitido com sucesso|||Q0ZF|20240101120000|000000|CFe1");
 
-    const auto desfecho = m_fimAFim->consulta(pedido(modelo));
+    const auto desfecho = m_fimAFim.consulta(pedido(modelo));
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
     QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("Emitido com sucesso"));
@@ -94,7 +84,7 @@ void TesteControleFimAFim::semAssinaturaOModeloVaiComoVeio()
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde("TesteFimAFim", "000005|09002|SAT ainda não ativado||");
 
-    const auto desfecho = m_fimAFim->consulta(pedido("<qualquer/>", ""));
+    const auto desfecho = m_fimAFim.consulta(pedido("<qualquer/>", ""));
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
     QCOMPARE(ambiente.biblioteca.ultimaChamada().value(3), QString("<qualquer/>"));
@@ -104,7 +94,7 @@ void TesteControleFimAFim::modeloSemElementoNaoChegaAoDriver()
 {
     AmbienteDeControle ambiente;
     ambiente.marcaSessoes();
-    const auto desfecho = m_fimAFim->consulta(pedido("<qualquer/>"));
+    const auto desfecho = m_fimAFim.consulta(pedido("<qualquer/>"));
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, -12}));
     QCOMPARE(desfecho.resultados, (IC_param{{"resultado", "falha"}}));

@@ -6,15 +6,10 @@
 
 #include <QObject>
 
-#include <memory>
-
 class TesteControleFimAFim : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void preparaFimAFim_data();
     void preparaFimAFim();
     void enviaOModeloPreenchido();
@@ -22,7 +17,7 @@ private slots:
     void modeloSemElementoNaoChegaAoDriver();
 
 private:
-    std::unique_ptr<ControladorEmTeste<ControleFimAFim>> m_fimAFim;
+    ControladorEmTeste<ControleFimAFim> m_fimAFim;
 };
 
 #endif

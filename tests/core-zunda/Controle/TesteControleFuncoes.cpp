@@ -31,16 +31,6 @@ QString respostaDoLog(const QString &codigo)
 
 } // namespace
 
-void TesteControleFuncoes::initTestCase()
-{
-    m_funcoes = std::make_unique<ControladorEmTeste<ControleFuncoes>>();
-}
-
-void TesteControleFuncoes::cleanupTestCase()
-{
-    m_funcoes.reset();
-}
-
 void TesteControleFuncoes::funcoesSimples_data()
 {
     QTest::addColumn<QString>("funcao");
@@ -80,7 +70,7 @@ void TesteControleFuncoes::funcoesSimples()
     ambiente.biblioteca.responde(exportacao, resposta);
     ambiente.marcaSessoes();
 
-    const auto desfecho = m_funcoes->consulta(pedido(funcao));
+    const auto desfecho = m_funcoes.consulta(pedido(funcao));
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, 2, 5}));
     QCOMPARE(desfecho.resultados, (IC_param{{"funcao", funcao}, {"resultado", "sucesso"},
@@ -112,7 +102,7 @@ void TesteControleFuncoes::falhasAntesDoDriver()
     QFETCH(IC_param, pedido);
     QFETCH(QVector<int>, passos);
     AmbienteDeControle ambiente;
-    ambiente.confereFalhaAntesDoDriver([&] { return m_funcoes->consulta(pedido); }, passos);
+    ambiente.confereFalhaAntesDoDriver([&] { return m_funcoes.consulta(pedido); }, passos);
 }
 
 void TesteControleFuncoes::vendaSegueComCodigoInvalido()
@@ -120,7 +110,7 @@ void TesteControleFuncoes::vendaSegueComCodigoInvalido()
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde("EnviarDadosVenda", "000002|06001|0000|Código de ativação inválido||");
 
-    const auto desfecho = m_funcoes->consulta(pedido("EnviarDadosVenda", {{"codigo", "abcde"}, {"confCod", "abcde"}}));
+    const auto desfecho = m_funcoes.consulta(pedido("EnviarDadosVenda", {{"codigo", "abcde"}, {"confCod", "abcde"}}));
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, -4, 2, 5}));
     QCOMPARE(desfecho.resultado(), QString("sucesso"));
@@ -131,7 +121,7 @@ void TesteControleFuncoes::semEstadoNemDecodificacaoAindaRoda()
 {
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde("ConsultarSAT", "000003|08000|SAT em operação||");
-    const auto desfecho = m_funcoes->consulta(pedido("ConsultaMFE", {{"estado", QVariant()}, {"decodBase64", QVariant()}}));
+    const auto desfecho = m_funcoes.consulta(pedido("ConsultaMFE", {{"estado", QVariant()}, {"decodBase64", QVariant()}}));
     QCOMPARE(desfecho.passos, (QVector<int>{1, -5, -5, 2, 5}));
     QCOMPARE(desfecho.resultado(), QString("sucesso"));
 }
@@ -140,9 +130,9 @@ void TesteControleFuncoes::semResposta()
 {
     AmbienteDeControle ambiente;
     ambiente.biblioteca.respondeNulo("ConsultarSAT");
-    QCOMPARE(m_funcoes->consulta(pedido("Desligar")).passos, (QVector<int>{1, 2, -9}));
+    QCOMPARE(m_funcoes.consulta(pedido("Desligar")).passos, (QVector<int>{1, 2, -9}));
 
-    const auto desfecho = m_funcoes->consulta(pedido("ConsultaMFE"));
+    const auto desfecho = m_funcoes.consulta(pedido("ConsultaMFE"));
     QCOMPARE(desfecho.passos, (QVector<int>{1, 2, -8}));
     QCOMPARE(desfecho.resultados, (IC_param{{"funcao", "ConsultaMFE"}, {"resultado", "falha"}}));
 }
@@ -178,7 +168,7 @@ void TesteControleFuncoes::estadoOperacional()
                              "20200131|0";
     ambiente.biblioteca.responde(exportacao, resposta);
 
-    const auto desfecho = m_funcoes->consulta(pedido("EstadoOperacional", mudancas));
+    const auto desfecho = m_funcoes.consulta(pedido("EstadoOperacional", mudancas));
 
     QCOMPARE(desfecho.passos, passos);
     QCOMPARE(ambiente.biblioteca.ultimaChamada(), (QStringList{exportacao, ambiente.biblioteca.ultimaChamada().value(1), codigo}));
@@ -211,7 +201,7 @@ void TesteControleFuncoes::extracaoDoLog()
     const QString resposta = respostaDoLog(codigoDeRetorno);
     ambiente.biblioteca.responde("ExtrairLogs", resposta);
 
-    const auto desfecho = m_funcoes->consulta(pedido("Log", {{"decodBase64", decodBase64}}));
+    const auto desfecho = m_funcoes.consulta(pedido("Log", {{"decodBase64", decodBase64}}));
 
     QCOMPARE(desfecho.passos, passos);
     QCOMPARE(desfecho.resultado(), QString("sucesso"));
@@ -242,14 +232,14 @@ void TesteControleFuncoes::diretorioSemEscrita()
     ambiente.biblioteca.responde("ExtrairLogs", respostaDoLog("15000"));
     ambiente.biblioteca.responde("ConsultarStatusOperacional", "000005|10000|Resposta com Sucesso");
 
-    auto desfecho = m_funcoes->consulta(pedido("Log", {{"decodBase64", "nao"}}));
+    auto desfecho = m_funcoes.consulta(pedido("Log", {{"decodBase64", "nao"}}));
     QCOMPARE(desfecho.passos, (QVector<int>{1, 2, -11, 3, 4, 5}));
     QCOMPARE(desfecho.resultado(), QString("sucesso"));
     QVERIFY(desfecho.valor("tabela").startsWith("Data/Hora$|Processo$|Tipo$|Detalhes$$12/06/2015"));
     QVERIFY(ambiente.log.algumaContem("Erro abrindo LogSat.log: <"));
     QVERIFY(ambiente.log.algumaContem("Erro abrindo arquivoLog.txt: <"));
 
-    desfecho = m_funcoes->consulta(pedido("EstadoOperacional"));
+    desfecho = m_funcoes.consulta(pedido("EstadoOperacional"));
     QCOMPARE(desfecho.passos, (QVector<int>{1, 2, 5}));
     QCOMPARE(desfecho.valor("tabela"),
              QString("Nome$|Valor$$Numero da sessão$|000005$$Código EEEEE$|10000$$Mensagem EEEEE$|Resposta com Sucesso$$"));

@@ -6,15 +6,10 @@
 
 #include <QObject>
 
-#include <memory>
-
 class TesteControleFuncoes : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void funcoesSimples_data();
     void funcoesSimples();
     void falhasAntesDoDriver_data();
@@ -29,7 +24,7 @@ private slots:
     void diretorioSemEscrita();
 
 private:
-    std::unique_ptr<ControladorEmTeste<ControleFuncoes>> m_funcoes;
+    ControladorEmTeste<ControleFuncoes> m_funcoes;
 };
 
 #endif

@@ -51,16 +51,6 @@ const QString modem = config("<tipoInter>GPR1</tipoInter><tipoLan>DHCP</tipoLan>
 
 } // namespace
 
-void TesteControleRede::initTestCase()
-{
-    m_rede = std::make_unique<ControladorEmTeste<ControleRede>>();
-}
-
-void TesteControleRede::cleanupTestCase()
-{
-    m_rede.reset();
-}
-
 void TesteControleRede::documentoDeUmaInterface_data()
 {
     QTest::addColumn<IC_param>("mudancas");
@@ -153,7 +143,7 @@ void TesteControleRede::satConfiguraSoOCabo()
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde("ConfigurarInterfaceDeRede", "000012|12000|Rede configurada com sucesso|x|y");
 
-    auto desfecho = m_rede->consulta(alterado({{"cabo_tipoLAN", "IPFIX"}, {"cabo_Proxy_Tipo", "2"}}));
+    auto desfecho = m_rede.consulta(alterado({{"cabo_tipoLAN", "IPFIX"}, {"cabo_Proxy_Tipo", "2"}}));
     QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
     QCOMPARE(desfecho.resultado(), QString("sucesso"));
     QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("x"));
@@ -162,7 +152,7 @@ void TesteControleRede::satConfiguraSoOCabo()
                           caboIpfixProxy2}));
 
     // Só o Wi-Fi ativo: o SAT recebe uma configuração vazia.
-    desfecho = m_rede->consulta(alterado({{"caboAtivo", "nao"}, {"wifiAtivo", "sim"}}));
+    desfecho = m_rede.consulta(alterado({{"caboAtivo", "nao"}, {"wifiAtivo", "sim"}}));
     QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
     QCOMPARE(ambiente.biblioteca.ultimaChamada().mid(2), (QStringList{"abcd1234", ""}));
 }
@@ -172,7 +162,7 @@ void TesteControleRede::mfeConfiguraPorPrioridade()
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde("ConfigurarInterfaceDeRedeMFE", "000013|12000|Rede configurada com sucesso||");
 
-    const auto desfecho = m_rede->consulta(alterado(
+    const auto desfecho = m_rede.consulta(alterado(
         {{"estado", "23"}, {"wifiAtivo", "sim"}, {"gprs1Ativo", "sim"}}));
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
@@ -190,7 +180,7 @@ void TesteControleRede::mfeDesativadoUsaOCodigoPadrao()
     ambiente.biblioteca.responde("ConfigurarInterfaceDeRede", "000014|12000|Rede configurada com sucesso||");
 
     const auto desfecho =
-        m_rede->consulta(alterado({{"MFE_desativado", "sim"}, {"codigo", ""}, {"confCod", "x"}}));
+        m_rede.consulta(alterado({{"MFE_desativado", "sim"}, {"codigo", ""}, {"confCod", "x"}}));
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
     QCOMPARE(ambiente.biblioteca.ultimaChamada().value(2), QString("57213864"));
@@ -211,5 +201,5 @@ void TesteControleRede::falhasAntesDoDriver()
     QFETCH(IC_param, mudancas);
     QFETCH(QVector<int>, passos);
     AmbienteDeControle ambiente;
-    ambiente.confereFalhaAntesDoDriver([&] { return m_rede->consulta(alterado(mudancas)); }, passos);
+    ambiente.confereFalhaAntesDoDriver([&] { return m_rede.consulta(alterado(mudancas)); }, passos);
 }

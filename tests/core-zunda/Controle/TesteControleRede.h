@@ -6,15 +6,10 @@
 
 #include <QObject>
 
-#include <memory>
-
 class TesteControleRede : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void documentoDeUmaInterface_data();
     void documentoDeUmaInterface();
     void documentoPorPrioridade_data();
@@ -26,7 +21,7 @@ private slots:
     void falhasAntesDoDriver();
 
 private:
-    std::unique_ptr<ControladorEmTeste<ControleRede>> m_rede;
+    ControladorEmTeste<ControleRede> m_rede;
 };
 
 #endif

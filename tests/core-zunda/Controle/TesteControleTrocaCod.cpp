@@ -16,22 +16,12 @@ IC_param pedidoValido()
 
 } // namespace
 
-void TesteControleTrocaCod::initTestCase()
-{
-    m_troca = std::make_unique<ControladorEmTeste<ControleTrocaCod>>();
-}
-
-void TesteControleTrocaCod::cleanupTestCase()
-{
-    m_troca.reset();
-}
-
 void TesteControleTrocaCod::trocaComOCodigoAtualComoVeio()
 {
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde("TrocarCodigoDeAtivacao", "000011|18000|Código de ativação alterado com sucesso||");
 
-    const auto desfecho = m_troca->consulta(pedidoValido());
+    const auto desfecho = m_troca.consulta(pedidoValido());
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, 2, 5}));
     QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("Código de ativação alterado com sucesso"));
@@ -57,7 +47,7 @@ void TesteControleTrocaCod::opcaoDaPrimeiraPalavra()
     AmbienteDeControle ambiente;
     IC_param pedido = pedidoValido();
     pedido["tipoCodigo"] = tipoCodigo;
-    m_troca->consulta(pedido);
+    m_troca.consulta(pedido);
     QCOMPARE(ambiente.biblioteca.ultimaChamada().value(3), opcao);
 }
 
@@ -77,5 +67,5 @@ void TesteControleTrocaCod::falhasAntesDoDriver()
     QFETCH(QVector<int>, passos);
     AmbienteDeControle ambiente;
     ambiente.confereFalhaAntesDoDriver(
-        [&] { return m_troca->consulta(AmbienteDeControle::alterado(pedidoValido(), mudancas)); }, passos);
+        [&] { return m_troca.consulta(AmbienteDeControle::alterado(pedidoValido(), mudancas)); }, passos);
 }

@@ -6,15 +6,10 @@
 
 #include <QObject>
 
-#include <memory>
-
 class TesteControleTrocaCod : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void trocaComOCodigoAtualComoVeio();
     void opcaoDaPrimeiraPalavra_data();
     void opcaoDaPrimeiraPalavra();
@@ -22,7 +17,7 @@ private slots:
     void falhasAntesDoDriver();
 
 private:
-    std::unique_ptr<ControladorEmTeste<ControleTrocaCod>> m_troca;
+    ControladorEmTeste<ControleTrocaCod> m_troca;
 };
 
 #endif

@@ -17,22 +17,12 @@ IC_param pedidoValido()
 
 } // namespace
 
-void TesteControleVinculacao::initTestCase()
-{
-    m_vinculacao = std::make_unique<ControladorEmTeste<ControleVinculacao>>();
-}
-
-void TesteControleVinculacao::cleanupTestCase()
-{
-    m_vinculacao.reset();
-}
-
 void TesteControleVinculacao::enviaOsDoisCnpjsComODesenvolvedorPrimeiro()
 {
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde("AssociarAssinatura", "000007|13000|0000|Assinatura do AC registrada||");
 
-    const auto desfecho = m_vinculacao->consulta(pedidoValido());
+    const auto desfecho = m_vinculacao.consulta(pedidoValido());
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
     QCOMPARE(desfecho.resultado(), QString("sucesso"));
@@ -61,7 +51,7 @@ void TesteControleVinculacao::falhasAntesDoDriver()
     QFETCH(QVector<int>, passos);
     AmbienteDeControle ambiente;
     ambiente.confereFalhaAntesDoDriver(
-        [&] { return m_vinculacao->consulta(AmbienteDeControle::alterado(pedidoValido(), mudancas)); }, passos);
+        [&] { return m_vinculacao.consulta(AmbienteDeControle::alterado(pedidoValido(), mudancas)); }, passos);
 }
 
 void TesteControleVinculacao::assinaturaVaziaERespostaCurta()
@@ -72,11 +62,11 @@ void TesteControleVinculacao::assinaturaVaziaERespostaCurta()
     pedido["assinaturaAC"] = "";
     pedido["CNPJ"] = "11.222.333/0001-80"; // os dois errados: só o do estabelecimento é relatado
     pedido["cnpjDes"] = "0";
-    QCOMPARE(m_vinculacao->consulta(pedido).passos, (QVector<int>{1, -6}));
+    QCOMPARE(m_vinculacao.consulta(pedido).passos, (QVector<int>{1, -6}));
 
     pedido["CNPJ"] = "11222333000181";
     pedido["cnpjDes"] = "16716114000172";
-    const auto desfecho = m_vinculacao->consulta(pedido);
+    const auto desfecho = m_vinculacao.consulta(pedido);
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
     QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("Assinatura fora do padrão"));

@@ -6,22 +6,17 @@
 
 #include <QObject>
 
-#include <memory>
-
 class TesteControleVinculacao : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void enviaOsDoisCnpjsComODesenvolvedorPrimeiro();
     void falhasAntesDoDriver_data();
     void falhasAntesDoDriver();
     void assinaturaVaziaERespostaCurta();
 
 private:
-    std::unique_ptr<ControladorEmTeste<ControleVinculacao>> m_vinculacao;
+    ControladorEmTeste<ControleVinculacao> m_vinculacao;
 };
 
 #endif
