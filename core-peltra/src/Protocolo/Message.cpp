@@ -41,10 +41,9 @@ struct Decimal
 
 // Sinal opcional e os dígitos do início; sem dígitos vale 0. Satura bem antes de transbordar,
 // já que qualquer valor tão grande é recusado por quem lê.
-Decimal leDecimal(const QByteArray &texto)
+Decimal leDecimal(const char *p, int tamanho)
 {
-    const char *p = texto.constBegin();
-    const char *const fim = texto.constEnd();
+    const char *const fim = p + tamanho;
     const bool negativo = p != fim && *p == '-';
     if (p != fim && (*p == '-' || *p == '+'))
         ++p;
@@ -68,9 +67,85 @@ void reescreve(QByteArray &destino, const char *p, int n)
     std::memcpy(destino.data(), p, size_t(n));
 }
 
+Decimal leDecimal(const QByteArray &texto)
+{
+    return leDecimal(texto.constData(), texto.size());
+}
+
 bool igual(const QByteArray &texto, const char *p, int n)
 {
     return texto.size() == n && std::memcmp(texto.constData(), p, size_t(n)) == 0;
+}
+
+// Um pedaço do cabeçalho cru, sem cópia.
+struct Trecho
+{
+    const char *p = nullptr;
+    int n = 0;
+};
+
+template<int tamanho>
+bool igual(const Trecho &trecho, const char (&texto)[tamanho])
+{
+    return trecho.n == tamanho - 1 && std::memcmp(trecho.p, texto, tamanho - 1) == 0;
+}
+
+// Valores dos cabeçalhos que a recepção confere, achados enquanto as linhas são lidas.
+struct Obrigatorios
+{
+    Trecho version, code, source, contentSize, edcWord;
+
+    Trecho *campo(const Trecho &nome)
+    {
+        if (igual(nome, "code"))
+            return &code;
+        if (igual(nome, "source"))
+            return &source;
+        if (igual(nome, "version"))
+            return &version;
+        if (igual(nome, "content-size"))
+            return &contentSize;
+        if (igual(nome, "edc-word"))
+            return &edcWord;
+        return nullptr;
+    }
+};
+
+// Uma linha por CR LF até a primeira vazia; cada uma "nome:valor", nenhum dos dois vazio, a
+// última de um mesmo nome valendo. Enquanto as linhas repetem os nomes do mapa na mesma ordem,
+// só os valores são reescritos; na primeira diferença o resto do mapa antigo sai e as demais
+// linhas entram por inserção.
+bool leLinhas(QMap<QByteArray, QByteArray> &cabecalhos, const char *p, const char *fim, Obrigatorios &obrigatorios)
+{
+    auto proximo = cabecalhos.begin();
+    bool mesmaSequencia = true;
+    for (;;) {
+        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(fim - p)));
+        if (!cr)
+            return false;
+        if (cr == p)
+            break;
+        const auto *doisPontos = static_cast<const char *>(std::memchr(p, ':', size_t(cr - p)));
+        if (!doisPontos || doisPontos == p || doisPontos + 1 == cr)
+            return false;
+        const Trecho nome{p, int(doisPontos - p)};
+        const Trecho valor{doisPontos + 1, int(cr - doisPontos - 1)};
+        if (Trecho *campo = obrigatorios.campo(nome))
+            *campo = valor;
+        if (mesmaSequencia && proximo != cabecalhos.end() && igual(proximo.key(), nome.p, nome.n)) {
+            reescreve(proximo.value(), valor.p, valor.n);
+            ++proximo;
+        } else {
+            while (mesmaSequencia && proximo != cabecalhos.end())
+                proximo = cabecalhos.erase(proximo);
+            mesmaSequencia = false;
+            cabecalhos.insert(QByteArray(nome.p, nome.n), QByteArray(valor.p, valor.n));
+        }
+        p = cr + 2;
+    }
+    while (mesmaSequencia && proximo != cabecalhos.end())
+        proximo = cabecalhos.erase(proximo);
+    return true;
 }
 
 char *escreve(char *destino, const char *p, int n)
@@ -179,10 +254,8 @@ Message::ParseResult Message::parse(const char *data, int length, int *consumed)
     while (resultado == InProgress && p != fim) {
         switch (estado) {
         case LinhaDoCabecalho:
-            resultado = leLinhaDoCabecalho(p, fim);
-            break;
         case AposCR:
-            resultado = leFimDeLinha(p);
+            resultado = leCabecalho(p, fim);
             break;
         case Corpo:
             resultado = leCorpo(p, fim);
@@ -221,13 +294,19 @@ bool Message::isIdle() const
 }
 
 // Qualquer byte fora da linha mágica recomeça a busca e é descartado: em "ssmx" o segundo s
-// não abre mensagem. Fora de mensagem, os bytes até o próximo s são pulados de uma vez.
+// não abre mensagem. Fora de mensagem, os bytes até o próximo s são pulados de uma vez, e uma
+// linha mágica inteira à vista é tomada de uma vez.
 const char *Message::avancaNoMagico(const char *p, const char *fim)
 {
     if (estado == AguardandoMensagem) {
         p = static_cast<const char *>(std::memchr(p, linhaMagica[0], size_t(fim - p)));
         if (!p)
             return fim;
+        if (fim - p >= tamanhoDaLinhaMagica && std::memcmp(p, linhaMagica, tamanhoDaLinhaMagica) == 0) {
+            acumulaCabecalho(p, tamanhoDaLinhaMagica);
+            estado = LinhaDoCabecalho;
+            return p + tamanhoDaLinhaMagica;
+        }
     } else if (*p != linhaMagica[estado - AguardandoMensagem]) {
         reinicia();
         return p + 1;
@@ -237,38 +316,46 @@ const char *Message::avancaNoMagico(const char *p, const char *fim)
     return p + 1;
 }
 
-// Toma de uma vez os bytes até o próximo CR, sem passar do limite do cabeçalho; o byte que
-// passaria do limite é o que encerra a mensagem com erro.
-Message::ParseResult Message::leLinhaDoCabecalho(const char *&p, const char *fim)
+// Percorre as linhas do cabeçalho de CR em CR. Todo byte que não seja CR zera a contagem de
+// pares CR LF seguidos; o terceiro par fecha o cabeçalho. Um byte que levaria o cabeçalho além
+// do limite encerra a mensagem com erro, exceto o LF que completa um CR, que não é conferido.
+Message::ParseResult Message::leCabecalho(const char *&p, const char *fim)
 {
-    const int folga = limiteDoCabecalho - bytesDoCabecalho;
-    if (folga <= 0) {
-        ++p;
-        return SyntaxError;
+    const char *const inicio = p;
+    ParseResult resultado = InProgress;
+    bool completo = false;
+    while (p != fim && resultado == InProgress && !completo) {
+        if (estado == AposCR) {
+            if (*p++ != '\n') {
+                resultado = SyntaxError;
+            } else if (++paresCrLf == 3) {
+                completo = true;
+            } else {
+                estado = LinhaDoCabecalho;
+            }
+            continue;
+        }
+        const qint64 folga = limiteDoCabecalho - bytesDoCabecalho - (p - inicio);
+        if (folga <= 0) {
+            ++p;
+            resultado = SyntaxError;
+            continue;
+        }
+        const size_t disponivel = size_t(std::min<qint64>(fim - p, folga));
+        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', disponivel));
+        if (cr != p)
+            paresCrLf = 0;
+        if (cr) {
+            p = cr + 1;
+            estado = AposCR;
+        } else {
+            p += disponivel;
+        }
     }
-    const int disponivel = int(std::min<ptrdiff_t>(fim - p, folga));
-    const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(disponivel)));
-    const int tomados = cr ? int(cr - p) + 1 : disponivel;
-    if (cr != p)
-        paresCrLf = 0;
-    acumulaCabecalho(p, tomados);
-    p += tomados;
-    if (cr)
-        estado = AposCR;
-    return InProgress;
-}
-
-// O LF que fecha um CR não passa pela conferência do limite.
-Message::ParseResult Message::leFimDeLinha(const char *&p)
-{
-    if (*p++ != '\n')
-        return SyntaxError;
-    acumulaCabecalho(p - 1, 1);
-    if (++paresCrLf < 3) {
-        estado = LinhaDoCabecalho;
-        return InProgress;
-    }
-    return concluiCabecalho();
+    if (resultado != InProgress)
+        return resultado;
+    acumulaCabecalho(inicio, int(p - inicio));
+    return completo ? concluiCabecalho() : InProgress;
 }
 
 Message::ParseResult Message::concluiCabecalho()
@@ -292,69 +379,31 @@ Message::ParseResult Message::leCorpo(const char *&p, const char *fim)
     p += tomados;
     if (quint32(conteudo.size()) < tamanhoEsperado)
         return InProgress;
-    return leDecimal(header(nomeEdcWord())).valor == crcDoCorpo ? MessageReady : ChecksumError;
+    return palavraEsperada == crcDoCorpo ? MessageReady : ChecksumError;
 }
 
 bool Message::interpretaCabecalho()
 {
     const QByteArray &bruto = cabecalhoEmRecepcao.bytes;
+    Obrigatorios obrigatorios;
     if (!bruto.startsWith(linhaMagica)
-        || !leLinhasDoCabecalho(bruto.constData() + tamanhoDaLinhaMagica, bruto.constEnd()))
+        || !leLinhas(cabecalhos, bruto.constData() + tamanhoDaLinhaMagica, bruto.constEnd(), obrigatorios))
         return false;
 
-    const auto versao = cabecalhos.constFind(nomeVersion());
-    const auto tamanho = cabecalhos.constFind(nomeContentSize());
-    const auto code = cabecalhos.constFind(nomeCode());
-    const auto source = cabecalhos.constFind(nomeSource());
-    const auto fim = cabecalhos.constEnd();
-    if (versao == fim || *versao != "1.0" || tamanho == fim || code == fim || source == fim
-        || !cabecalhos.contains(nomeEdcWord()))
+    const Trecho &versao = obrigatorios.version;
+    if (!versao.p || !igual(versao, "1.0") || !obrigatorios.contentSize.p || !obrigatorios.code.p
+        || !obrigatorios.source.p || !obrigatorios.edcWord.p)
         return false;
 
     // Sem dígitos ou negativo deixaria a recepção esperando para sempre um corpo que não vem.
-    const Decimal tamanhoDoCorpo = leDecimal(*tamanho);
+    const Decimal tamanhoDoCorpo = leDecimal(obrigatorios.contentSize.p, obrigatorios.contentSize.n);
     if (!tamanhoDoCorpo.temDigitos || tamanhoDoCorpo.valor < 0 || tamanhoDoCorpo.valor > limiteDoCorpo)
         return false;
 
-    reescreve(codigo, code->constData(), code->size());
-    reescreve(origem, source->constData(), source->size());
+    reescreve(codigo, obrigatorios.code.p, obrigatorios.code.n);
+    reescreve(origem, obrigatorios.source.p, obrigatorios.source.n);
     tamanhoEsperado = quint32(tamanhoDoCorpo.valor);
-    return true;
-}
-
-// Uma linha por CR LF até a primeira vazia; cada uma "nome:valor", nenhum dos dois vazio, a
-// última de um mesmo nome valendo. Enquanto as linhas repetem os nomes do mapa na mesma ordem,
-// só os valores são reescritos; na primeira diferença o resto do mapa antigo sai e as demais
-// linhas entram por inserção.
-bool Message::leLinhasDoCabecalho(const char *p, const char *fim)
-{
-    auto proximo = cabecalhos.begin();
-    bool mesmaSequencia = true;
-    for (;;) {
-        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(fim - p)));
-        if (!cr)
-            return false;
-        if (cr == p)
-            break;
-        const auto *doisPontos = static_cast<const char *>(std::memchr(p, ':', size_t(cr - p)));
-        if (!doisPontos || doisPontos == p || doisPontos + 1 == cr)
-            return false;
-        const int tamanhoDoNome = int(doisPontos - p);
-        const char *valor = doisPontos + 1;
-        const int tamanhoDoValor = int(cr - valor);
-        if (mesmaSequencia && proximo != cabecalhos.end() && igual(proximo.key(), p, tamanhoDoNome)) {
-            reescreve(proximo.value(), valor, tamanhoDoValor);
-            ++proximo;
-        } else {
-            while (mesmaSequencia && proximo != cabecalhos.end())
-                proximo = cabecalhos.erase(proximo);
-            mesmaSequencia = false;
-            cabecalhos.insert(QByteArray(p, tamanhoDoNome), QByteArray(valor, tamanhoDoValor));
-        }
-        p = cr + 2;
-    }
-    while (mesmaSequencia && proximo != cabecalhos.end())
-        proximo = cabecalhos.erase(proximo);
+    palavraEsperada = leDecimal(obrigatorios.edcWord.p, obrigatorios.edcWord.n).valor;
     return true;
 }
 

@@ -74,12 +74,10 @@ private:
     };
 
     const char *avancaNoMagico(const char *p, const char *fim);
-    ParseResult leLinhaDoCabecalho(const char *&p, const char *fim);
-    ParseResult leFimDeLinha(const char *&p);
+    ParseResult leCabecalho(const char *&p, const char *fim);
     ParseResult leCorpo(const char *&p, const char *fim);
     ParseResult concluiCabecalho();
     bool interpretaCabecalho();
-    bool leLinhasDoCabecalho(const char *p, const char *fim);
     void preparaCorpo();
     void acumulaCabecalho(const char *p, int n);
     void reinicia();
@@ -93,6 +91,7 @@ private:
     int bytesDoCabecalho = 0;
     int paresCrLf = 0;
     quint32 tamanhoEsperado = 0;
+    qint64 palavraEsperada = 0;
     quint16 crcDoCorpo = 0;
     CabecalhoEmRecepcao cabecalhoEmRecepcao;
 };
