@@ -1,0 +1,55 @@
+#include "AtendimentoSerial.h"
+
+#include "Equipamento.h"
+#include "PortaDoEquipamento.h"
+
+#include <QtGlobal>
+
+AtendimentoSerial::AtendimentoSerial(PortaDoEquipamento *porta, Equipamento *equipamento, QObject *parent)
+    : QObject(parent)
+    , m_porta(porta)
+    , m_equipamento(equipamento)
+{
+    connect(m_porta, &PortaDoEquipamento::recebe, this, &AtendimentoSerial::recebe);
+}
+
+void AtendimentoSerial::recebe(const QByteArray &dados)
+{
+    int consumidos = 0;
+    while (consumidos < dados.size()) {
+        switch (m_recepcao.parse(dados.constData() + consumidos, dados.size() - consumidos, &consumidos)) {
+        case pbs::Message::MessageReady:
+            atende(m_recepcao);
+            break;
+        case pbs::Message::ChecksumError:
+            // O cabeçalho chegou inteiro: quem pediu recebe o erro do comando em vez de esperar à toa.
+            qWarning("emulador-sat: mensagem %s com CRC errado", m_recepcao.code().constData());
+            responde(m_recepcao.code(), QByteArray());
+            break;
+        case pbs::Message::SyntaxError:
+            qWarning("emulador-sat: bytes descartados: cabeçalho de mensagem inválido");
+            break;
+        case pbs::Message::InProgress:
+            return;
+        }
+    }
+}
+
+void AtendimentoSerial::atende(pbs::Message pedido)
+{
+    // Um corpo comprimido que não se descomprime vira corpo ilegível: "Erro desconhecido".
+    if (pedido.isCompressed() && pedido.uncompress() != 0)
+        pedido.setContent(QByteArray());
+    responde(pedido.code(), pedido.content());
+}
+
+void AtendimentoSerial::responde(const QByteArray &codigo, const QByteArray &corpo)
+{
+    pbs::Message resposta;
+    resposta.setCode(codigo);
+    resposta.setSource(m_equipamento->estado().mfe ? QByteArrayLiteral("MFE") : QByteArrayLiteral("SAT"));
+    resposta.setContent(m_equipamento->responde(codigo, corpo));
+    if (!m_equipamento->erroDeGravacao().isEmpty())
+        qWarning("emulador-sat: %s", qPrintable(m_equipamento->erroDeGravacao()));
+    m_porta->escreve(resposta.serialize());
+}

@@ -1,0 +1,48 @@
+#include "ConfiguracaoDoEmulador.h"
+
+#include "CodigoDeAtivacao.h"
+#include "Modulo11.h"
+#include "ParametrosDoEquipamento.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QSettings> abre(const QString &arquivo)
+{
+    if (arquivo.isEmpty())
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KOVEX"),
+                                           QStringLiteral("emulador-sat"));
+    return std::make_unique<QSettings>(arquivo, QSettings::IniFormat);
+}
+
+} // namespace
+
+bool ConfiguracaoDoEmulador::le(const QString &arquivo, ParametrosDoEquipamento *parametros, QString *erro)
+{
+    if (!arquivo.isEmpty() && !QFileInfo(arquivo).isReadable()) {
+        *erro = QStringLiteral("arquivo de configurações não encontrado ou ilegível: %1").arg(arquivo);
+        return false;
+    }
+    const std::unique_ptr<QSettings> configuracoes = abre(arquivo);
+    if (configuracoes->status() != QSettings::NoError) {
+        *erro = QStringLiteral("arquivo de configurações com formato inválido: %1").arg(configuracoes->fileName());
+        return false;
+    }
+    const QString emergencia = configuracoes->value(QStringLiteral("CodigoDeEmergencia")).toString();
+    const QString serie = configuracoes->value(QStringLiteral("NumeroDeSerie"), parametros->numeroDeSerie).toString();
+    if (!emergencia.isEmpty() && !CodigoDeAtivacao::formatoValido(emergencia)) {
+        *erro = QStringLiteral("CodigoDeEmergencia inválido em %1 (de 8 a 32 letras ou algarismos)").arg(configuracoes->fileName());
+        return false;
+    }
+    if (!Modulo11::soAlgarismos(serie, 9)) {
+        *erro = QStringLiteral("NumeroDeSerie inválido em %1 (são 9 algarismos)").arg(configuracoes->fileName());
+        return false;
+    }
+    parametros->codigoDeEmergencia = emergencia;
+    parametros->numeroDeSerie = serie;
+    return true;
+}

@@ -1,0 +1,17 @@
+#ifndef CONFIGURACAODOEMULADOR_H
+#define CONFIGURACAODOEMULADOR_H
+
+#include <QString>
+
+struct ParametrosDoEquipamento;
+
+// Configurações do emulador: "CodigoDeEmergencia" (padrão: nenhum, e a troca por emergência é
+// recusada) e "NumeroDeSerie" (padrão 900000001, usado só quando o equipamento nasce).
+class ConfiguracaoDoEmulador
+{
+public:
+    // `arquivo` vazio: o armazenamento do usuário (organização "KOVEX", aplicação "emulador-sat").
+    static bool le(const QString &arquivo, ParametrosDoEquipamento *parametros, QString *erro);
+};
+
+#endif

@@ -1,0 +1,124 @@
+#include "EmissorDeCFe.h"
+
+#include "AssinaturaSimulada.h"
+#include "CancelamentoRecebido.h"
+#include "DocumentoXml.h"
+#include "EstadoDoEquipamento.h"
+#include "IdentificacaoDoCFe.h"
+#include "ValorDecimal.h"
+#include "VendaRecebida.h"
+
+namespace {
+
+// O equipamento emulado trabalha sempre em ambiente de testes.
+const QString ambienteDeTestes = QStringLiteral("2");
+const QString versaoDoSoftwareBasico = QStringLiteral("010000");
+
+QString comZeros(int valor, int largura)
+{
+    return QStringLiteral("%1").arg(valor, largura, 10, QLatin1Char('0'));
+}
+
+QList<QPair<QString, QString>> camposDeIdentificacao(const IdentificacaoDoCFe &id)
+{
+    return {
+        {QStringLiteral("cUF"), comZeros(id.cUF, 2)},
+        {QStringLiteral("cNF"), comZeros(id.codigoAleatorio, 6)},
+        {QStringLiteral("mod"), QStringLiteral("59")},
+        {QStringLiteral("nserieSAT"), id.numeroDeSerie},
+        {QStringLiteral("nCFe"), comZeros(id.numeroDoCFe, 6)},
+        {QStringLiteral("dEmi"), id.dataDeEmissao()},
+        {QStringLiteral("hEmi"), id.horaDeEmissao()},
+        {QStringLiteral("cDV"), id.chave.right(1)},
+    };
+}
+
+QDomElement elementoCom(QDomDocument &documento, const QString &nome, const QString &texto)
+{
+    QDomElement elemento = documento.createElement(nome);
+    elemento.appendChild(documento.createTextNode(texto));
+    return elemento;
+}
+
+// O QR-code assina chave, instante, total, consumidor e a assinatura do aplicativo.
+QString assinaturaDoQrCode(const IdentificacaoDoCFe &id, qint64 total, const QString &consumidor, const QString &signAC)
+{
+    const QString conteudo = QStringList{id.chave, id.carimbo(), ValorDecimal::emReais(total), consumidor, signAC}
+                                 .join(QLatin1Char('|'));
+    return AssinaturaSimulada::de(conteudo.toUtf8());
+}
+
+QByteArray assina(QDomDocument &documento, const IdentificacaoDoCFe &id)
+{
+    const QByteArray conteudo = documento.toByteArray(-1);
+    documento.documentElement().appendChild(
+        AssinaturaSimulada::envelopada(documento, id.chaveComPrefixo(), conteudo, id.numeroDeSerie));
+    return DocumentoXml::serializa(documento);
+}
+
+QDomElement consumidor(QDomDocument &documento, const QString &cpfOuCnpj)
+{
+    QDomElement dest = documento.createElement(QStringLiteral("dest"));
+    if (!cpfOuCnpj.isEmpty())
+        DocumentoXml::acrescenta(dest, cpfOuCnpj.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"), cpfOuCnpj);
+    return dest;
+}
+
+QDomElement identificacaoDoCancelamento(QDomDocument &documento, const CancelamentoRecebido &pedido,
+                                        const IdentificacaoDoCFe &id, const QString &assinaturaQRCODE)
+{
+    QDomElement ide = documento.createElement(QStringLiteral("ide"));
+    for (const auto &campo : camposDeIdentificacao(id))
+        DocumentoXml::acrescenta(ide, campo.first, campo.second);
+    DocumentoXml::acrescenta(ide, QStringLiteral("CNPJ"), pedido.cnpjSoftwareHouse());
+    DocumentoXml::acrescenta(ide, QStringLiteral("signAC"), pedido.assinaturaAC());
+    DocumentoXml::acrescenta(ide, QStringLiteral("assinaturaQRCODE"), assinaturaQRCODE);
+    DocumentoXml::acrescenta(ide, QStringLiteral("numeroCaixa"), pedido.numeroCaixa());
+    return ide;
+}
+
+} // namespace
+
+QByteArray EmissorDeCFe::emiteVenda(VendaRecebida &venda, const IdentificacaoDoCFe &id, QString *assinaturaQRCODE)
+{
+    *assinaturaQRCODE = assinaturaDoQrCode(id, venda.totalEmCentavos(), venda.documentoDoConsumidor(), venda.assinaturaAC());
+    QDomDocument &documento = venda.documento();
+    QDomElement infCFe = documento.documentElement().firstChildElement(QStringLiteral("infCFe"));
+    infCFe.setAttribute(QStringLiteral("Id"), id.chaveComPrefixo());
+    infCFe.setAttribute(QStringLiteral("versao"), venda.versaoDosDados());
+    infCFe.setAttribute(QStringLiteral("versaoSB"), versaoDoSoftwareBasico);
+    QDomElement ide = infCFe.firstChildElement(QStringLiteral("ide"));
+    const QDomElement cnpj = ide.firstChildElement(QStringLiteral("CNPJ"));
+    for (const auto &campo : camposDeIdentificacao(id))
+        ide.insertBefore(elementoCom(documento, campo.first, campo.second), cnpj);
+    ide.insertBefore(elementoCom(documento, QStringLiteral("tpAmb"), ambienteDeTestes), cnpj);
+    ide.insertAfter(elementoCom(documento, QStringLiteral("assinaturaQRCODE"), *assinaturaQRCODE),
+                    ide.firstChildElement(QStringLiteral("signAC")));
+    return assina(documento, id);
+}
+
+QByteArray EmissorDeCFe::emiteCancelamento(const CancelamentoRecebido &pedido, const VendaEmitida &venda,
+                                           const IdentificacaoDoCFe &id, QString *assinaturaQRCODE)
+{
+    *assinaturaQRCODE = assinaturaDoQrCode(id, venda.totalEmCentavos, venda.documentoDoConsumidor, pedido.assinaturaAC());
+    QDomDocument documento;
+    QDomElement raiz = documento.createElement(QStringLiteral("CFeCanc"));
+    documento.appendChild(raiz);
+    QDomElement infCFe = documento.createElement(QStringLiteral("infCFe"));
+    infCFe.setAttribute(QStringLiteral("Id"), id.chaveComPrefixo());
+    infCFe.setAttribute(QStringLiteral("chCanc"), pedido.chaveCancelada());
+    infCFe.setAttribute(QStringLiteral("versao"), QStringLiteral("0.07"));
+    raiz.appendChild(infCFe);
+    DocumentoXml::acrescenta(infCFe, QStringLiteral("dEmi"), venda.emitidaEm.toString(QStringLiteral("yyyyMMdd")));
+    DocumentoXml::acrescenta(infCFe, QStringLiteral("hEmi"), venda.emitidaEm.toString(QStringLiteral("hhmmss")));
+    infCFe.appendChild(identificacaoDoCancelamento(documento, pedido, id, *assinaturaQRCODE));
+    QDomElement emitente = documento.createElement(QStringLiteral("emit"));
+    DocumentoXml::acrescenta(emitente, QStringLiteral("CNPJ"), venda.cnpjEmitente);
+    DocumentoXml::acrescenta(emitente, QStringLiteral("IE"), venda.ieEmitente);
+    infCFe.appendChild(emitente);
+    infCFe.appendChild(consumidor(documento, venda.documentoDoConsumidor));
+    QDomElement total = documento.createElement(QStringLiteral("total"));
+    DocumentoXml::acrescenta(total, QStringLiteral("vCFe"), ValorDecimal::emReais(venda.totalEmCentavos));
+    infCFe.appendChild(total);
+    return assina(documento, id);
+}

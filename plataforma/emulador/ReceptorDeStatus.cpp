@@ -1,0 +1,55 @@
+#include "ReceptorDeStatus.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <cstdio>
+
+ReceptorDeStatus::ReceptorDeStatus(QObject *parent)
+    : QObject(parent)
+    , m_servidor(new QTcpServer(this))
+{
+    connect(m_servidor, &QTcpServer::newConnection, this, &ReceptorDeStatus::aceita);
+}
+
+bool ReceptorDeStatus::escuta(quint16 porta, QString *erro)
+{
+    if (m_servidor->listen(QHostAddress::LocalHost, porta))
+        return true;
+    *erro = QStringLiteral("não foi possível escutar em 127.0.0.1:%1: %2").arg(porta).arg(m_servidor->errorString());
+    return false;
+}
+
+void ReceptorDeStatus::aceita()
+{
+    while (QTcpSocket *conexao = m_servidor->nextPendingConnection()) {
+        m_recepcoes.insert(conexao, pbs::Message());
+        connect(conexao, &QTcpSocket::readyRead, this, [this, conexao] { le(conexao); });
+        connect(conexao, &QTcpSocket::disconnected, this, [this, conexao] { encerra(conexao); });
+        le(conexao);
+    }
+}
+
+void ReceptorDeStatus::le(QTcpSocket *conexao)
+{
+    const QByteArray dados = conexao->readAll();
+    pbs::Message &recepcao = m_recepcoes[conexao];
+    int consumidos = 0;
+    while (consumidos < dados.size()) {
+        const pbs::Message::ParseResult resultado =
+            recepcao.parse(dados.constData() + consumidos, dados.size() - consumidos, &consumidos);
+        if (resultado == pbs::Message::MessageReady) {
+            std::fwrite(recepcao.content().constData(), 1, size_t(recepcao.content().size()), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        } else if (resultado != pbs::Message::InProgress) {
+            std::fprintf(stderr, "receptor-status: relatório descartado: %s\n", pbs::Message::resultText(resultado));
+        }
+    }
+}
+
+void ReceptorDeStatus::encerra(QTcpSocket *conexao)
+{
+    m_recepcoes.remove(conexao);
+    conexao->deleteLater();
+}
