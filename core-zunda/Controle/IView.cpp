@@ -73,6 +73,7 @@ void IView::encerraConsulta(const IC_param &resultados)
     mostraResultado(resultados);
 }
 
+// Resposta sem campos é o texto de falha do próprio driver; a de venda mostra também a rejeição.
 void IView::mostraResultado(const IC_param &resultados)
 {
     const QString resposta = resultados.value(QStringLiteral("valoresRetornados")).toString();
@@ -84,19 +85,34 @@ void IView::mostraResultado(const IC_param &resultados)
         telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaCritica, QStringLiteral("Falha de Sistema"), campos.at(0));
         return;
     }
-    const QString codigo = campos.at(1).isEmpty() ? QStringLiteral("código de Erro vazio!") : campos.at(1);
-    const QString campo3 = campos.value(2);
     const QString funcao = resultados.value(QStringLiteral("funcao")).toString();
-    if (funcao == QLatin1String("EnviarDadosVenda") || funcao == QLatin1String("CancelarUltimaVenda")) {
-        QString texto = codigo;
-        if (!campo3.isEmpty() && codigo == QLatin1String("06010"))
-            texto += QLatin1String(" - ") + campo3;
-        if (!campos.value(3).isEmpty())
-            texto += QLatin1String(" - ") + campos.value(3);
-        telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao, QStringLiteral("Mensagem Sefaz"), texto);
-        return;
-    }
-    const QString mensagem = campo3.isEmpty() ? QStringLiteral("Messagem Vazia!") : campo3;
-    telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao, QStringLiteral("Resultado"),
-                                codigo + QLatin1String(" - ") + mensagem);
+    if (funcao == QLatin1String("EnviarDadosVenda") || funcao == QLatin1String("CancelarUltimaVenda"))
+        telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao, QStringLiteral("Mensagem Sefaz"),
+                                    textoDaVenda(campos));
+    else
+        telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao, QStringLiteral("Resultado"),
+                                    textoDoResultado(campos));
+}
+
+QString IView::codigoDeRetorno(const QStringList &campos)
+{
+    return campos.at(1).isEmpty() ? QStringLiteral("código de Erro vazio!") : campos.at(1);
+}
+
+// O código de rejeição (campo 3) só aparece com o erro de validação 06010.
+QString IView::textoDaVenda(const QStringList &campos)
+{
+    const QString codigo = codigoDeRetorno(campos);
+    QString texto = codigo;
+    if (!campos.value(2).isEmpty() && codigo == QLatin1String("06010"))
+        texto += QLatin1String(" - ") + campos.value(2);
+    if (!campos.value(3).isEmpty())
+        texto += QLatin1String(" - ") + campos.value(3);
+    return texto;
+}
+
+QString IView::textoDoResultado(const QStringList &campos)
+{
+    const QString mensagem = campos.value(2).isEmpty() ? QStringLiteral("Messagem Vazia!") : campos.value(2);
+    return codigoDeRetorno(campos) + QLatin1String(" - ") + mensagem;
 }

@@ -4,6 +4,7 @@
 #include "TiposDeConsulta.h"
 
 #include <QObject>
+#include <QStringList>
 
 class IControl;
 class ITelaDeConsulta;
@@ -38,6 +39,9 @@ protected:
 private:
     void conecta(bool conectou, const char *mensagemDeFalha);
     void mostraResultado(const IC_param &resultados);
+    static QString codigoDeRetorno(const QStringList &campos);
+    static QString textoDaVenda(const QStringList &campos);
+    static QString textoDoResultado(const QStringList &campos);
 };
 
 #endif

@@ -45,6 +45,11 @@ void BibliotecaDeTeste::respondeNulo(const QString &funcaoDoDriver)
     funcao<void (*)(const char *, const char *)>("teste_responde")(funcaoDoDriver.toUtf8().constData(), nullptr);
 }
 
+void BibliotecaDeTeste::lanca(const QString &funcaoDoDriver)
+{
+    funcao<void (*)(const char *)>("teste_lanca")(funcaoDoDriver.toUtf8().constData());
+}
+
 QVector<QStringList> BibliotecaDeTeste::chamadas()
 {
     const int quantidade = funcao<int (*)()>("teste_quantidadeDeChamadas")();

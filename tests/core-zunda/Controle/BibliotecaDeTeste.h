@@ -16,6 +16,7 @@ public:
     void limpa();
     void responde(const QString &funcao, const QString &resposta);
     void respondeNulo(const QString &funcao);
+    void lanca(const QString &funcao);
 
     // Cada chamada: o nome da exportação e os argumentos recebidos, em texto.
     QVector<QStringList> chamadas();

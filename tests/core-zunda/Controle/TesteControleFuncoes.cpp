@@ -137,6 +137,19 @@ void TesteControleFuncoes::semResposta()
     QCOMPARE(desfecho.resultados, (IC_param{{"funcao", "ConsultaMFE"}, {"resultado", "falha"}}));
 }
 
+// O pedido termina com o passo -1 e o resultado montado até ali.
+void TesteControleFuncoes::excecaoNoDriver()
+{
+    AmbienteDeControle ambiente;
+    ambiente.biblioteca.lanca("BloquearSAT");
+
+    const auto desfecho = m_funcoes.consulta(pedido("BloquearMFE"));
+
+    QCOMPARE(desfecho.passos, (QVector<int>{1, 2, -1}));
+    QCOMPARE(desfecho.resultados, (IC_param{{"funcao", "BloquearMFE"}, {"resultado", "falha"}}));
+    QVERIFY(ambiente.log.contem(5, "Exception em executa(). Erro=falha no driver"));
+}
+
 void TesteControleFuncoes::estadoOperacional_data()
 {
     QTest::addColumn<IC_param>("mudancas");

@@ -17,6 +17,7 @@ private slots:
     void vendaSegueComCodigoInvalido();
     void semEstadoNemDecodificacaoAindaRoda();
     void semResposta();
+    void excecaoNoDriver();
     void estadoOperacional_data();
     void estadoOperacional();
     void extracaoDoLog_data();

@@ -1,9 +1,11 @@
 // Driver do equipamento para os testes: guarda os argumentos de cada chamada e responde pela tabela
-// que o teste preenche. Resposta ausente da tabela: texto vazio; marcada como nula: ponteiro nulo.
+// que o teste preenche. Resposta ausente da tabela: texto vazio; marcada como nula: ponteiro nulo;
+// marcada como exceção: a chamada lança std::runtime_error.
 #include "ConvencaoDeChamada.h"
 
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@ namespace {
 
 struct Resposta
 {
-    bool nula = false;
+    enum Tipo { Texto, Nula, Excecao } tipo = Texto;
     std::string texto;
 };
 
@@ -39,8 +41,10 @@ const char *atende(const char *funcao, Argumentos... argumentos)
     const auto resposta = tabelaDeRespostas.find(funcao);
     if (resposta == tabelaDeRespostas.end())
         ultimaResposta.clear();
-    else if (resposta->second.nula)
+    else if (resposta->second.tipo == Resposta::Nula)
         return nullptr;
+    else if (resposta->second.tipo == Resposta::Excecao)
+        throw std::runtime_error("falha no driver");
     else
         ultimaResposta = resposta->second.texto;
     return ultimaResposta.c_str();
@@ -61,7 +65,13 @@ void teste_limpa()
 void teste_responde(const char *funcao, const char *resposta)
 {
     std::lock_guard<std::mutex> trava(mutexDoDriver);
-    tabelaDeRespostas[funcao] = resposta ? Resposta{false, resposta} : Resposta{true, {}};
+    tabelaDeRespostas[funcao] = resposta ? Resposta{Resposta::Texto, resposta} : Resposta{Resposta::Nula, {}};
+}
+
+void teste_lanca(const char *funcao)
+{
+    std::lock_guard<std::mutex> trava(mutexDoDriver);
+    tabelaDeRespostas[funcao] = Resposta{Resposta::Excecao, {}};
 }
 
 int teste_quantidadeDeChamadas()
