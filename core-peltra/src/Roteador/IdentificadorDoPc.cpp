@@ -1,0 +1,69 @@
+#include "IdentificadorDoPc.h"
+
+#include "CifraDeValores.h"
+#include "DadosDoSistema.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+const QString chaveCifrado = QStringLiteral("idcc_encrypt");
+const QString chaveDaCifra = QStringLiteral("key_crypt");
+
+std::unique_ptr<QSettings> abreGrupoIdcc()
+{
+    auto configuracoes = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                     QStringLiteral("KOVEX"), QStringLiteral("Driver SAT"));
+    configuracoes->beginGroup(QStringLiteral("IDCC"));
+    return configuracoes;
+}
+
+// A chave guardada é um inteiro com sinal; a cifra a recebe estendida para 64 bits.
+CifraDeValores cifraCom(int chave)
+{
+    CifraDeValores cifra(static_cast<std::uint64_t>(static_cast<qint64>(chave)));
+    cifra.defineModoIntegridade(CifraDeValores::IntegridadeHash);
+    return cifra;
+}
+
+QString leIdentificador()
+{
+    const auto configuracoes = abreGrupoIdcc();
+    if (!configuracoes->contains(chaveCifrado) || !configuracoes->contains(chaveDaCifra))
+        return QString();
+    return cifraCom(configuracoes->value(chaveDaCifra).toInt())
+        .decifraParaTexto(configuracoes->value(chaveCifrado).toString());
+}
+
+// Data e hora com milissegundos, mais três dígitos ao acaso para separar PCs criados no mesmo instante.
+QString novoIdentificador(QRandomGenerator &gerador)
+{
+    const int sufixo = int(gerador.bounded(999u)) + 1;
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"))
+        + QStringLiteral("%1").arg(sufixo, 3, 10, QLatin1Char('0'));
+}
+
+void guardaIdentificador(const QString &identificador, int chave)
+{
+    const auto configuracoes = abreGrupoIdcc();
+    configuracoes->setValue(chaveCifrado, cifraCom(chave).cifraParaTexto(identificador));
+    configuracoes->setValue(chaveDaCifra, chave);
+}
+
+} // namespace
+
+void preparaIdentificadorDoPc()
+{
+    const QString guardado = leIdentificador();
+    if (!guardado.isEmpty()) {
+        DadosDoSistema::instancia().atualizaDado(DadosDoSistema::IdentificadorDoPc, guardado);
+        return;
+    }
+    QRandomGenerator *gerador = QRandomGenerator::global();
+    const QString identificador = novoIdentificador(*gerador);
+    guardaIdentificador(identificador, int(gerador->generate() & 0x7FFFFFFF));
+}

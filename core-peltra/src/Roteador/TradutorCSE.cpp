@@ -1,0 +1,136 @@
+#include "TradutorCSE.h"
+
+#include "DadosDoSistema.h"
+#include "ExigeConexao.h"
+#include "IDeviceCom.h"
+#include "Loga.h"
+#include "PercorreMensagens.h"
+#include "ProtegeOperacao.h"
+
+namespace {
+
+const QString contexto = QStringLiteral("TradutorCSE");
+constexpr int prazoDeConexaoMs = 1000;
+const QString naoDisponivel = QStringLiteral("NA");
+
+void loga(int nivel, const QString &mensagem)
+{
+    ::loga(nivel, contexto, mensagem);
+}
+
+DadosDoSistema &dados()
+{
+    return DadosDoSistema::instancia();
+}
+
+} // namespace
+
+TradutorCSE::TradutorCSE(IDeviceCom *enlace)
+    : IProcessadorDeMensagens(contexto)
+    , m_enlace(enlace)
+{
+    for (int item = 12; item <= 18; ++item)
+        dados().atualizaDado(item, naoDisponivel);
+
+    m_timerReconexao.setInterval(prazoDeConexaoMs);
+    m_timerReconexao.setSingleShot(true);
+    exigeConexao(connect(&m_timerReconexao, &QTimer::timeout, this, &TradutorCSE::timeoutRspMsg), contexto,
+                 QStringLiteral("Falha conectando timeout() para resposta Msg"),
+                 QStringLiteral("Falha conectando timeout()"));
+    m_timerReconexao.start();
+
+    exigeConexao(connect(enlace, &IDeviceCom::recebe, this, &TradutorCSE::recebe), contexto,
+                 QStringLiteral("Falha conectando recebe()"));
+    exigeConexao(connect(enlace, &IDeviceCom::quedaConexao, this, &TradutorCSE::quedaConexao), contexto,
+                 QStringLiteral("Falha conectando quedaConexao()"));
+    exigeConexao(connect(enlace, &IDeviceCom::novaConexao, this, &TradutorCSE::serialConectado), contexto,
+                 QStringLiteral("Falha conectando novaConexao()"));
+    m_relogioDoPedido.start();
+}
+
+void TradutorCSE::recebe(QByteArray dados, QIODevice *conexao)
+{
+    protegeOperacao(contexto, "recebe", [&] {
+        m_bytesRecebidos += dados.size();
+        m_conexaoAtual = conexao;
+        percorreMensagens(m_reconhecedor, dados, [this](pbs::Message::ParseResult r) { trataResultado(r); });
+    });
+}
+
+void TradutorCSE::trataResultado(pbs::Message::ParseResult resultado)
+{
+    if (resultado != pbs::Message::MessageReady) {
+        // A resposta quebrada se perde; o reconhecimento segue na próxima linha mágica.
+        loga(2, QStringLiteral("Bytes lidos %1 Erro serial state %2").arg(m_bytesRecebidos).arg(int(resultado)));
+        m_bytesRecebidos = 0;
+        return;
+    }
+    dados().atualizaDado(DadosDoSistema::EnlaceDoEquipamento, 1);
+    loga(0, QStringLiteral("Bytes lido sucess %1 bytes").arg(m_bytesRecebidos));
+    m_bytesRecebidos = 0;
+    dados().atualizaDado(DadosDoSistema::EquipamentoRespondeu, QStringLiteral("1"));
+    enviaAoRoteador(m_reconhecedor);
+    loga(0, QStringLiteral("resposta recebida %1 timestamp %2")
+                .arg(QString::fromUtf8(m_reconhecedor.code()))
+                .arg(m_relogioDoPedido.elapsed()));
+}
+
+void TradutorCSE::slot_processar(pbs::Message m)
+{
+    protegeOperacao(contexto, "slot_processar", [&] { escreveNoEquipamento(std::move(m)); });
+}
+
+void TradutorCSE::escreveNoEquipamento(pbs::Message m)
+{
+    // Sem equipamento conectado o pedido se perde; o driver esgota o próprio prazo.
+    if (m_estado != Conectado)
+        return;
+    m.setSource("4");
+    m.setHeader("IDCC", dados().obtemDado(DadosDoSistema::IdentificadorDoPc).toString().toUtf8());
+    const QByteArray bytes = m.serialize();
+    m_relogioDoPedido.restart();
+    m_enlace->envia(bytes.toStdString(), m_conexaoAtual);
+}
+
+void TradutorCSE::timeoutRspMsg()
+{
+    protegeOperacao(contexto, "timeoutRspMsg", [&] {
+        reiniciaItensDoEquipamento();
+        loga(2, QStringLiteral("Timeout para recepção da resposta a ultima mensagem"));
+        pedeReconexao();
+    });
+}
+
+void TradutorCSE::quedaConexao()
+{
+    protegeOperacao(contexto, "quedaConexao", [&] {
+        loga(2, QStringLiteral("Recebido sinal de queda na conexao."));
+        reiniciaItensDoEquipamento();
+        pedeReconexao();
+    });
+}
+
+void TradutorCSE::pedeReconexao()
+{
+    m_enlace->reiniciaConexao();
+    m_estado = Desconectado;
+    m_timerReconexao.start();
+}
+
+void TradutorCSE::serialConectado()
+{
+    m_estado = Conectado;
+    m_timerReconexao.stop();
+    dados().atualizaDado(DadosDoSistema::EnlaceDoEquipamento, 1);
+    dados().atualizaDado(DadosDoSistema::EquipamentoRespondeu, QStringLiteral("1"));
+}
+
+void TradutorCSE::reiniciaItensDoEquipamento()
+{
+    dados().atualizaDado(DadosDoSistema::EnlaceDoEquipamento, 0);
+    dados().atualizaDado(DadosDoSistema::EquipamentoRespondeu, 0);
+    for (int item : {20, 19, 18, 15, 17, 16, 13, 12})
+        dados().atualizaDado(item, naoDisponivel);
+    dados().atualizaDado(DadosDoSistema::StatusAcRecebido, 0);
+    dados().atualizaDado(14, naoDisponivel);
+}

@@ -1,0 +1,46 @@
+#ifndef TRADUTORCSE_H
+#define TRADUTORCSE_H
+
+#include "IProcessadorDeMensagens.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+class IDeviceCom;
+class QIODevice;
+
+// Lado do equipamento: escreve na serial os pedidos que o roteador entrega, marcados com o
+// identificador deste PC, e monta em mensagens o que o equipamento responde. Enquanto a serial
+// não se declara conectada, pede ao enlace que reconecte a cada segundo.
+class TradutorCSE : public IProcessadorDeMensagens
+{
+    Q_OBJECT
+public:
+    explicit TradutorCSE(IDeviceCom *enlace);
+
+public slots:
+    void recebe(QByteArray dados, QIODevice *conexao);
+    void slot_processar(pbs::Message m) override;
+    void timeoutRspMsg();
+    void quedaConexao();
+    void serialConectado();
+
+private:
+    enum EstadoDoEnlace { Desconectado = 0, Conectado = 2 };
+
+    void trataResultado(pbs::Message::ParseResult resultado);
+    void escreveNoEquipamento(pbs::Message m);
+    void pedeReconexao();
+    static void reiniciaItensDoEquipamento();
+
+    EstadoDoEnlace m_estado = Desconectado;
+    IDeviceCom *m_enlace;
+    pbs::Message m_reconhecedor;
+    QIODevice *m_conexaoAtual = nullptr;
+    QTimer m_timerReconexao;
+    QElapsedTimer m_relogioDoPedido;
+    // Bytes lidos desde a última mensagem completa ou com erro.
+    int m_bytesRecebidos = 0;
+};
+
+#endif

@@ -1,0 +1,126 @@
+#include "TesteTradutorDRS.h"
+
+#include "ApoioDeRoteamento.h"
+#include "Crc16Ccitt.h"
+#include "DadosDoSistema.h"
+#include "EnlaceDeTeste.h"
+#include "LogDeTeste.h"
+#include "ProcessadorDeTeste.h"
+#include "RoteadorDeMensagens.h"
+#include "TradutorDRS.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+namespace {
+
+// Tradutor sobre um enlace falso, com os pedidos do driver indo para `destino`.
+struct Montagem
+{
+    explicit Montagem(LogDeTeste &log)
+        : roteador(novoRoteador(log))
+        , tradutor(&enlace)
+        , destino(QStringLiteral("Equipamento"))
+    {
+        roteador->cadastraProcessador(QStringLiteral("TradutorDRS"), QString(), &destino);
+        roteador->cadastraProcessador(QStringLiteral("Equipamento"), QString(), &tradutor);
+    }
+
+    RoteadorDeMensagens *roteador;
+    EnlaceDeTeste enlace;
+    TradutorDRS tradutor;
+    ProcessadorDeTeste destino;
+    QBuffer conexao;
+};
+
+} // namespace
+
+void TesteTradutorDRS::init()
+{
+    m_log.limpa();
+}
+
+void TesteTradutorDRS::pedidoEmTresLeiturasChegaUmaVez()
+{
+    Montagem m(m_log);
+    const QByteArray pedido = serializada("ConsultarSAT", "corpo do pedido");
+    const int terco = pedido.size() / 3;
+    m.enlace.recebeDeOutraThread(pedido.left(terco), &m.conexao);
+    m.enlace.recebeDeOutraThread(pedido.mid(terco, terco), &m.conexao);
+    m.enlace.recebeDeOutraThread(pedido.mid(2 * terco), &m.conexao);
+    m.enlace.recebeDeOutraThread(serializada("Barreira"), &m.conexao);
+
+    QTRY_COMPARE(m.destino.codigos(), (QStringList{"ConsultarSAT", "Barreira"}));
+    QCOMPARE(m.destino.recebidas().at(0).content(), QByteArray("corpo do pedido"));
+    QVERIFY(m_log.contem(0, "recebida mensagem PBS ConsultarSAT"));
+}
+
+void TesteTradutorDRS::pedidosNoMesmoPedacoEEntrePedacosChegamEmOrdem()
+{
+    Montagem m(m_log);
+    const QByteArray terceiro = serializada("C");
+    m.enlace.recebeDeOutraThread(serializada("A") + serializada("B") + terceiro.left(20), &m.conexao);
+    QTRY_COMPARE(m.destino.codigos(), (QStringList{"A", "B"}));
+    m.enlace.recebeDeOutraThread(terceiro.mid(20), &m.conexao);
+    QTRY_COMPARE(m.destino.codigos(), (QStringList{"A", "B", "C"}));
+}
+
+void TesteTradutorDRS::versaoDoDriverSegueOPedido_data()
+{
+    QTest::addColumn<QByteArray>("versao");
+    QTest::addColumn<QString>("item5");
+    QTest::newRow("com drs-version") << QByteArray("01.05.17") << QStringLiteral("01.05.17");
+    QTest::newRow("sem drs-version") << QByteArray() << QString();
+}
+
+void TesteTradutorDRS::versaoDoDriverSegueOPedido()
+{
+    QFETCH(QByteArray, versao);
+    QFETCH(QString, item5);
+
+    Montagem m(m_log);
+    QCOMPARE(DadosDoSistema::instancia().obtemDado(DadosDoSistema::VersaoDoDriver).toString(), QStringLiteral("NA"));
+    pbs::Message pedido = mensagem("ConsultarSAT");
+    if (!versao.isEmpty())
+        pedido.setHeader("drs-version", versao);
+    m.enlace.recebeDeOutraThread(pedido.serialize(), &m.conexao);
+
+    QTRY_COMPARE(m.destino.quantas(), 1);
+    QCOMPARE(DadosDoSistema::instancia().obtemDado(DadosDoSistema::VersaoDoDriver).toString(), item5);
+}
+
+void TesteTradutorDRS::respostaVaiParaAConexaoQueFalouPorUltimo()
+{
+    Montagem m(m_log);
+    QBuffer outraConexao;
+    m.enlace.recebeDeOutraThread(serializada("Primeiro"), &m.conexao);
+    m.enlace.recebeDeOutraThread(serializada("Ultimo"), &outraConexao);
+    QTRY_COMPARE(m.destino.quantas(), 2);
+
+    // O equipamento responde com outra origem e uma palavra de verificação velha.
+    pbs::Message resposta = mensagem("Ultimo", "0|resposta", "7");
+    resposta.setHeader("edc-word", "1");
+    m.roteador->enviaMensagem(QStringLiteral("Equipamento"), resposta);
+
+    QTRY_COMPARE(m.enlace.envios().size(), 1);
+    const EnlaceDeTeste::Envio envio = m.enlace.envios().at(0);
+    QCOMPARE(envio.conexao, &outraConexao);
+    pbs::Message escrita;
+    QCOMPARE(escrita.parse(envio.dados.constData(), envio.dados.size()), pbs::Message::MessageReady);
+    QCOMPARE(escrita.source(), QByteArray("4"));
+    QCOMPARE(escrita.code(), QByteArray("Ultimo"));
+    QCOMPARE(escrita.content(), QByteArray("0|resposta"));
+    QCOMPARE(escrita.header("edc-word"), QByteArray::number(pbs::crc16ccitt("0|resposta", 10)));
+    QTRY_VERIFY(m_log.algumaContem("recebida mensagem PBS Ultimo timeStamp "));
+}
+
+void TesteTradutorDRS::entradaQuebradaSoVaiParaOLog()
+{
+    Montagem m(m_log);
+    m.enlace.recebeDeOutraThread(comCorpoCorrompido("Corrompido") + comVersaoErrada("VersaoErrada"), &m.conexao);
+    m.enlace.recebeDeOutraThread(serializada("Barreira"), &m.conexao);
+
+    QTRY_COMPARE(m.destino.codigos(), QStringList{"Barreira"});
+    QCOMPARE(quantasLinhas(m_log, 2, "erro de parser"), 2);
+    QVERIFY(m.enlace.envios().isEmpty());
+}
