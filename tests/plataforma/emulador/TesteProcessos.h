@@ -1,0 +1,17 @@
+#ifndef TESTEPROCESSOS_H
+#define TESTEPROCESSOS_H
+
+#include <QObject>
+
+class TesteProcessos : public QObject
+{
+    Q_OBJECT
+private slots:
+    void emuladorAtendePeloPseudoTerminal();
+    void estadoDanificadoImpedeAPartida();
+    void linhaDeComando_data();
+    void linhaDeComando();
+    void receptorEscreveCadaRelatorio();
+};
+
+#endif
