@@ -44,11 +44,11 @@ ALVO_CLMUL inline __m128i emOrdemDoPolinomio(__m128i v)
 }
 
 template<bool copiando>
-ALVO_CLMUL inline __m128i carrega(const char *origem, char *destino)
+ALVO_CLMUL inline __m128i carrega(const char *origem, char *destino, size_t deslocamento)
 {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(origem));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(origem + deslocamento));
     if (copiando)
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(destino), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(destino + deslocamento), v);
     return emOrdemDoPolinomio(v);
 }
 
@@ -63,35 +63,36 @@ ALVO_CLMUL quint16 dobrado(quint16 crc, const char *dados, size_t tamanho, char 
 
     const char *p = dados;
     const char *const fim = dados + tamanho;
-    auto destino = [&](const char *q) { return copiando ? copia + (q - dados) : nullptr; };
+    char *destino = copia; // anda junto com p quando copiando
 
     // CRC inicial c: equivale a somar c·x^(8n) à mensagem, isto é, c nos dois primeiros bytes.
     __m128i a[faixas];
 #pragma GCC unroll 16
     for (size_t i = 0; i < faixas; ++i)
-        a[i] = carrega<copiando>(p + 16 * i, destino(p + 16 * i));
+        a[i] = carrega<copiando>(p, destino, 16 * i);
     a[0] = _mm_xor_si128(a[0], _mm_set_epi64x(static_cast<long long>(quint64(crc) << 48), 0));
     p += bytesPorVolta;
+    destino += copiando ? bytesPorVolta : 0;
 
     const __m128i umaVolta = constantesDeDobra<8 * bytesPorVolta>();
-    for (; fim - p >= ptrdiff_t(bytesPorVolta); p += bytesPorVolta)
+    for (; fim - p >= ptrdiff_t(bytesPorVolta); p += bytesPorVolta, destino += copiando ? bytesPorVolta : 0)
 #pragma GCC unroll 16
         for (size_t i = 0; i < faixas; ++i)
-            a[i] = _mm_xor_si128(dobra(a[i], umaVolta), carrega<copiando>(p + 16 * i, destino(p + 16 * i)));
+            a[i] = _mm_xor_si128(dobra(a[i], umaVolta), carrega<copiando>(p, destino, 16 * i));
 
     const __m128i umBloco = constantesDeDobra<128>();
     __m128i total = a[0];
 #pragma GCC unroll 16
     for (size_t i = 1; i < faixas; ++i)
         total = _mm_xor_si128(dobra(total, umBloco), a[i]);
-    for (; fim - p >= 16; p += 16)
-        total = _mm_xor_si128(dobra(total, umBloco), carrega<copiando>(p, destino(p)));
+    for (; fim - p >= 16; p += 16, destino += copiando ? 16 : 0)
+        total = _mm_xor_si128(dobra(total, umBloco), carrega<copiando>(p, destino, 0));
 
     // CRC dos 16 bytes do acumulador (com valor inicial 0) = A·x^16 mod P = CRC do que ele absorveu.
     alignas(16) char acumulado[16];
     _mm_store_si128(reinterpret_cast<__m128i *>(acumulado), emOrdemDoPolinomio(total));
     const quint16 parcial = Crc16Ccitt::portavel(0, acumulado, sizeof acumulado, nullptr);
-    return Crc16Ccitt::portavel(parcial, p, size_t(fim - p), destino(p));
+    return Crc16Ccitt::portavel(parcial, p, size_t(fim - p), destino);
 }
 
 ALVO_CLMUL quint16 acelerado(quint16 crc, const char *dados, size_t tamanho, char *copia)

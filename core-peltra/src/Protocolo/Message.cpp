@@ -390,8 +390,7 @@ bool Message::interpretaCabecalho()
         || !leLinhas(cabecalhos, bruto.constData() + tamanhoDaLinhaMagica, bruto.constEnd(), obrigatorios))
         return false;
 
-    const Trecho &versao = obrigatorios.version;
-    if (!versao.p || !igual(versao, "1.0") || !obrigatorios.contentSize.p || !obrigatorios.code.p
+    if (!igual(obrigatorios.version, "1.0") || !obrigatorios.contentSize.p || !obrigatorios.code.p
         || !obrigatorios.source.p || !obrigatorios.edcWord.p)
         return false;
 
