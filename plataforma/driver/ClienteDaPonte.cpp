@@ -10,6 +10,8 @@
 
 namespace {
 
+// A trava de arquivo também separa as threads; o mutex as enfileira sem abrir o arquivo a cada
+// tentativa e vale mesmo quando o arquivo não abre.
 std::timed_mutex &vezNoProcesso()
 {
     static std::timed_mutex mutex;
