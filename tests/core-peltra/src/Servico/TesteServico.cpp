@@ -1,0 +1,307 @@
+#include "TesteServico.h"
+
+#include "Message.h"
+#include "PortaLivre.h"
+#include "ProcessoDoProjeto.h"
+#include "PseudoTerminal.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// Um serviço rodando sobre um pseudo-terminal (pelo link fixo) e portas livres.
+struct ServicoEmTeste
+{
+    QTemporaryDir dir;
+    QString link = dir.filePath("equipamento");
+    quint16 portaTcp = portaLivre();
+    quint16 portaStatus = portaLivre();
+    ProcessoDoProjeto processo{QStringLiteral("zuraduvuduz")};
+
+    bool inicia()
+    {
+        return processo.inicia({"--tcp-port", QString::number(portaTcp), "--status-port", QString::number(portaStatus),
+                                "--serial-port", link, "--dir", dir.path()});
+    }
+    QStringList linhasDoLog() const
+    {
+        QStringList linhas;
+        const auto arquivos = QDir(dir.path()).entryList({"peltra-*.log"});
+        for (const QString &nome : arquivos) {
+            QFile arquivo(dir.filePath(nome));
+            arquivo.open(QIODevice::ReadOnly | QIODevice::Text);
+            linhas += QString::fromUtf8(arquivo.readAll()).split('\n', Qt::SkipEmptyParts);
+        }
+        return linhas;
+    }
+};
+
+// O socket de avisos que o systemd daria ao serviço.
+class EscutaDoSystemd
+{
+public:
+    EscutaDoSystemd()
+    {
+        m_socket = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un endereco{};
+        endereco.sun_family = AF_UNIX;
+        qstrncpy(endereco.sun_path, QFile::encodeName(caminho()).constData(), sizeof endereco.sun_path);
+        ::bind(m_socket, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco);
+    }
+    ~EscutaDoSystemd() { ::close(m_socket); }
+
+    QString caminho() const { return m_dir.filePath("notify"); }
+
+    bool esperaAviso(const QByteArray &aviso)
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        while (relogio.elapsed() < 10000) {
+            pollfd pedido{m_socket, POLLIN, 0};
+            if (::poll(&pedido, 1, 10000 - int(relogio.elapsed())) <= 0)
+                return false;
+            char datagrama[512] = {};
+            if (::recv(m_socket, datagrama, sizeof datagrama - 1, 0) > 0 && QByteArray(datagrama).contains(aviso))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_socket = -1;
+};
+
+QByteArray pedido(const QByteArray &codigo, const QByteArray &corpo)
+{
+    pbs::Message mensagem;
+    mensagem.setCode(codigo);
+    mensagem.setSource("IA.TESTE");
+    mensagem.setHeader("drs-version", "01.02.03");
+    mensagem.setContent(corpo);
+    return mensagem.serialize();
+}
+
+// Lê do pseudo-terminal até completar uma mensagem.
+bool leMensagem(PseudoTerminal &terminal, pbs::Message *mensagem, int prazoMs)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < prazoMs) {
+        const QByteArray bytes = terminal.le(1, int(prazoMs - relogio.elapsed()));
+        if (bytes.isEmpty())
+            return false;
+        if (mensagem->parse(bytes.constData(), bytes.size()) == pbs::Message::MessageReady)
+            return true;
+    }
+    return false;
+}
+
+bool leMensagem(QTcpSocket &socket, pbs::Message *mensagem, int prazoMs)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < prazoMs) {
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(int(prazoMs - relogio.elapsed())))
+            return false;
+        const QByteArray bytes = socket.readAll();
+        int consumidos = 0;
+        while (consumidos < bytes.size()) {
+            int agora = 0;
+            if (mensagem->parse(bytes.constData() + consumidos, bytes.size() - consumidos, &agora)
+                == pbs::Message::MessageReady)
+                return true;
+            consumidos += agora;
+        }
+    }
+    return false;
+}
+
+// O serviço acabou de nascer: tenta até ele escutar.
+bool conecta(QTcpSocket &cliente, quint16 porta)
+{
+    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+        cliente.connectToHost(QHostAddress::LocalHost, porta);
+        if (cliente.waitForConnected(1000))
+            return true;
+        cliente.abort();
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// Repete o pedido até o equipamento recebê-lo: enquanto a serial não abre, os pedidos se perdem.
+bool pedidoChega(QTcpSocket &cliente, PseudoTerminal &terminal, const QByteArray &codigo, pbs::Message *recebido)
+{
+    for (int tentativa = 0; tentativa < 30; ++tentativa) {
+        cliente.write(pedido(codigo, "1:7,"));
+        cliente.flush();
+        *recebido = pbs::Message();
+        if (leMensagem(terminal, recebido, 500))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TesteServico::linhaDeComando_data()
+{
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("mensagem");
+
+    QTest::newRow("ajuda") << QStringList{"--help"} << 0 << "--serial-port";
+    QTest::newRow("opção desconhecida") << QStringList{"--porta", "1"} << 2 << "opção desconhecida: --porta";
+    QTest::newRow("porta fora da faixa") << QStringList{"--tcp-port", "70000"} << 2 << "porta inválida";
+    QTest::newRow("porta não numérica") << QStringList{"--status-port", "abc"} << 2 << "porta inválida";
+    QTest::newRow("valor faltando") << QStringList{"--dir"} << 2 << "precisa de um valor";
+}
+
+void TesteServico::linhaDeComando()
+{
+    QFETCH(QStringList, argumentos);
+    QFETCH(int, codigo);
+    QFETCH(QString, mensagem);
+
+    ProcessoDoProjeto servico(QStringLiteral("zuraduvuduz"));
+    QVERIFY(servico.inicia(argumentos));
+    QVERIFY(servico.processo().waitForFinished(10000));
+    QCOMPARE(servico.processo().exitCode(), codigo);
+    QVERIFY2((servico.saidaPadrao() + servico.saidaDeErro()).contains(mensagem), qPrintable(servico.saidaDeErro()));
+}
+
+void TesteServico::pedidoVaiAoEquipamentoERespostaVolta()
+{
+    ServicoEmTeste servico;
+    PseudoTerminal terminal;
+    QVERIFY(QFile::link(terminal.caminhoEscravo(), servico.link));
+    QVERIFY(servico.inicia());
+
+    QTcpSocket cliente;
+    QVERIFY(conecta(cliente, servico.portaTcp));
+
+    pbs::Message noEquipamento;
+    QVERIFY(pedidoChega(cliente, terminal, "ConsultarSAT", &noEquipamento));
+    QCOMPARE(noEquipamento.code(), QByteArray("ConsultarSAT"));
+    QCOMPARE(noEquipamento.source(), QByteArray("4"));
+    QVERIFY2(QRegularExpression("^\\d{20}$").match(QString::fromLatin1(noEquipamento.header("IDCC"))).hasMatch(),
+             noEquipamento.header("IDCC").constData());
+    QCOMPARE(noEquipamento.content(), QByteArray("1:7,"));
+
+    pbs::Message resposta;
+    resposta.setCode("ConsultarSAT");
+    resposta.setSource("SAT");
+    resposta.setContent("000007|08000|SAT em operação||");
+    QVERIFY(terminal.escreve(resposta.serialize()));
+
+    pbs::Message noCliente;
+    QVERIFY(leMensagem(cliente, &noCliente, 10000));
+    QCOMPARE(noCliente.code(), QByteArray("ConsultarSAT"));
+    QCOMPARE(noCliente.source(), QByteArray("4"));
+    QCOMPARE(noCliente.content(), resposta.content());
+
+    // Só erros e acima vão ao arquivo do serviço.
+    QCOMPARE(servico.processo.termina(), 0);
+    const QStringList linhas = servico.linhasDoLog();
+    QVERIFY(!linhas.isEmpty());
+    const QRegularExpression formato("^\\d+ \\d\\d:\\d\\d:\\d\\d\\.\\d{3} (ERRO|GRAV|FATL|\\?\\?\\?\\?) \\[");
+    for (const QString &linha : linhas)
+        QVERIFY2(formato.match(linha).hasMatch(), qPrintable(linha));
+}
+
+void TesteServico::quedaEVoltaDoEquipamento()
+{
+    ServicoEmTeste servico;
+    auto terminal = std::make_unique<PseudoTerminal>();
+    QVERIFY(QFile::link(terminal->caminhoEscravo(), servico.link));
+    QVERIFY(servico.inicia());
+    QTcpSocket cliente;
+    QVERIFY(conecta(cliente, servico.portaTcp));
+
+    pbs::Message recebido;
+    QVERIFY(pedidoChega(cliente, *terminal, "ConsultarSAT", &recebido));
+
+    // O equipamento some; volta noutro pseudo-terminal no mesmo link.
+    terminal.reset();
+    QTRY_VERIFY2_WITH_TIMEOUT(servico.linhasDoLog().join('\n').contains("Falha abrindo serial: " + servico.link), qPrintable(servico.linhasDoLog().join('\n')), 5000);
+    terminal = std::make_unique<PseudoTerminal>();
+    QFile::remove(servico.link);
+    QVERIFY(QFile::link(terminal->caminhoEscravo(), servico.link));
+
+    QVERIFY(pedidoChega(cliente, *terminal, "ConsultarStatusOperacional", &recebido));
+    QCOMPARE(recebido.code(), QByteArray("ConsultarStatusOperacional"));
+    QCOMPARE(servico.processo.termina(), 0);
+}
+
+void TesteServico::relatoriosDeStatusCadaUmNumaConexao()
+{
+    ServicoEmTeste servico;
+    QTcpServer receptor;
+    QVERIFY(receptor.listen(QHostAddress::LocalHost, servico.portaStatus));
+    QList<QByteArray> relatorios;
+    connect(&receptor, &QTcpServer::newConnection, &receptor, [&receptor, &relatorios] {
+        while (QTcpSocket *socket = receptor.nextPendingConnection()) {
+            const int indice = relatorios.size();
+            relatorios << QByteArray();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, indice, &relatorios] { relatorios[indice] += socket->readAll(); });
+        }
+    });
+    QVERIFY(servico.inicia());
+
+    QTRY_VERIFY_WITH_TIMEOUT(relatorios.size() >= 2, 25000);
+    for (const QByteArray &bytes : qAsConst(relatorios).mid(0, 2)) {
+        pbs::Message relatorio;
+        QTRY_COMPARE(relatorio.parse(bytes.constData(), bytes.size()), pbs::Message::MessageReady);
+        QCOMPARE(relatorio.code(), QByteArray("EnviarStatus"));
+    }
+    QCOMPARE(servico.processo.termina(), 0);
+}
+
+void TesteServico::estadosParaOSystemdEParadaPorSigterm()
+{
+    ServicoEmTeste servico;
+    EscutaDoSystemd systemd;
+    servico.processo.defineAmbiente("NOTIFY_SOCKET", systemd.caminho());
+    QVERIFY(servico.inicia());
+    QVERIFY(systemd.esperaAviso("READY=1"));
+
+    QElapsedTimer parada;
+    parada.start();
+    servico.processo.processo().terminate();
+    QVERIFY(systemd.esperaAviso("STOPPING=1"));
+    QVERIFY(servico.processo.processo().waitForFinished(5000));
+    QCOMPARE(servico.processo.processo().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(servico.processo.processo().exitCode(), 0);
+    QVERIFY2(parada.elapsed() < 4000, qPrintable(QString::number(parada.elapsed())));
+}
+
+void TesteServico::portaOcupadaNaoDerrubaOServico()
+{
+    ServicoEmTeste servico;
+    QTcpServer ocupante;
+    QVERIFY(ocupante.listen(QHostAddress::LocalHost, servico.portaTcp));
+    PseudoTerminal terminal;
+    QVERIFY(QFile::link(terminal.caminhoEscravo(), servico.link));
+    EscutaDoSystemd systemd;
+    servico.processo.defineAmbiente("NOTIFY_SOCKET", systemd.caminho());
+    QVERIFY(servico.inicia());
+    QVERIFY(systemd.esperaAviso("READY=1"));
+
+    const QString erro = QStringLiteral("ERRO [ServidorTCP_1] Erro em listen() porta %1").arg(servico.portaTcp);
+    QTRY_VERIFY_WITH_TIMEOUT(servico.linhasDoLog().join('\n').contains(erro), 10000);
+    QCOMPARE(servico.processo.processo().state(), QProcess::Running);
+    QCOMPARE(servico.processo.termina(), 0);
+}
