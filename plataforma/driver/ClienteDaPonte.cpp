@@ -29,12 +29,13 @@ QByteArray ClienteDaPonte::chama(const QByteArray &codigo, const QList<QByteArra
     std::unique_lock<std::timed_mutex> vezDaThread(vezNoProcesso(), std::defer_lock);
     if (!vezDaThread.try_lock_until(prazo.instante()))
         return QByteArray();
-    TravaEntreProcessos vezDoProcesso(configuracao.nomeDaTrava());
-    if (!vezDoProcesso.adquire(prazo))
-        return QByteArray();
+    // Conectar não é falar: a vez entre os processos só é pedida com a ponte atendendo, e com o
+    // endereço dela já resolvido, que nomeia a trava seja qual for a grafia em SAT_BRIDGE.
     ConexaoComAPonte conexao;
-    if (!conexao.conecta(configuracao.host(), configuracao.porta(), prazo)
-        || !conexao.envia(pedido(codigo, argumentos), prazo))
+    if (!conexao.conecta(configuracao.host(), configuracao.porta(), prazo))
+        return QByteArray();
+    TravaEntreProcessos vezDoProcesso(conexao.enderecoDaPonte());
+    if (!vezDoProcesso.adquire(prazo) || !conexao.envia(pedido(codigo, argumentos), prazo))
         return QByteArray();
     return aguardaResposta(conexao, codigo, prazo);
 }

@@ -20,6 +20,9 @@ public:
     bool envia(const QByteArray &dados, const Prazo &prazo);
     // O que chegar primeiro; vazio quando a conexão fechou, falhou ou o prazo acabou.
     QByteArray recebe(const Prazo &prazo);
+    // Endereço numérico e porta da ponte conectada ("127.0.0.1-9012"), como quer que ela tenha
+    // sido nomeada.
+    QByteArray enderecoDaPonte() const;
 
 private:
     bool conectaA(const void *endereco, unsigned tamanho, const Prazo &prazo);

@@ -82,6 +82,20 @@ QByteArray ConexaoComAPonte::recebe(const Prazo &prazo)
     }
 }
 
+QByteArray ConexaoComAPonte::enderecoDaPonte() const
+{
+    sockaddr_storage endereco = {};
+    socklen_t tamanho = sizeof endereco;
+    char host[NI_MAXHOST] = {};
+    char porta[NI_MAXSERV] = {};
+    if (getpeername(m_descritor, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0
+        || getnameinfo(reinterpret_cast<sockaddr *>(&endereco), tamanho, host, sizeof host, porta, sizeof porta,
+                       NI_NUMERICHOST | NI_NUMERICSERV)
+               != 0)
+        return QByteArray();
+    return QByteArray(host) + '-' + QByteArray(porta);
+}
+
 bool ConexaoComAPonte::aguarda(short evento, const Prazo &prazo)
 {
     for (;;) {

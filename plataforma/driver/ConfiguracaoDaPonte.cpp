@@ -43,16 +43,3 @@ ConfiguracaoDaPonte ConfiguracaoDaPonte::doAmbiente()
     configuracao.m_tempoLimiteMs = limite > 0 ? int(limite) : tempoLimitePadraoMs;
     return configuracao;
 }
-
-QByteArray ConfiguracaoDaPonte::nomeDaTrava() const
-{
-    QByteArray nome = "dllsat-" + m_host + '-' + QByteArray::number(m_porta) + ".lock";
-    // O host vira parte de um nome de arquivo: nada de barras nem outros separadores.
-    for (char &c : nome) {
-        const bool seguro = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                            || c == '.' || c == '-';
-        if (!seguro)
-            c = '_';
-    }
-    return nome;
-}

@@ -16,9 +16,6 @@ public:
     quint16 porta() const { return m_porta; }
     int tempoLimiteMs() const { return m_tempoLimiteMs; }
 
-    // Nome do arquivo que ordena as chamadas de todos os processos que falam com esta ponte.
-    QByteArray nomeDaTrava() const;
-
 private:
     QByteArray m_host;
     quint16 m_porta = 0;

@@ -11,7 +11,8 @@
 class TravaEntreProcessos
 {
 public:
-    explicit TravaEntreProcessos(const QByteArray &nomeDoArquivo);
+    // Uma trava por ponte: todos os processos que falam com ela usam o mesmo arquivo.
+    explicit TravaEntreProcessos(const QByteArray &enderecoDaPonte);
     ~TravaEntreProcessos();
     TravaEntreProcessos(const TravaEntreProcessos &) = delete;
     TravaEntreProcessos &operator=(const TravaEntreProcessos &) = delete;
@@ -20,9 +21,8 @@ public:
     // (de outro usuário, sem permissão de leitura) não impede a chamada: ela segue sem a trava.
     bool adquire(const Prazo &prazo);
 
-    static QByteArray caminhoDoArquivo(const QByteArray &nomeDoArquivo);
-
 private:
+    static QByteArray caminhoDoArquivo(const QByteArray &enderecoDaPonte);
     void abre(const QByteArray &caminho);
 
     int m_descritor = -1;

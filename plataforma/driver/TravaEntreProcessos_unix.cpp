@@ -17,9 +17,9 @@ const int esperaMaximaMs = 20;
 
 } // namespace
 
-TravaEntreProcessos::TravaEntreProcessos(const QByteArray &nomeDoArquivo)
+TravaEntreProcessos::TravaEntreProcessos(const QByteArray &enderecoDaPonte)
 {
-    abre(caminhoDoArquivo(nomeDoArquivo));
+    abre(caminhoDoArquivo(enderecoDaPonte));
 }
 
 TravaEntreProcessos::~TravaEntreProcessos()
@@ -29,9 +29,17 @@ TravaEntreProcessos::~TravaEntreProcessos()
         ::close(m_descritor);
 }
 
-QByteArray TravaEntreProcessos::caminhoDoArquivo(const QByteArray &nomeDoArquivo)
+QByteArray TravaEntreProcessos::caminhoDoArquivo(const QByteArray &enderecoDaPonte)
 {
-    return diretorioDasTravas + nomeDoArquivo;
+    QByteArray nome = enderecoDaPonte;
+    // O endereço vira parte de um nome de arquivo: os ":" do IPv6 e o que mais não for seguro saem.
+    for (char &c : nome) {
+        const bool seguro = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                            || c == '.' || c == '-';
+        if (!seguro)
+            c = '_';
+    }
+    return diretorioDasTravas + ("dllsat-" + nome + ".lock");
 }
 
 void TravaEntreProcessos::abre(const QByteArray &caminho)
