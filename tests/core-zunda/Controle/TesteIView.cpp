@@ -33,9 +33,12 @@ public:
 
 } // namespace
 
+// O primeiro controlador cria a thread dos controladores; espera-se que ela atenda eventos,
+// para que a sua linha de partida não caia no log de um teste.
 void TesteIView::initTestCase()
 {
     m_controle = new ControleAtivacao;
+    QMetaObject::invokeMethod(m_controle, [] {}, Qt::BlockingQueuedConnection);
 }
 
 void TesteIView::cleanupTestCase()
