@@ -14,13 +14,12 @@ EventLoopThread *IControl::threadDosControladores = nullptr;
 IControl::IControl(const QString &nome)
     : QObject(nullptr)
 {
+    // O primeiro controlador cria e batiza a thread de todos; ela nunca para.
     if (!threadDosControladores) {
-        threadDosControladores = new EventLoopThread(nullptr, QStringLiteral("%1").arg(nome));
-        moveToThread(threadDosControladores);
+        threadDosControladores = new EventLoopThread(nullptr, nome);
         threadDosControladores->start(QThread::NormalPriority);
-    } else {
-        moveToThread(threadDosControladores);
     }
+    moveToThread(threadDosControladores);
     // O contexto nasce aqui, na thread principal, antes do primeiro pedido.
     ContextoSefaz::instancia();
 }
