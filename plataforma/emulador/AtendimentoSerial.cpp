@@ -1,6 +1,7 @@
 #include "AtendimentoSerial.h"
 
 #include "Equipamento.h"
+#include "PercorreMensagens.h"
 #include "PortaDoEquipamento.h"
 
 #include <QtGlobal>
@@ -15,24 +16,17 @@ AtendimentoSerial::AtendimentoSerial(PortaDoEquipamento *porta, Equipamento *equ
 
 void AtendimentoSerial::recebe(const QByteArray &dados)
 {
-    int consumidos = 0;
-    while (consumidos < dados.size()) {
-        switch (m_recepcao.parse(dados.constData() + consumidos, dados.size() - consumidos, &consumidos)) {
-        case pbs::Message::MessageReady:
+    percorreMensagens(m_recepcao, dados, [this](pbs::Message::ParseResult resultado) {
+        if (resultado == pbs::Message::MessageReady) {
             atende(m_recepcao);
-            break;
-        case pbs::Message::ChecksumError:
+        } else if (resultado == pbs::Message::ChecksumError) {
             // O cabeçalho chegou inteiro: quem pediu recebe o erro do comando em vez de esperar à toa.
             qWarning("emulador-sat: mensagem %s com CRC errado", m_recepcao.code().constData());
             responde(m_recepcao.code(), QByteArray());
-            break;
-        case pbs::Message::SyntaxError:
+        } else {
             qWarning("emulador-sat: bytes descartados: cabeçalho de mensagem inválido");
-            break;
-        case pbs::Message::InProgress:
-            return;
         }
-    }
+    });
 }
 
 void AtendimentoSerial::atende(pbs::Message pedido)

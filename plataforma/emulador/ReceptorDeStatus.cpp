@@ -1,5 +1,7 @@
 #include "ReceptorDeStatus.h"
 
+#include "PercorreMensagens.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -32,20 +34,16 @@ void ReceptorDeStatus::aceita()
 
 void ReceptorDeStatus::le(QTcpSocket *conexao)
 {
-    const QByteArray dados = conexao->readAll();
     pbs::Message &recepcao = m_recepcoes[conexao];
-    int consumidos = 0;
-    while (consumidos < dados.size()) {
-        const pbs::Message::ParseResult resultado =
-            recepcao.parse(dados.constData() + consumidos, dados.size() - consumidos, &consumidos);
-        if (resultado == pbs::Message::MessageReady) {
-            std::fwrite(recepcao.content().constData(), 1, size_t(recepcao.content().size()), stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
-        } else if (resultado != pbs::Message::InProgress) {
+    percorreMensagens(recepcao, conexao->readAll(), [&recepcao](pbs::Message::ParseResult resultado) {
+        if (resultado != pbs::Message::MessageReady) {
             std::fprintf(stderr, "receptor-status: relatório descartado: %s\n", pbs::Message::resultText(resultado));
+            return;
         }
-    }
+        std::fwrite(recepcao.content().constData(), 1, size_t(recepcao.content().size()), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
 }
 
 void ReceptorDeStatus::encerra(QTcpSocket *conexao)

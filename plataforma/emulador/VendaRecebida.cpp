@@ -10,6 +10,9 @@ namespace {
 
 constexpr int maximoDeItens = 500;
 constexpr int maximoDePagamentos = 10;
+// O maior valor que os campos de valor comportam (13 algarismos inteiros), em centavos: com ele,
+// as somas de 500 itens e 10 pagamentos cabem folgadas num inteiro de 64 bits.
+constexpr qint64 maiorValorEmCentavos = 1000000000000000;
 
 bool casa(const QString &padrao, const QString &texto)
 {
@@ -142,7 +145,8 @@ bool VendaRecebida::leItem(const QDomElement &det, int numero, QString *motivo)
     if (!formatoOk)
         return false;
     if (!ValorDecimal::le(quantidade, 4, 4, &quantidadeLida) || !ValorDecimal::le(preco, 2, 3, &precoLido)
-        || !ValorDecimal::produtoEmCentavos(quantidadeLida, precoLido, &item.valorDoProduto))
+        || !ValorDecimal::produtoEmCentavos(quantidadeLida, precoLido, &item.valorDoProduto)
+        || item.valorDoProduto >= maiorValorEmCentavos)
         return falha(motivo, QStringLiteral("item %1 com valores grandes demais").arg(numero));
     item.valorDoItem = item.valorDoProduto - item.desconto + item.outros;
     if (item.valorDoItem < 0)
