@@ -22,9 +22,21 @@ QByteArray crua(const QList<QByteArray> &linhas, const QByteArray &corpo = QByte
     return bytes + "\r\n\r\n" + corpo;
 }
 
+// Já na ordem dos nomes, como a serialização as escreve.
 QList<QByteArray> linhasValidas(const QByteArray &tamanho = "0")
 {
-    return {"version:1.0", "code:C", "source:4", "content-size:" + tamanho, "edc-word:0"};
+    return {"code:C", "content-size:" + tamanho, "edc-word:0", "source:4", "version:1.0"};
+}
+
+// As linhas válidas com a de mesmo nome trocada.
+QList<QByteArray> validasCom(const QByteArray &linha)
+{
+    QList<QByteArray> linhas = linhasValidas();
+    const QByteArray nome = linha.left(linha.indexOf(':') + 1);
+    for (QByteArray &existente : linhas)
+        if (existente.startsWith(nome))
+            existente = linha;
+    return linhas;
 }
 
 QByteArray serializada(const QByteArray &code, const QByteArray &corpo)
@@ -175,16 +187,16 @@ void TesteMessage::cabecalhosRecusados_data()
                 linhas << linha;
         return crua(linhas);
     };
-    auto trocando = [](const QByteArray &linha) { return crua(linhasValidas() << linha); };
-    QTest::newRow("version 1.1") << trocando("version:1.1");
+    auto acrescentando = [](const QByteArray &linha) { return crua(linhasValidas() << linha); };
+    QTest::newRow("version 1.1") << crua(validasCom("version:1.1"));
     QTest::newRow("sem version") << sem("version");
     QTest::newRow("sem source") << sem("source");
     QTest::newRow("sem code") << sem("code");
     QTest::newRow("sem content-size") << sem("content-size");
     QTest::newRow("sem edc-word") << sem("edc-word");
-    QTest::newRow("linha sem dois-pontos") << trocando("semSeparador");
-    QTest::newRow("nome vazio") << trocando(":valor");
-    QTest::newRow("valor vazio") << trocando("nome:");
+    QTest::newRow("linha sem dois-pontos") << acrescentando("semSeparador");
+    QTest::newRow("nome vazio") << acrescentando(":valor");
+    QTest::newRow("valor vazio") << acrescentando("nome:");
     QTest::newRow("CR sem LF") << QByteArray("smx\r\nversion:1.0\rX");
     QTest::newRow("content-size negativo") << crua(linhasValidas("-3"));
     QTest::newRow("content-size sem dígitos") << crua(linhasValidas("três"));
@@ -224,11 +236,38 @@ void TesteMessage::valoresDasLinhasDoCabecalho()
                                                      "edc-word", "source", "version"}));
 }
 
+// Um reconhecedor que já leu outras mensagens chega aos mesmos cabeçalhos que um novo, seja qual
+// for a diferença entre os conjuntos de nomes de uma mensagem para a seguinte: os mesmos nomes,
+// um a mais ou a menos no fim ou no meio, fora de ordem, repetidos.
+void TesteMessage::cabecalhosDeMensagensSeguidas()
+{
+    const QList<QByteArray> base = linhasValidas();
+    QList<QByteArray> comUmNoMeio = base;
+    comUmNoMeio.insert(2, "content-type:octet-stream");
+    const QList<QByteArray> sequencia[] = {
+        base,
+        validasCom("code:Outro"),
+        QList<QByteArray>(base) << "zz:último",
+        base,
+        comUmNoMeio,
+        base,
+        QList<QByteArray>{"zz:primeiro"} + base + QList<QByteArray>{"IDCC:1", "code:Repetido"},
+        base,
+    };
+    Message reaproveitado;
+    for (const QList<QByteArray> &linhas : sequencia) {
+        const QByteArray bytes = crua(linhas);
+        Message novo;
+        QCOMPARE(le(novo, bytes).resultado, Message::MessageReady);
+        QCOMPARE(le(reaproveitado, bytes).resultado, Message::MessageReady);
+        QCOMPARE(reaproveitado.headers(), novo.headers());
+        QCOMPARE(reaproveitado.code(), novo.code());
+    }
+}
+
 void TesteMessage::tamanhoZeroDispensaOCrc()
 {
-    QList<QByteArray> linhas = linhasValidas("0");
-    linhas.last() = "edc-word:12345";
-    const QByteArray cabecalho = crua(linhas);
+    const QByteArray cabecalho = crua(validasCom("edc-word:12345"));
     Message m;
     const Leitura leitura = le(m, cabecalho + "resto");
     QCOMPARE(leitura.resultado, Message::MessageReady);

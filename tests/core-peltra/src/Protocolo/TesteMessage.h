@@ -18,6 +18,7 @@ private slots:
     void cabecalhosRecusados_data();
     void cabecalhosRecusados();
     void valoresDasLinhasDoCabecalho();
+    void cabecalhosDeMensagensSeguidas();
     void tamanhoZeroDispensaOCrc();
     void tamanhoDoCorpoNoLimite();
     void limiteDoCabecalho_data();
