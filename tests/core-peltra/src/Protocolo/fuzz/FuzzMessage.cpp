@@ -1,6 +1,7 @@
 // Alvo de fuzzing do codec: bytes quaisquer, entregues em pedaços de tamanhos quaisquer.
 // O primeiro byte da entrada escolhe como o resto é fatiado. Confere que:
 // - fatiar de outro jeito não muda nenhum resultado (nem onde cada mensagem termina);
+// - um reconhecedor já usado dá o mesmo que um novo sobre os bytes de cada mensagem;
 // - toda mensagem pronta, serializada de novo, volta igual (código, origem, cabeçalhos, corpo);
 // - comprimir e descomprimir devolve o corpo;
 // - depois do lixo, se nada ficou pela metade, uma mensagem bem formada é sempre achada.
@@ -71,6 +72,21 @@ std::vector<Ocorrencia> le(Message &parser, const char *dados, int tamanho, Fati
     return ocorrencias;
 }
 
+// Depois de cada resultado o reconhecedor recomeça; o que ficou da mensagem anterior (cabeçalhos,
+// corpo) não pode influir na seguinte.
+void confereContraReconhecedorNovo(const char *dados, const std::vector<Ocorrencia> &ocorrencias)
+{
+    int inicio = 0;
+    for (const Ocorrencia &ocorrencia : ocorrencias) {
+        Message novo;
+        int consumidos = 0;
+        exige(novo.parse(dados + inicio, ocorrencia.fim - inicio, &consumidos) == ocorrencia.resultado);
+        exige(consumidos == ocorrencia.fim - inicio);
+        exige(ocorrencia.resultado != Message::MessageReady || mesmaMensagem(novo, ocorrencia.mensagem));
+        inicio = ocorrencia.fim;
+    }
+}
+
 void confereReserializacao(Message mensagem)
 {
     const QByteArray bytes = mensagem.serialize();
@@ -131,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     Fatiador fatiador(dados[0]);
     const auto ocorrencias = le(fatiado, resto, tamanhoDoResto, &fatiador);
 
+    confereContraReconhecedorNovo(resto, referencia);
     exige(ocorrencias.size() == referencia.size() && inteiro.isIdle() == fatiado.isIdle());
     for (size_t i = 0; i < ocorrencias.size(); ++i) {
         exige(ocorrencias[i].resultado == referencia[i].resultado && ocorrencias[i].fim == referencia[i].fim);
