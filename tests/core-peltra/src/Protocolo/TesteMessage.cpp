@@ -265,6 +265,22 @@ void TesteMessage::cabecalhosDeMensagensSeguidas()
     }
 }
 
+// As mensagens prontas saem como cópias para outras threads enquanto o reconhecedor segue
+// reescrevendo seus cabeçalhos e corpo no lugar: a cópia não pode mudar junto.
+void TesteMessage::copiaNaoMudaComAMensagemSeguinte()
+{
+    Message reconhecedor;
+    QCOMPARE(le(reconhecedor, serializada("Primeira", "corpo 1")).resultado, Message::MessageReady);
+    const Message copia = reconhecedor;
+    const auto cabecalhos = copia.headers();
+    QCOMPARE(le(reconhecedor, serializada("Segunda!", "corpo 2")).resultado, Message::MessageReady);
+    QCOMPARE(copia.code(), QByteArray("Primeira"));
+    QCOMPARE(copia.headers(), cabecalhos);
+    QCOMPARE(copia.header("code"), QByteArray("Primeira"));
+    QCOMPARE(copia.content(), QByteArray("corpo 1"));
+    QCOMPARE(reconhecedor.content(), QByteArray("corpo 2"));
+}
+
 void TesteMessage::tamanhoZeroDispensaOCrc()
 {
     const QByteArray cabecalho = crua(validasCom("edc-word:12345"));

@@ -19,6 +19,7 @@ private slots:
     void cabecalhosRecusados();
     void valoresDasLinhasDoCabecalho();
     void cabecalhosDeMensagensSeguidas();
+    void copiaNaoMudaComAMensagemSeguinte();
     void tamanhoZeroDispensaOCrc();
     void tamanhoDoCorpoNoLimite();
     void limiteDoCabecalho_data();
