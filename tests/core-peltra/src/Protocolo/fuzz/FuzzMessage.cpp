@@ -3,7 +3,8 @@
 // - fatiar de outro jeito não muda nenhum resultado (nem onde cada mensagem termina);
 // - um reconhecedor já usado dá o mesmo que um novo sobre os bytes de cada mensagem;
 // - toda mensagem pronta, serializada de novo, volta igual (código, origem, cabeçalhos, corpo);
-// - comprimir e descomprimir devolve o corpo;
+// - comprimir e descomprimir devolve o corpo (só na primeira mensagem pronta: a compressão de
+//   uma vez da zlib monta o estado inteiro a cada chamada e dominaria o tempo de cada entrada);
 // - depois do lixo, se nada ficou pela metade, uma mensagem bem formada é sempre achada.
 #include "Message.h"
 
@@ -149,13 +150,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 
     confereContraReconhecedorNovo(resto, referencia);
     exige(ocorrencias.size() == referencia.size() && inteiro.isIdle() == fatiado.isIdle());
+    bool comprimiu = false;
     for (size_t i = 0; i < ocorrencias.size(); ++i) {
         exige(ocorrencias[i].resultado == referencia[i].resultado && ocorrencias[i].fim == referencia[i].fim);
         if (ocorrencias[i].resultado != Message::MessageReady)
             continue;
         exige(mesmaMensagem(ocorrencias[i].mensagem, referencia[i].mensagem));
         confereReserializacao(ocorrencias[i].mensagem);
-        confereCompressao(ocorrencias[i].mensagem);
+        if (!comprimiu)
+            confereCompressao(ocorrencias[i].mensagem);
+        comprimiu = true;
     }
     confereMensagemDepoisDoLixo(fatiado);
     return 0;
