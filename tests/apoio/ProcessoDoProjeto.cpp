@@ -3,8 +3,34 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+// O filho morre junto com o processo do teste: nenhum serviço ou emulador fica para trás
+// quando o teste cai ou é morto pelo CTest.
+class ProcessoFilho : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // O teste pode ter morrido antes do pedido acima valer.
+        if (::getppid() != m_pai)
+            ::_exit(1);
+    }
+
+private:
+    const pid_t m_pai = ::getpid();
+};
+
+} // namespace
+
 ProcessoDoProjeto::ProcessoDoProjeto(const QString &programa)
     : m_programa(caminhoDe(programa))
+    , m_processo(std::make_unique<ProcessoFilho>())
     , m_ambiente(QProcessEnvironment::systemEnvironment())
 {
 }
@@ -26,15 +52,15 @@ void ProcessoDoProjeto::defineAmbiente(const QString &nome, const QString &valor
 
 bool ProcessoDoProjeto::inicia(const QStringList &argumentos, int prazoMs)
 {
-    m_processo.setProcessEnvironment(m_ambiente);
-    m_processo.start(m_programa, argumentos);
-    return m_processo.waitForStarted(prazoMs);
+    m_processo->setProcessEnvironment(m_ambiente);
+    m_processo->start(m_programa, argumentos);
+    return m_processo->waitForStarted(prazoMs);
 }
 
 void ProcessoDoProjeto::juntaSaida()
 {
-    m_saida += m_processo.readAllStandardOutput();
-    m_erro += m_processo.readAllStandardError();
+    m_saida += m_processo->readAllStandardOutput();
+    m_erro += m_processo->readAllStandardError();
 }
 
 QString ProcessoDoProjeto::esperaLinha(const QString &trecho, int prazoMs)
@@ -50,9 +76,9 @@ QString ProcessoDoProjeto::esperaLinha(const QString &trecho, int prazoMs)
                 return linhas.at(i);
             }
         }
-        if (prazo.hasExpired() || m_processo.state() == QProcess::NotRunning)
+        if (prazo.hasExpired() || m_processo->state() == QProcess::NotRunning)
             return QString();
-        m_processo.waitForReadyRead(int(qMin<qint64>(prazo.remainingTime(), 200)));
+        m_processo->waitForReadyRead(int(qMin<qint64>(prazo.remainingTime(), 200)));
     }
 }
 
@@ -70,14 +96,14 @@ QString ProcessoDoProjeto::saidaDeErro()
 
 int ProcessoDoProjeto::termina(int prazoMs)
 {
-    if (m_processo.state() == QProcess::NotRunning)
-        return m_processo.exitStatus() == QProcess::NormalExit ? m_processo.exitCode() : -1;
-    m_processo.terminate();
-    if (!m_processo.waitForFinished(prazoMs)) {
-        m_processo.kill();
-        m_processo.waitForFinished(3000);
+    if (m_processo->state() == QProcess::NotRunning)
+        return m_processo->exitStatus() == QProcess::NormalExit ? m_processo->exitCode() : -1;
+    m_processo->terminate();
+    if (!m_processo->waitForFinished(prazoMs)) {
+        m_processo->kill();
+        m_processo->waitForFinished(3000);
         return -1;
     }
     juntaSaida();
-    return m_processo.exitStatus() == QProcess::NormalExit ? m_processo.exitCode() : -1;
+    return m_processo->exitStatus() == QProcess::NormalExit ? m_processo->exitCode() : -1;
 }

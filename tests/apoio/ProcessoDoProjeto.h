@@ -4,7 +4,10 @@
 #include <QProcess>
 #include <QStringList>
 
-// Um programa nosso (de <build>/bin) rodando como processo filho do teste; terminado no fim.
+#include <memory>
+
+// Um programa nosso (de <build>/bin) rodando como processo filho do teste; terminado no fim, e
+// também quando o teste morre sem chegar ao fim (queda, tempo do CTest esgotado).
 class ProcessoDoProjeto
 {
 public:
@@ -23,7 +26,7 @@ public:
 
     // SIGTERM e espera; depois do prazo, SIGKILL. Devolve o código de saída (-1 se morto à força).
     int termina(int prazoMs = 10000);
-    QProcess &processo() { return m_processo; }
+    QProcess &processo() { return *m_processo; }
 
     static QString caminhoDe(const QString &programa);
 
@@ -31,7 +34,7 @@ private:
     void juntaSaida();
 
     QString m_programa;
-    QProcess m_processo;
+    std::unique_ptr<QProcess> m_processo;
     QProcessEnvironment m_ambiente;
     QByteArray m_saida;
     QByteArray m_erro;

@@ -1,5 +1,6 @@
 #include "TesteServico.h"
 
+#include "EscutaDoSystemd.h"
 #include "Message.h"
 #include "PortaLivre.h"
 #include "ProcessoDoProjeto.h"
@@ -13,11 +14,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <poll.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,42 +42,6 @@ struct ServicoEmTeste
         }
         return linhas;
     }
-};
-
-// O socket de avisos que o systemd daria ao serviço.
-class EscutaDoSystemd
-{
-public:
-    EscutaDoSystemd()
-    {
-        m_socket = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un endereco{};
-        endereco.sun_family = AF_UNIX;
-        qstrncpy(endereco.sun_path, QFile::encodeName(caminho()).constData(), sizeof endereco.sun_path);
-        ::bind(m_socket, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco);
-    }
-    ~EscutaDoSystemd() { ::close(m_socket); }
-
-    QString caminho() const { return m_dir.filePath("notify"); }
-
-    bool esperaAviso(const QByteArray &aviso)
-    {
-        QElapsedTimer relogio;
-        relogio.start();
-        while (relogio.elapsed() < 10000) {
-            pollfd pedido{m_socket, POLLIN, 0};
-            if (::poll(&pedido, 1, 10000 - int(relogio.elapsed())) <= 0)
-                return false;
-            char datagrama[512] = {};
-            if (::recv(m_socket, datagrama, sizeof datagrama - 1, 0) > 0 && QByteArray(datagrama).contains(aviso))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    int m_socket = -1;
 };
 
 QByteArray pedido(const QByteArray &codigo, const QByteArray &corpo)
