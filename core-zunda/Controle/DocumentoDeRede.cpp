@@ -110,11 +110,13 @@ QString DocumentoDeRede::proxyDoCabo(const IC_param &valores)
     return proxy;
 }
 
+// O "|" separa os documentos na chamada do MF-e: dentro de um valor ele vai como referência de caractere.
 QString DocumentoDeRede::escapa(QString valor)
 {
     return valor.replace(QLatin1Char('&'), QLatin1String("&amp;"))
         .replace(QLatin1Char('<'), QLatin1String("&lt;"))
         .replace(QLatin1Char('>'), QLatin1String("&gt;"))
         .replace(QLatin1Char('"'), QLatin1String("&quot;"))
-        .replace(QLatin1Char('\''), QLatin1String("&apos;"));
+        .replace(QLatin1Char('\''), QLatin1String("&apos;"))
+        .replace(QLatin1Char('|'), QLatin1String("&#124;"));
 }
