@@ -1,10 +1,12 @@
 #include "Inicializador.h"
+#include "ListaInWindow.h"
+#include "TelaDeWidgets.h"
+#include "mainWindow2.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QMainWindow>
-#include <QStandardPaths>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -30,9 +32,14 @@ int main(int argc, char *argv[])
     Inicializador::definePerfil(PerfilDeExecucao::zunda(diretorioDeTrabalho()));
     Inicializador::instancia();
 
-    QMainWindow janela;
-    janela.setWindowTitle(QStringLiteral("Zunda"));
-    janela.resize(800, 600);
-    janela.show();
+    static TelaDeWidgets tela;
+    ITelaDaInterface::instala(&tela);
+
+    const QString titulo = QStringLiteral("SW Ativação Orvalo %1").arg(mainWindow2::versao);
+    janelaPrincipal = new mainWindow2;
+    janelaPrincipal->setWindowTitle(titulo);
+    janelaPrincipal->show();
+
+    listaDeResultados = new ListaInWindow;
     return app.exec();
 }

@@ -5,51 +5,12 @@
 #include "NtpTest.h"
 #include "PortaLivre.h"
 #include "SefazServerTest.h"
+#include "ServidorNtpLocal.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QUdpSocket>
-#include <QtEndian>
 #include <QtTest>
-
-namespace {
-
-// Servidor NTP de teste: devolve a transmissão do pedido como origem e uma referência fixa.
-class ServidorNtpLocal : public QObject
-{
-public:
-    explicit ServidorNtpLocal(int tamanhoDaResposta = 48)
-    {
-        m_socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        connect(&m_socket, &QUdpSocket::readyRead, this, [this, tamanhoDaResposta] {
-            while (m_socket.hasPendingDatagrams()) {
-                QHostAddress remetente;
-                quint16 porta = 0;
-                QByteArray pedido(48, 0);
-                m_socket.readDatagram(pedido.data(), pedido.size(), &remetente, &porta);
-                QByteArray resposta(48, 0);
-                resposta[0] = 0x24;
-                quint32 segundos = 0, fracao = 0;
-                NtpReply::paraCarimboNtp(referencia.toMSecsSinceEpoch(), &segundos, &fracao);
-                qToBigEndian(segundos, resposta.data() + 16);
-                qToBigEndian(fracao, resposta.data() + 20);
-                resposta.replace(24, 8, pedido.mid(40, 8));
-                m_socket.writeDatagram(resposta.left(tamanhoDaResposta), remetente, porta);
-                ++pedidos;
-            }
-        });
-    }
-    quint16 porta() const { return m_socket.localPort(); }
-
-    QDateTime referencia = QDateTime(QDate(2027, 3, 4), QTime(5, 6, 7), Qt::UTC);
-    int pedidos = 0;
-
-private:
-    QUdpSocket m_socket;
-};
-
-} // namespace
 
 void TesteSondas::init()
 {
@@ -84,7 +45,7 @@ void TesteSondas::carimboNtp()
 void TesteSondas::respostaNtpDeServidorLocal()
 {
     ServidorNtpLocal servidor;
-    qputenv("ZUNDA_NTP", QByteArray("127.0.0.1:") + QByteArray::number(servidor.porta()));
+    qputenv("ZUNDA_NTP", servidor.endereco());
     NtpTest sonda;
     QSignalSpy respostas(&sonda, &NtpTest::signalDateTimeNtp);
 

@@ -1,6 +1,8 @@
 #include "AmbienteDeTeste.h"
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
+#include "PortaLivre.h"
+#include "TesteAparencia.h"
 #include "TesteSondas.h"
 
 #include <QApplication>
@@ -8,8 +10,12 @@
 int main(int argc, char *argv[])
 {
     AmbienteDeTeste ambiente;
+    // Nenhuma sonda sai de 127.0.0.1: por padrão, portas fechadas; cada teste de sonda põe as suas.
+    qputenv("ZUNDA_NTP", QByteArray("127.0.0.1:") + QByteArray::number(portaLivre()));
+    qputenv("ZUNDA_SEFAZ_URL", QByteArray("https://127.0.0.1:") + QByteArray::number(portaLivre()) + "/");
     QApplication app(argc, argv);
     static LogDeTeste log;
     TesteSondas sondas(log);
-    return executaTestes(argc, argv, {&sondas});
+    TesteAparencia aparencia;
+    return executaTestes(argc, argv, {&sondas, &aparencia});
 }

@@ -1,0 +1,89 @@
+#include "JanelaEmTeste.h"
+
+#include "ListaInWindow.h"
+#include "mainWindow2.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QtTest>
+
+JanelaEmTeste::JanelaEmTeste()
+    : configuracao(PerfilDeExecucao::zunda(dir.path()))
+    , m_diretorioAnterior(QDir::currentPath())
+{
+    if (!qEnvironmentVariable("ZUNDA_NTP").startsWith(QLatin1String("127.0.0.1:"))
+        || !qEnvironmentVariable("ZUNDA_SEFAZ_URL").startsWith(QLatin1String("https://127.0.0.1:")))
+        qFatal("as sondas da janela precisam de endereços em 127.0.0.1");
+    log.registro().registraConfiguracao(&configuracao);
+    biblioteca.limpa();
+    QDir::setCurrent(dir.path());
+
+    m_janela = std::make_unique<mainWindow2>();
+    janelaPrincipal = m_janela.get();
+    m_lista = std::make_unique<ListaInWindow>();
+    listaDeResultados = m_lista.get();
+    m_janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_janela.get()));
+}
+
+JanelaEmTeste::~JanelaEmTeste()
+{
+    listaDeResultados = nullptr;
+    janelaPrincipal = nullptr;
+    m_lista.reset();
+    m_janela.reset();
+    QDir::setCurrent(m_diretorioAnterior);
+}
+
+void JanelaEmTeste::clica(const QString &botao)
+{
+    QTest::mouseClick(widget(botao), Qt::LeftButton);
+}
+
+void JanelaEmTeste::digita(const QString &campo, const QString &texto)
+{
+    QWidget *edicao = widget(campo);
+    if (auto *linha = qobject_cast<QLineEdit *>(edicao)) {
+        linha->clear();
+        QTest::keyClicks(linha, texto);
+    } else {
+        qobject_cast<QPlainTextEdit *>(edicao)->setPlainText(texto);
+    }
+}
+
+void JanelaEmTeste::escolhe(const QString &lista, int indice)
+{
+    widget<QComboBox>(lista)->setCurrentIndex(indice);
+}
+
+IC_param JanelaEmTeste::esperaFim(QSignalSpy &pedidos)
+{
+    if (pedidos.isEmpty())
+        return IC_param();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(m_janela->isEnabled(), 20000); }();
+    return pedidos.first().first().value<IC_param>();
+}
+
+QString JanelaEmTeste::arquivo(const QString &caminhoRelativo) const
+{
+    QFile arquivo(dir.filePath(caminhoRelativo));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return QStringLiteral("(ausente)");
+    return QString::fromUtf8(arquivo.readAll());
+}
+
+QStringList JanelaEmTeste::caixasNovas()
+{
+    const QStringList novas = tela.caixas;
+    tela.caixas.clear();
+    return novas;
+}
+
+void limpaEstadoDaTela()
+{
+    QSettings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA")).clear();
+}

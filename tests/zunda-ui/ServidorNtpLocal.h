@@ -1,0 +1,27 @@
+#ifndef SERVIDORNTPLOCAL_H
+#define SERVIDORNTPLOCAL_H
+
+#include <QDateTime>
+#include <QUdpSocket>
+
+// Servidor NTP de teste em 127.0.0.1: devolve a transmissão do pedido como origem e uma referência
+// fixa. Mudo, só conta os pedidos.
+class ServidorNtpLocal : public QObject
+{
+public:
+    explicit ServidorNtpLocal(int tamanhoDaResposta = 48, bool responde = true);
+
+    quint16 porta() const { return m_socket.localPort(); }
+    // "127.0.0.1:porta", como a variável ZUNDA_NTP espera.
+    QByteArray endereco() const;
+
+    QDateTime referencia = QDateTime(QDate(2027, 3, 4), QTime(5, 6, 7), Qt::UTC);
+    int pedidos = 0;
+
+private:
+    void atende(int tamanhoDaResposta, bool responde);
+
+    QUdpSocket m_socket;
+};
+
+#endif

@@ -1,0 +1,33 @@
+#ifndef TELAGRAVADA_H
+#define TELAGRAVADA_H
+
+#include "TelaDeWidgets.h"
+
+#include <QStringList>
+
+// A tela dos testes: janela e cursor de verdade; caixas e diálogos do sistema anotados, sem bloquear,
+// com as respostas que o teste escolhe.
+class TelaGravada : public TelaDeWidgets
+{
+public:
+    TelaGravada();
+    ~TelaGravada() override;
+
+    void mostraCaixa(TipoDeCaixa tipo, const QString &titulo, const QString &texto) override;
+    Resposta perguntaSimOuCancela(const QString &texto) override;
+    void mostraCaixaSimples(const QString &texto) override;
+    void mostraCaixaAcimaDeTodas(const QString &titulo, const QString &texto) override;
+    QString escolheArquivoParaAbrir(QWidget *mae, const QString &filtro) override;
+    QString escolheArquivoParaSalvar(QWidget *mae, const QString &titulo, const QString &proposta,
+                                     const QString &filtro) override;
+    void abreNoNavegador(const QString &caminho) override;
+
+    // Cada caixa como "tipo|título|texto", tipo "aviso", "crítica", "informação", "simples" ou "no topo".
+    QStringList caixas;
+    QString arquivoParaAbrir;
+    QString arquivoParaSalvar;
+    QString propostaDeArquivo;
+    QString abertoNoNavegador;
+};
+
+#endif

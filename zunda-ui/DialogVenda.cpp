@@ -1,0 +1,274 @@
+#include "DialogVenda.h"
+
+#include "Codificacao.h"
+#include "Estilos.h"
+#include "ITelaDaInterface.h"
+#include "ui_DialogVenda.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCodec>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString pastaDasRespostas = QStringLiteral("resultCFe");
+const QString pastaDosCancelamentos = QStringLiteral("para_cancelar");
+
+// UTF-8 quando os bytes são UTF-8 válido (o caso dos documentos fiscais); senão, Latin-1.
+// O texto vai até o primeiro byte nulo.
+QString textoDosBytes(const QByteArray &bytes)
+{
+    const QByteArray ateONulo(bytes.constData());
+    QTextCodec::ConverterState estado;
+    const QString texto = QTextCodec::codecForName("UTF-8")->toUnicode(ateONulo.constData(), ateONulo.size(), &estado);
+    return estado.invalidChars == 0 ? texto : QString::fromLatin1(ateONulo);
+}
+
+void garantePasta(const QString &pasta)
+{
+    if (QDir(pasta).exists())
+        return;
+    QDir().mkpath(pasta);
+    qDebug("create diretory");
+}
+
+// Nomes montados com a resposta do equipamento ou com o arquivo escolhido não podem sair da pasta.
+bool ehNomeSimples(const QString &nome)
+{
+    return !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..")
+           && !nome.contains(QLatin1Char('/')) && !nome.contains(QLatin1Char('\\')) && !nome.contains(QChar(0));
+}
+
+bool recusaNomeInseguro(const QString &nome)
+{
+    if (ehNomeSimples(nome))
+        return false;
+    ITelaDaInterface::instalada()->mostraCaixa(
+        ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Falha na gravação"),
+        QStringLiteral("Nome de arquivo recusado: \"%1\".\nNada foi gravado.").arg(nome));
+    return true;
+}
+
+bool gravaArquivo(const QString &caminho, const QByteArray &bytes)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug("open error");
+        return false;
+    }
+    arquivo.write(bytes);
+    return true;
+}
+
+QString textoDoPrimeiro(const QDomDocument &documento, const QString &elemento)
+{
+    return documento.elementsByTagName(elemento).item(0).toElement().text();
+}
+
+} // namespace
+
+DialogVenda::DialogVenda(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::DialogVenda)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint);
+    setStyleSheet(ESTILO_PAGINAS);
+}
+
+DialogVenda::~DialogVenda()
+{
+    delete ui;
+}
+
+void DialogVenda::defineModoCancelamento(bool cancelamento)
+{
+    m_modoCancelamento = cancelamento;
+}
+
+QString DialogVenda::xmlCarregado() const
+{
+    return m_xmlCarregado;
+}
+
+QString DialogVenda::chaveConsulta() const
+{
+    return m_chave;
+}
+
+void DialogVenda::showEvent(QShowEvent *evento)
+{
+    ui->pushButton_abrirBrowser->setEnabled(false);
+    ui->pushButton_Enviar->setEnabled(false);
+    ui->pushButton_gerarXmlCancelamento->setEnabled(false);
+    ui->textEdit_resp->clear();
+    ui->lineEdit_path->clear();
+    ui->pushButton_gerarXmlCancelamento->setVisible(!m_modoCancelamento);
+    QDialog::showEvent(evento);
+}
+
+void DialogVenda::on_pushButton_abrirArquivo_clicked()
+{
+    const QString caminho =
+        ITelaDaInterface::instalada()->escolheArquivoParaAbrir(this, QStringLiteral("Files (*.xml)"));
+    if (caminho.isEmpty())
+        return;
+    ui->lineEdit_path->setText(caminho);
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    m_xmlCarregado = textoDosBytes(arquivo.readAll());
+    m_nomeDoArquivo = QFileInfo(caminho).fileName();
+    ui->pushButton_Enviar->setEnabled(true);
+}
+
+void DialogVenda::on_pushButton_Enviar_clicked()
+{
+    if (m_xmlCarregado.isEmpty()) {
+        ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Falha no envio"),
+                                                   QStringLiteral("Arquivo não adicionado"));
+        return;
+    }
+    if (m_modoCancelamento)
+        emit enviaDadoCancelamentoCFe();
+    else
+        emit enviaDadoVendaCFe();
+}
+
+// Campos da resposta, contados de 0: 6 o CF-e em base64, 7 a data e hora, 8 a chave, 9 o total,
+// 10 o CPF ou CNPJ do cliente e 11 a assinatura do QR code.
+void DialogVenda::on_resposta(QString retorno)
+{
+    ui->textEdit_resp->setPlainText(retorno);
+    const QStringList campos = retorno.split(QLatin1Char('|'));
+    if (campos.size() > 11)
+        mostraResumo(campos);
+    if (campos.size() > 6)
+        guardaCFe(campos.at(6));
+}
+
+void DialogVenda::mostraResumo(const QStringList &campos)
+{
+    m_chave = campos.at(8);
+    m_total = campos.at(9);
+    m_cpfCnpjCliente = campos.at(10);
+    m_assinaturaQrCode = campos.at(11);
+    const QString emissao = QDateTime::fromString(campos.at(7), QStringLiteral("yyyyMMddhhmmss"))
+                                .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+    ui->textEdit_resp->append(QString());
+    ui->textEdit_resp->append(QStringLiteral("---- Informações do CFe emitido -----"));
+    ui->textEdit_resp->append(QStringLiteral("Data/Hora da Emissão: %1\n"
+                                             "Chave de Consulta: %2\n"
+                                             "Total da CFe: %3\n"
+                                             "CPF_CNPJ do Cliente: %4\n"
+                                             "Assinatua QRCODE: %5\n")
+                                  .arg(emissao, m_chave, m_total, m_cpfCnpjCliente, m_assinaturaQrCode));
+}
+
+void DialogVenda::guardaCFe(const QString &base64)
+{
+    const QByteArray cfe = codificacao::Codificacao::decodificaBase64(base64.toLatin1());
+    ui->textEdit_resp->append(QString());
+    ui->textEdit_resp->append(QStringLiteral("---- XML do CFe emitido em BASE64 ----"));
+    ui->textEdit_resp->append(base64);
+    ui->textEdit_resp->append(QString());
+    ui->textEdit_resp->append(QStringLiteral("---- XML do CFe emitido ----"));
+    ui->textEdit_resp->append(textoDosBytes(cfe));
+
+    const QString nomeDaResposta = QStringLiteral("resp_") + m_nomeDoArquivo;
+    const QString nomeDaCopia =
+        (m_modoCancelamento ? QStringLiteral("ADC") : QStringLiteral("AD")) + m_chave.mid(3) + QStringLiteral(".xml");
+    if (recusaNomeInseguro(nomeDaResposta) || recusaNomeInseguro(nomeDaCopia))
+        return;
+
+    garantePasta(pastaDasRespostas);
+    const QDir pasta(pastaDasRespostas);
+    m_arquivoGravado = QFileInfo(pasta.filePath(nomeDaResposta)).absoluteFilePath();
+    if (!gravaArquivo(m_arquivoGravado, cfe))
+        return;
+    gravaArquivo(pasta.filePath(nomeDaCopia), cfe);
+    mostraArquivoSalvo(m_arquivoGravado);
+
+    if (!m_modoCancelamento) {
+        guardaDadosDaVenda(cfe);
+        ui->pushButton_gerarXmlCancelamento->setEnabled(true);
+    }
+    ui->pushButton_abrirBrowser->setEnabled(true);
+}
+
+// O que o pedido de cancelamento desta venda vai repetir.
+void DialogVenda::guardaDadosDaVenda(const QByteArray &cfe)
+{
+    QDomDocument documento;
+    documento.setContent(cfe);
+    m_cnpjSoftwareHouse = textoDoPrimeiro(documento, QStringLiteral("CNPJ"));
+    m_versaoDadosEnt = documento.elementsByTagName(QStringLiteral("infCFe"))
+                           .item(0)
+                           .toElement()
+                           .attribute(QStringLiteral("versaoDadosEnt"));
+    m_signAC = textoDoPrimeiro(documento, QStringLiteral("signAC"));
+    m_numeroCaixa = textoDoPrimeiro(documento, QStringLiteral("numeroCaixa"));
+}
+
+void DialogVenda::mostraArquivoSalvo(const QString &caminho)
+{
+    ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao,
+                                               QStringLiteral("Mensagem ao usuário"),
+                                               QStringLiteral("Arquivo salvo no diretório ") + caminho);
+}
+
+void DialogVenda::on_pushButton_abrirBrowser_clicked()
+{
+    ITelaDaInterface::instalada()->abreNoNavegador(m_arquivoGravado);
+}
+
+void DialogVenda::on_pushButton_gerarXmlCancelamento_clicked()
+{
+    const QString nome = QStringLiteral("cancelar_") + m_nomeDoArquivo;
+    if (recusaNomeInseguro(nome))
+        return;
+    garantePasta(pastaDosCancelamentos);
+    m_arquivoGravado = QFileInfo(QDir(pastaDosCancelamentos).filePath(nome)).absoluteFilePath();
+    QFile arquivo(m_arquivoGravado);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug("open error");
+        return;
+    }
+    escreveCancelamento(arquivo);
+    arquivo.close();
+    mostraArquivoSalvo(m_arquivoGravado);
+}
+
+// O escritor de XML escapa os valores, que vêm da resposta do equipamento.
+void DialogVenda::escreveCancelamento(QIODevice &arquivo) const
+{
+    QXmlStreamWriter xml(&arquivo);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(4);
+    xml.writeStartDocument(QStringLiteral("1.0"));
+    xml.writeStartElement(QStringLiteral("CFeCanc"));
+    xml.writeStartElement(QStringLiteral("infCFe"));
+    xml.writeAttribute(QStringLiteral("chCanc"), m_chave);
+    xml.writeStartElement(QStringLiteral("ide"));
+    xml.writeTextElement(QStringLiteral("CNPJ"), m_cnpjSoftwareHouse);
+    xml.writeTextElement(QStringLiteral("signAC"), m_signAC);
+    xml.writeTextElement(QStringLiteral("numeroCaixa"), m_numeroCaixa);
+    xml.writeEndElement();
+    xml.writeEmptyElement(QStringLiteral("emit"));
+    // No leiaute 0.07 o cancelamento não leva o documento do cliente.
+    if (m_versaoDadosEnt != QLatin1String("0.07") && !m_cpfCnpjCliente.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("dest"));
+        xml.writeTextElement(QStringLiteral("CNPJ"), m_cpfCnpjCliente);
+        xml.writeEndElement();
+    } else {
+        xml.writeEmptyElement(QStringLiteral("dest"));
+    }
+    xml.writeEmptyElement(QStringLiteral("total"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+}

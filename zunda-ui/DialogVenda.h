@@ -1,0 +1,61 @@
+#ifndef DIALOGVENDA_H
+#define DIALOGVENDA_H
+
+#include <QDialog>
+
+namespace Ui {
+class DialogVenda;
+}
+
+// Envia uma venda de teste ou o cancelamento da última venda a partir de um arquivo XML, mostra a
+// resposta, guarda o CF-e devolvido e, depois de uma venda, gera o pedido de cancelamento dela.
+class DialogVenda : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DialogVenda(QWidget *parent = nullptr);
+    ~DialogVenda() override;
+
+    void defineModoCancelamento(bool cancelamento);
+    QString xmlCarregado() const;
+    QString chaveConsulta() const;
+
+signals:
+    void enviaDadoVendaCFe();
+    void enviaDadoCancelamentoCFe();
+
+public slots:
+    void on_resposta(QString retorno);
+
+private slots:
+    void on_pushButton_abrirArquivo_clicked();
+    void on_pushButton_Enviar_clicked();
+    void on_pushButton_abrirBrowser_clicked();
+    void on_pushButton_gerarXmlCancelamento_clicked();
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    void mostraResumo(const QStringList &campos);
+    void guardaCFe(const QString &base64);
+    void guardaDadosDaVenda(const QByteArray &cfe);
+    void escreveCancelamento(QIODevice &arquivo) const;
+    void mostraArquivoSalvo(const QString &caminho);
+
+    Ui::DialogVenda *ui;
+    bool m_modoCancelamento = false;
+    QString m_arquivoGravado;
+    QString m_xmlCarregado;
+    QString m_nomeDoArquivo;
+    QString m_chave;
+    QString m_total;
+    QString m_cpfCnpjCliente;
+    QString m_assinaturaQrCode;
+    QString m_versaoDadosEnt;
+    QString m_signAC;
+    QString m_numeroCaixa;
+    QString m_cnpjSoftwareHouse;
+};
+
+#endif

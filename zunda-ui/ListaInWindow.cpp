@@ -1,0 +1,126 @@
+#include "ListaInWindow.h"
+
+#include "Estilos.h"
+#include "ITelaDaInterface.h"
+#include "Loga.h"
+#include "ui_ListaInWindow.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+ListaInWindow *listaDeResultados = nullptr;
+
+ListaInWindow::ListaInWindow(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::ListaInWindow)
+{
+    ui->setupUi(this);
+    setStyleSheet(ESTILO_PAGINAS);
+}
+
+ListaInWindow::~ListaInWindow()
+{
+    delete ui;
+}
+
+void ListaInWindow::limpa(int colunas)
+{
+    ui->tableWidget_lista->clear();
+    ui->tableWidget_lista->setColumnCount(colunas);
+    ui->tableWidget_lista->setRowCount(0);
+}
+
+int ListaInWindow::novaLinha()
+{
+    const int linha = ui->tableWidget_lista->rowCount();
+    ui->tableWidget_lista->insertRow(linha);
+    return linha;
+}
+
+void ListaInWindow::adicionaLinha(const QStringList &celulas)
+{
+    const int linha = novaLinha();
+    const int quantas = qMin(celulas.size(), ui->tableWidget_lista->columnCount());
+    for (int coluna = 0; coluna < quantas; ++coluna)
+        ui->tableWidget_lista->setItem(linha, coluna, new QTableWidgetItem(celulas.at(coluna)));
+}
+
+void ListaInWindow::adicionaTexto(const QString &texto)
+{
+    const int linha = novaLinha();
+    const int ultima = ui->tableWidget_lista->columnCount() - 1;
+    if (ultima >= 0)
+        ui->tableWidget_lista->setItem(linha, ultima, new QTableWidgetItem(texto));
+}
+
+void ListaInWindow::defineCabecalho(const QString &texto, int coluna)
+{
+    ui->tableWidget_lista->setHorizontalHeaderItem(coluna, new QTableWidgetItem(texto));
+    ui->tableWidget_lista->setStyleSheet(ESTILO_CABECALHO_TABELA);
+    ui->tableWidget_lista->horizontalHeader()->setResizeContentsPrecision(1000);
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+}
+
+void ListaInWindow::ajustaTamanho()
+{
+    ui->tableWidget_lista->hide();
+    ui->tableWidget_lista->resizeColumnsToContents();
+    ui->tableWidget_lista->resizeRowsToContents();
+    ui->tableWidget_lista->show();
+    adjustSize();
+    // Folga para a barra de rolagem vertical não cobrir a última coluna.
+    resize(width() + 18, height());
+}
+
+QString ListaInWindow::nomeProposto() const
+{
+    return windowTitle().replace(QLatin1Char(' '), QLatin1Char('_'))
+           + QDateTime::currentDateTime().toString(QStringLiteral("_yyMMdd_HHmmss")) + QStringLiteral(".txt");
+}
+
+// Cabeçalhos e células terminam com tabulação; a primeira célula de cada linha ganha ":" antes dela.
+void ListaInWindow::grava(QIODevice &arquivo) const
+{
+    QTextStream saida(&arquivo);
+    const QTableWidget *tabela = ui->tableWidget_lista;
+    for (int coluna = 0; coluna < tabela->columnCount(); ++coluna) {
+        const QTableWidgetItem *cabecalho = tabela->horizontalHeaderItem(coluna);
+        saida << (cabecalho ? cabecalho->text() : QString()) << '\t';
+    }
+    saida << '\n';
+    for (int linha = 0; linha < tabela->rowCount(); ++linha) {
+        for (int coluna = 0; coluna < tabela->columnCount(); ++coluna) {
+            const QTableWidgetItem *celula = tabela->item(linha, coluna);
+            saida << (celula ? celula->text() : QString()) << (coluna == 0 ? ":\t" : "\t");
+        }
+        saida << '\n';
+    }
+}
+
+void ListaInWindow::on_pushButton_Salvar_clicked()
+{
+    const QString nome = ITelaDaInterface::instalada()->escolheArquivoParaSalvar(
+        this, QStringLiteral("Salvar para arquivo"), nomeProposto(), QStringLiteral("Arquivo Texto (*.txt)"));
+    // A próxima proposta começa onde o usuário gravou desta vez.
+    if (!nome.isEmpty())
+        QDir::setCurrent(QFileInfo(nome).absolutePath());
+
+    QFile arquivo(nome);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        loga(3, QStringLiteral("ListaInWindow"), QStringLiteral("Erro abrindo %1: <%2>").arg(nome, arquivo.errorString()));
+        return;
+    }
+    loga(1, QStringLiteral("ListaInWindow"), QStringLiteral("Gravando %1").arg(nome));
+    grava(arquivo);
+    arquivo.close();
+    ITelaDaInterface::instalada()->mostraCaixaAcimaDeTodas(QStringLiteral("Gravação"),
+                                                         QStringLiteral("Dados gravados no arquivo %1.").arg(nome));
+}
+
+void ListaInWindow::on_pushButton_Fechar_clicked()
+{
+    hide();
+}

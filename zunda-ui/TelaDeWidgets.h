@@ -1,0 +1,24 @@
+#ifndef TELADEWIDGETS_H
+#define TELADEWIDGETS_H
+
+#include "ITelaDaInterface.h"
+
+// A tela de verdade: caixas QMessageBox, diálogos de arquivo e o cursor da aplicação.
+class TelaDeWidgets : public ITelaDaInterface
+{
+public:
+    void habilitaJanelaPrincipal(bool habilitada) override;
+    void mostraCursorDeEspera() override;
+    void mostraCursorNormal() override;
+    void mostraCaixa(TipoDeCaixa tipo, const QString &titulo, const QString &texto) override;
+
+    Resposta perguntaSimOuCancela(const QString &texto) override;
+    void mostraCaixaSimples(const QString &texto) override;
+    void mostraCaixaAcimaDeTodas(const QString &titulo, const QString &texto) override;
+    QString escolheArquivoParaAbrir(QWidget *mae, const QString &filtro) override;
+    QString escolheArquivoParaSalvar(QWidget *mae, const QString &titulo, const QString &proposta,
+                                     const QString &filtro) override;
+    void abreNoNavegador(const QString &caminho) override;
+};
+
+#endif

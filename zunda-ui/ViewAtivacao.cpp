@@ -1,0 +1,77 @@
+#include "ViewAtivacao.h"
+
+#include "EstadoDaTela.h"
+#include "IConfiguracao.h"
+#include "ListasDaTela.h"
+#include "RegistroDeComponentes.h"
+#include "mainWindow2.h"
+#include "ui_mainWindow2.h"
+
+ViewAtivacao::ViewAtivacao(Ui::mainWindow2 *form, IControl *controle)
+    : ViewDaJanela(QStringLiteral("ViewAtivacao"), form, controle)
+{
+    listas::preenche(m_form->comboBox_tipoCert, {QStringLiteral("1 - AC-SAT")}, 0);
+    listas::preenche(m_form->comboBox_estado, listas::estadosDaFederacao(), listas::indiceDeSaoPaulo);
+
+    const QString dicaDoCodigo =
+        QStringLiteral("O Código de Ativação do equipamento é do tipo alfanumérico. Seu tamanho é de 8 a 32 caracteres.");
+    const QString dicaDaConfirmacao = QStringLiteral("Confirmação do Código de Ativação do equipamento.");
+    const QString dicaDoCnpj = QStringLiteral("CNPJ do estabelecimento comercial. Insira apenas os números.");
+    m_form->lineEdit_codigo->setToolTip(dicaDoCodigo);
+    m_form->label_codigo->setToolTip(dicaDoCodigo);
+    m_form->lineEdit_confCodigo->setToolTip(dicaDaConfirmacao);
+    m_form->label_confCodigo->setToolTip(dicaDaConfirmacao);
+    m_form->lineEdit_CNPJ->setToolTip(dicaDoCnpj);
+    m_form->label_CNPJ->setToolTip(dicaDoCnpj);
+
+    IConfiguracao *ini = registroDeComponentes->obtemConfiguracao();
+    m_form->lineEdit_codigo->setText(
+        ini->obtemParametroString(QStringLiteral("CADASTRO"), QStringLiteral("CodigoAtivacao"), QString()));
+    m_form->lineEdit_confCodigo->setText(
+        ini->obtemParametroString(QStringLiteral("CADASTRO"), QStringLiteral("ConfirmeCodigoAtivacao"), QString()));
+
+    exigeConexaoDe(connect(m_form->pushButton_AtivarMFE, &QPushButton::clicked, this,
+                           &ViewAtivacao::on_pushButton_AtivarMFE_clicked),
+                   QStringLiteral("pushButton_AtivarMFE::clicked"));
+    carregaPagina();
+}
+
+void ViewAtivacao::carregaPagina()
+{
+    QString codigo;
+    QString confirmacao;
+    if (leParDeCodigos(&codigo, &confirmacao)) {
+        m_form->lineEdit_codigo->setText(codigo);
+        m_form->lineEdit_confCodigo->setText(confirmacao);
+    }
+    m_form->comboBox_estado->setCurrentIndex(leEstadoFederacao());
+    m_form->lineEdit_CNPJ->setText(leCnpjEstabelecimento());
+    m_form->comboBox_tipoCert->setCurrentIndex(leCertificadoDigital());
+}
+
+void ViewAtivacao::gravaPagina()
+{
+    gravaCodigoAtivacao(m_form->lineEdit_codigo->text() + QLatin1Char('|') + m_form->lineEdit_confCodigo->text());
+    gravaCnpjEstabelecimento(m_form->lineEdit_CNPJ->text());
+    gravaEstadoFederacao(m_form->comboBox_estado->currentIndex());
+    gravaCertificadoDigital(m_form->comboBox_tipoCert->currentIndex());
+}
+
+void ViewAtivacao::on_pushButton_AtivarMFE_clicked()
+{
+    gravaPagina();
+    IC_param pedido;
+    insereCodigosDaAtivacao(pedido);
+    pedido.insert(QStringLiteral("CNPJ"), m_form->lineEdit_CNPJ->text());
+    pedido.insert(QStringLiteral("estado"), m_form->comboBox_estado->currentText());
+    pedido.insert(QStringLiteral("tipoCertif"), m_form->comboBox_tipoCert->currentText());
+    iniciaConsulta(pedido);
+}
+
+// Só uma ativação que o driver respondeu leva à página seguinte, a da vinculação.
+void ViewAtivacao::reportaFim(IC_param resultados)
+{
+    encerraConsulta(resultados);
+    if (resultados.value(QStringLiteral("resultado")).toString() == QLatin1String("sucesso"))
+        janelaPrincipal->selecionaAba(1);
+}

@@ -1,0 +1,27 @@
+#include "ViewDaJanela.h"
+
+#include "ExigeConexao.h"
+#include "ui_mainWindow2.h"
+
+ViewDaJanela::ViewDaJanela(const QString &nome, Ui::mainWindow2 *form, IControl *controle)
+    : IView(controle)
+    , m_form(form)
+{
+    m_nome = nome;
+}
+
+void ViewDaJanela::reportaAndamento(PASSOS_EXECUCAO passo)
+{
+    exibeAndamento(passo);
+}
+
+void ViewDaJanela::insereCodigosDaAtivacao(IC_param &pedido) const
+{
+    pedido.insert(QStringLiteral("codigo"), m_form->lineEdit_codigo->text());
+    pedido.insert(QStringLiteral("confCod"), m_form->lineEdit_confCodigo->text());
+}
+
+void ViewDaJanela::exigeConexaoDe(bool conectou, const QString &descricao) const
+{
+    exigeConexao(conectou, m_nome, QStringLiteral("Falha conectando a %1").arg(descricao));
+}

@@ -1,0 +1,430 @@
+#include "ViewRede.h"
+
+#include "EstadoDaTela.h"
+#include "ITelaDaInterface.h"
+#include "ListasDaTela.h"
+#include "ui_mainWindow2.h"
+
+namespace {
+
+constexpr int codigoDoCeara = 23;
+constexpr int paginaDoCabo = 0;
+
+const QString sim = QStringLiteral("sim");
+const QString nao = QStringLiteral("nao");
+
+QStringList tiposDeProxy()
+{
+    QStringList tipos;
+    const char *modelos[] = {"%1 - Não usa proxy", "%1 - Proxy com configuração", "%1 - Proxy transparente"};
+    for (int tipo = 0; tipo < 3; ++tipo)
+        tipos << QString::fromUtf8(modelos[tipo]).arg(tipo);
+    return tipos;
+}
+
+void mostra(const QList<QWidget *> &widgets, bool visiveis)
+{
+    for (QWidget *widget : widgets)
+        widget->setVisible(visiveis);
+}
+
+QString simOuNao(const QCheckBox *caixa)
+{
+    return caixa->isChecked() ? sim : nao;
+}
+
+QString marcaDeAtivo(const QCheckBox *caixa)
+{
+    return caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+} // namespace
+
+ViewRede::ViewRede(Ui::mainWindow2 *form, IControl *controle)
+    : ViewDaJanela(QStringLiteral("ViewRede"), form, controle)
+{
+    m_proxyCabo = {{m_form->label_cabo_Proxy_IP, m_form->lineEdit_cabo_Proxy_IP, m_form->label_cabo_Proxy_Porta,
+                    m_form->lineEdit_cabo_Proxy_Porta},
+                   {m_form->label_cabo_Proxy_Usuario, m_form->lineEdit_cabo_Proxy_Usuario,
+                    m_form->label_cabo_Proxy_Senha, m_form->lineEdit_cabo_Proxy_Senha}};
+    m_proxyWifi = {{m_form->label_wifi_Proxy_IP, m_form->lineEdit_wifi_Proxy_IP, m_form->label_wifi_Proxy_Porta,
+                    m_form->lineEdit_wifi_Proxy_Porta},
+                   {m_form->label_wifi_Proxy_Usuario, m_form->lineEdit_wifi_Proxy_Usuario,
+                    m_form->label_wifi_Proxy_Senha, m_form->lineEdit_wifi_Proxy_Senha}};
+
+    for (QPushButton *botao : {m_form->pushButton_Cabo, m_form->pushButton_Wifi, m_form->pushButton_GPRS1})
+        botao->setCheckable(true);
+    m_form->pushButton_Cabo->setChecked(true);
+    m_form->pushButton_Wifi->setChecked(false);
+    m_form->pushButton_GPRS1->setChecked(false);
+    preencheListas();
+
+    m_form->groupBox_cabo_LAN->show();
+    on_comboBox_cabo_Proxy_Tipo_currentIndexChanged(1);
+    m_form->groupBox_wifi_LAN->hide();
+    m_form->comboBox_wifi_tipoLAN->setEnabled(false);
+    on_comboBox_wifi_Proxy_Tipo_currentIndexChanged(0);
+
+    // Carregada antes das ligações: carregar não dispara nenhum tratador.
+    carregaPagina();
+    conectaSinais();
+
+    m_form->stackedWidget_Rede->setCurrentIndex(paginaDoCabo);
+    aplicaRegraDoEstado();
+    aplicaRegraDoConfigurar();
+}
+
+void ViewRede::preencheListas()
+{
+    const QStringList prioridades = {QStringLiteral("Primeira"), QStringLiteral("Segunda"), QStringLiteral("Terceira")};
+    const QStringList tiposDeLan = {QStringLiteral("DHCP"), QStringLiteral("IPFIX")};
+    listas::preenche(m_form->comboBox_caboPrioridade, prioridades, 0);
+    listas::preenche(m_form->comboBox_wifiPrioridade, prioridades, 1);
+    listas::preenche(m_form->comboBox_gprs1Prioridade, prioridades, 2);
+    listas::preenche(m_form->comboBox_cabo_tipoLAN, tiposDeLan, 1);
+    listas::preenche(m_form->comboBox_wifi_tipoLAN, tiposDeLan, 0);
+    listas::preenche(m_form->comboBox_cabo_Proxy_Tipo, tiposDeProxy(), 1);
+    listas::preenche(m_form->comboBox_wifi_Proxy_Tipo, tiposDeProxy(), 0);
+    listas::preenche(m_form->comboBox_wifi_TipoSeguranca,
+                     {QStringLiteral("Nenhum"), QStringLiteral("WEP"), QStringLiteral("WPA-PERSONAL"),
+                      QStringLiteral("WPA2-PERSONAL"), QStringLiteral("WPA-ENTERPRISE")},
+                     0);
+}
+
+void ViewRede::conectaSinais()
+{
+    using Indice = void (QComboBox::*)(int);
+    const Indice indiceMudou = &QComboBox::currentIndexChanged;
+    exigeConexaoDe(connect(m_form->pushButton_Cabo, &QPushButton::clicked, this, &ViewRede::on_pushButton_Cabo_clicked),
+                   QStringLiteral("pushButton_Cabo::clicked"));
+    exigeConexaoDe(connect(m_form->pushButton_Wifi, &QPushButton::clicked, this, &ViewRede::on_pushButton_Wifi_clicked),
+                   QStringLiteral("pushButton_Wifi::clicked"));
+    exigeConexaoDe(connect(m_form->pushButton_GPRS1, &QPushButton::clicked, this, &ViewRede::on_pushButton_GPRS1_clicked),
+                   QStringLiteral("pushButton_GPRS1::clicked"));
+    exigeConexaoDe(connect(m_form->comboBox_cabo_tipoLAN, indiceMudou, this,
+                           &ViewRede::on_comboBox_cabo_tipoLAN_currentIndexChanged),
+                   QStringLiteral("comboBox_cabo_tipoLAN::currentIndexChanged"));
+    exigeConexaoDe(connect(m_form->comboBox_cabo_Proxy_Tipo, indiceMudou, this,
+                           &ViewRede::on_comboBox_cabo_Proxy_Tipo_currentIndexChanged),
+                   QStringLiteral("comboBox_cabo_Proxy_Tipo::currentIndexChanged"));
+    exigeConexaoDe(connect(m_form->comboBox_wifi_tipoLAN, indiceMudou, this,
+                           &ViewRede::on_comboBox_wifi_tipoLAN_currentIndexChanged),
+                   QStringLiteral("comboBox_wifi_tipoLAN::currentIndexChanged"));
+    exigeConexaoDe(connect(m_form->comboBox_wifi_Proxy_Tipo, indiceMudou, this,
+                           &ViewRede::on_comboBox_wifi_Proxy_Tipo_currentIndexChanged),
+                   QStringLiteral("comboBox_wifi_Proxy_Tipo::currentIndexChanged"));
+    exigeConexaoDe(connect(m_form->comboBox_estado, &QComboBox::currentTextChanged, this,
+                           &ViewRede::on_comboBox_estado_currentTextChanged),
+                   QStringLiteral("comboBox_estado::currentTextChanged"));
+    exigeConexaoDe(connect(m_form->pushButton_configurarRede, &QPushButton::clicked, this,
+                           &ViewRede::on_pushButton_configurarRede_clicked),
+                   QStringLiteral("pushButton_configurarRede::clicked"));
+}
+
+// Os dados do segundo chip não voltam para a página.
+void ViewRede::carregaPagina()
+{
+    const EstadoTelaRede estado = leEstadoRede();
+    const QLatin1String ativa("S");
+    m_form->checkBox_caboAtivo->setChecked(estado.interfaceCabo == ativa);
+    m_form->checkBox_wifiAtivo->setChecked(estado.interfaceWifi == ativa);
+    m_form->checkBox_gprs1Ativo->setChecked(estado.interfaceModem1 == ativa);
+
+    m_form->comboBox_caboPrioridade->setCurrentIndex(estado.cabo.prioridade);
+    m_form->comboBox_wifiPrioridade->setCurrentIndex(estado.wifi.prioridade);
+    m_form->comboBox_gprs1Prioridade->setCurrentIndex(estado.modem1.prioridade);
+    m_form->comboBox_cabo_tipoLAN->setCurrentIndex(estado.cabo.tipoLan);
+    m_form->comboBox_wifi_tipoLAN->setCurrentIndex(estado.wifi.tipoLan);
+    m_form->comboBox_cabo_Proxy_Tipo->setCurrentIndex(estado.cabo.tipoProxy);
+    m_form->comboBox_wifi_Proxy_Tipo->setCurrentIndex(estado.wifi.tipoProxy);
+    m_form->comboBox_wifi_TipoSeguranca->setCurrentIndex(estado.tipoSeguranca);
+
+    const QLatin1String ipFixo("IPFIX");
+    m_form->groupBox_cabo_LAN->setVisible(m_form->comboBox_cabo_tipoLAN->currentText() == ipFixo);
+    m_form->groupBox_wifi_LAN->setVisible(m_form->comboBox_wifi_tipoLAN->currentText() == ipFixo);
+    // Ao carregar, qualquer proxy guardado mostra os oito widgets, até o transparente.
+    mostra(m_proxyCabo.enderecoEPorta + m_proxyCabo.usuarioESenha, estado.cabo.tipoProxy != 0);
+    mostra(m_proxyWifi.enderecoEPorta + m_proxyWifi.usuarioESenha, estado.wifi.tipoProxy != 0);
+
+    m_form->lineEdit_cabo_LAN_IP->setText(estado.cabo.ip);
+    m_form->lineEdit_cabo_LAN_Mascara->setText(estado.cabo.mascara);
+    m_form->lineEdit_cabo_LAN_Gateway->setText(estado.cabo.gateway);
+    m_form->lineEdit_cabo_LAN_DNS1->setText(estado.cabo.dns1);
+    m_form->lineEdit_cabo_LAN_DNS2->setText(estado.cabo.dns2);
+    m_form->lineEdit_cabo_Proxy_IP->setText(estado.cabo.proxyIp);
+    m_form->lineEdit_cabo_Proxy_Porta->setText(estado.cabo.proxyPorta);
+    m_form->lineEdit_cabo_Proxy_Usuario->setText(estado.cabo.proxyUsuario);
+    m_form->lineEdit_cabo_Proxy_Senha->setText(estado.cabo.proxySenha);
+    m_form->lineEdit_wifi_LAN_IP->setText(estado.wifi.ip);
+    m_form->lineEdit_wifi_LAN_Mascara->setText(estado.wifi.mascara);
+    m_form->lineEdit_wifi_LAN_Gateway->setText(estado.wifi.gateway);
+    m_form->lineEdit_wifi_LAN_DNS1->setText(estado.wifi.dns1);
+    m_form->lineEdit_wifi_LAN_DNS2->setText(estado.wifi.dns2);
+    m_form->lineEdit_wifi_Proxy_IP->setText(estado.wifi.proxyIp);
+    m_form->lineEdit_wifi_Proxy_Porta->setText(estado.wifi.proxyPorta);
+    m_form->lineEdit_wifi_Proxy_Usuario->setText(estado.wifi.proxyUsuario);
+    m_form->lineEdit_wifi_Proxy_Senha->setText(estado.wifi.proxySenha);
+    m_form->lineEdit_wifi_SSID->setText(estado.ssid);
+    m_form->lineEdit_wifi_CodigoAcesso->setText(estado.codigoAcesso);
+    m_form->lineEdit_gprs1_telefone->setText(estado.modem1.telefone);
+    m_form->lineEdit_gprs1_usuario->setText(estado.modem1.usuario);
+    m_form->lineEdit_gprs1_senha->setText(estado.modem1.senha);
+    m_form->lineEdit_gprs1_APN->setText(estado.modem1.apn);
+}
+
+EstadoTelaRede ViewRede::estadoDaPagina() const
+{
+    EstadoTelaRede estado;
+    estado.interfaceCabo = marcaDeAtivo(m_form->checkBox_caboAtivo);
+    estado.interfaceWifi = marcaDeAtivo(m_form->checkBox_wifiAtivo);
+    estado.interfaceModem1 = marcaDeAtivo(m_form->checkBox_gprs1Ativo);
+
+    estado.cabo.prioridade = m_form->comboBox_caboPrioridade->currentIndex();
+    estado.cabo.tipoLan = m_form->comboBox_cabo_tipoLAN->currentIndex();
+    estado.cabo.ip = m_form->lineEdit_cabo_LAN_IP->text();
+    estado.cabo.mascara = m_form->lineEdit_cabo_LAN_Mascara->text();
+    estado.cabo.dns1 = m_form->lineEdit_cabo_LAN_DNS1->text();
+    estado.cabo.dns2 = m_form->lineEdit_cabo_LAN_DNS2->text();
+    estado.cabo.gateway = m_form->lineEdit_cabo_LAN_Gateway->text();
+    estado.cabo.tipoProxy = m_form->comboBox_cabo_Proxy_Tipo->currentIndex();
+    estado.cabo.proxyIp = m_form->lineEdit_cabo_Proxy_IP->text();
+    estado.cabo.proxyUsuario = m_form->lineEdit_cabo_Proxy_Usuario->text();
+    estado.cabo.proxyPorta = m_form->lineEdit_cabo_Proxy_Porta->text();
+    estado.cabo.proxySenha = m_form->lineEdit_cabo_Proxy_Senha->text();
+
+    estado.wifi.prioridade = m_form->comboBox_wifiPrioridade->currentIndex();
+    estado.wifi.tipoLan = m_form->comboBox_wifi_tipoLAN->currentIndex();
+    estado.wifi.ip = m_form->lineEdit_wifi_LAN_IP->text();
+    estado.wifi.mascara = m_form->lineEdit_wifi_LAN_Mascara->text();
+    estado.wifi.dns1 = m_form->lineEdit_wifi_LAN_DNS1->text();
+    estado.wifi.dns2 = m_form->lineEdit_wifi_LAN_DNS2->text();
+    estado.wifi.gateway = m_form->lineEdit_wifi_LAN_Gateway->text();
+    estado.wifi.tipoProxy = m_form->comboBox_wifi_Proxy_Tipo->currentIndex();
+    estado.wifi.proxyIp = m_form->lineEdit_wifi_Proxy_IP->text();
+    estado.wifi.proxyUsuario = m_form->lineEdit_wifi_Proxy_Usuario->text();
+    estado.wifi.proxyPorta = m_form->lineEdit_wifi_Proxy_Porta->text();
+    estado.wifi.proxySenha = m_form->lineEdit_wifi_Proxy_Senha->text();
+    estado.ssid = m_form->lineEdit_wifi_SSID->text();
+    estado.tipoSeguranca = m_form->comboBox_wifi_TipoSeguranca->currentIndex();
+    estado.codigoAcesso = m_form->lineEdit_wifi_CodigoAcesso->text();
+
+    estado.modem1.prioridade = m_form->comboBox_gprs1Prioridade->currentIndex();
+    estado.modem1.telefone = m_form->lineEdit_gprs1_telefone->text();
+    estado.modem1.apn = m_form->lineEdit_gprs1_APN->text();
+    estado.modem1.usuario = m_form->lineEdit_gprs1_usuario->text();
+    estado.modem1.senha = m_form->lineEdit_gprs1_senha->text();
+    return estado;
+}
+
+int ViewRede::codigoDoEstado() const
+{
+    return listas::numeroInicial(m_form->comboBox_estado->currentText());
+}
+
+void ViewRede::mostraPaginaDaInterface(int pagina)
+{
+    QPushButton *const botoes[] = {m_form->pushButton_Cabo, m_form->pushButton_Wifi, m_form->pushButton_GPRS1};
+    for (int indice = 0; indice < 3; ++indice)
+        botoes[indice]->setChecked(indice == pagina);
+    m_form->stackedWidget_Rede->setCurrentIndex(pagina);
+    aplicaRegraDoConfigurar();
+}
+
+void ViewRede::on_pushButton_Cabo_clicked()
+{
+    mostraPaginaDaInterface(0);
+}
+
+void ViewRede::on_pushButton_Wifi_clicked()
+{
+    mostraPaginaDaInterface(1);
+}
+
+void ViewRede::on_pushButton_GPRS1_clicked()
+{
+    mostraPaginaDaInterface(2);
+}
+
+// A página do segundo chip não tem botão; fica aqui por completude da página.
+void ViewRede::on_pushButton_GPRS2_clicked()
+{
+    mostraPaginaDaInterface(3);
+}
+
+void ViewRede::on_comboBox_cabo_tipoLAN_currentIndexChanged(int index)
+{
+    m_form->groupBox_cabo_LAN->setVisible(index != 0);
+}
+
+void ViewRede::on_comboBox_wifi_tipoLAN_currentIndexChanged(int index)
+{
+    m_form->groupBox_wifi_LAN->setVisible(index != 0);
+}
+
+void ViewRede::aplicaRegraDoProxy(const WidgetsDeProxy &proxy, int index, const char *avisoDeOpcaoDesconhecida)
+{
+    switch (index) {
+    case 0:
+        mostra(proxy.enderecoEPorta, false);
+        mostra(proxy.usuarioESenha, false);
+        break;
+    case 1:
+        mostra(proxy.enderecoEPorta, true);
+        mostra(proxy.usuarioESenha, true);
+        break;
+    case 2: // proxy transparente: sem usuário nem senha
+        mostra(proxy.enderecoEPorta, true);
+        mostra(proxy.usuarioESenha, false);
+        break;
+    default:
+        qWarning("%s", avisoDeOpcaoDesconhecida);
+    }
+}
+
+void ViewRede::on_comboBox_cabo_Proxy_Tipo_currentIndexChanged(int index)
+{
+    aplicaRegraDoProxy(m_proxyCabo, index,
+                       "[ViewRede] on_comboBox_cabo_Proxy_Tipo_currentIndexChanged(): Opção desconhecida");
+}
+
+void ViewRede::on_comboBox_wifi_Proxy_Tipo_currentIndexChanged(int index)
+{
+    aplicaRegraDoProxy(m_proxyWifi, index,
+                       "[ViewRede] on_comboBox_wifi_Proxy_Tipo_currentIndexChanged(): Opção desconhecida");
+}
+
+void ViewRede::aplicaRegraDoEstado()
+{
+    const bool todasAsInterfaces = codigoDoEstado() == codigoDoCeara;
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             m_form->pushButton_Wifi, m_form->pushButton_GPRS1, m_form->checkBox_wifiAtivo,
+             m_form->checkBox_gprs1Ativo, m_form->comboBox_caboPrioridade, m_form->comboBox_wifiPrioridade,
+             m_form->comboBox_gprs1Prioridade})
+        widget->setVisible(todasAsInterfaces);
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_form->checkBox_caboAtivo, m_form->checkBox_wifiAtivo,
+                                                            m_form->checkBox_gprs1Ativo, m_form->pushButton_Cabo})
+        widget->setEnabled(todasAsInterfaces);
+    m_form->checkBox_wifiAtivo->setChecked(false);
+    m_form->checkBox_gprs1Ativo->setChecked(false);
+    if (!todasAsInterfaces) {
+        m_form->checkBox_caboAtivo->setChecked(true);
+        on_pushButton_Cabo_clicked();
+    }
+}
+
+void ViewRede::aplicaRegraDoConfigurar()
+{
+    m_form->pushButton_configurarRede->setVisible(m_form->stackedWidget_Rede->currentIndex() == paginaDoCabo
+                                                  || codigoDoEstado() == codigoDoCeara);
+}
+
+void ViewRede::on_comboBox_estado_currentTextChanged(QString txt)
+{
+    Q_UNUSED(txt)
+    aplicaRegraDoEstado();
+    aplicaRegraDoConfigurar();
+}
+
+QString ViewRede::erroDaConfiguracao() const
+{
+    struct Interface
+    {
+        const char *nome;
+        const QCheckBox *ativo;
+        const QComboBox *prioridade;
+    };
+    const Interface interfaces[] = {
+        {"Cabo", m_form->checkBox_caboAtivo, m_form->comboBox_caboPrioridade},
+        {"Wifi", m_form->checkBox_wifiAtivo, m_form->comboBox_wifiPrioridade},
+        {"Gprs1", m_form->checkBox_gprs1Ativo, m_form->comboBox_gprs1Prioridade},
+    };
+    QVector<const Interface *> ativas;
+    for (const Interface &interface : interfaces) {
+        if (interface.ativo->isChecked())
+            ativas << &interface;
+    }
+    if (ativas.isEmpty())
+        return QStringLiteral("Nenhuma interface de rede está ativa");
+    if (m_form->checkBox_wifiAtivo->isChecked() && m_form->lineEdit_wifi_SSID->text().isEmpty())
+        return QStringLiteral("SSID deve ser informado.");
+    for (int depois = 1; depois < ativas.size(); ++depois) {
+        for (int antes = 0; antes < depois; ++antes) {
+            if (ativas[antes]->prioridade->currentText() == ativas[depois]->prioridade->currentText())
+                return QStringLiteral("Erro: Prioridade do %1 igual à prioridade do %2.")
+                    .arg(QLatin1String(ativas[antes]->nome), QLatin1String(ativas[depois]->nome));
+        }
+    }
+    return QString();
+}
+
+IC_param ViewRede::pedidoDaPagina() const
+{
+    IC_param pedido;
+    insereCodigosDaAtivacao(pedido);
+    pedido.insert(QStringLiteral("estado"), codigoDoEstado());
+    pedido.insert(QStringLiteral("caboAtivo"), simOuNao(m_form->checkBox_caboAtivo));
+    pedido.insert(QStringLiteral("wifiAtivo"), simOuNao(m_form->checkBox_wifiAtivo));
+    pedido.insert(QStringLiteral("gprs1Ativo"), simOuNao(m_form->checkBox_gprs1Ativo));
+    pedido.insert(QStringLiteral("caboPrioridade"), m_form->comboBox_caboPrioridade->currentText());
+    pedido.insert(QStringLiteral("wifiPrioridade"), m_form->comboBox_wifiPrioridade->currentText());
+    pedido.insert(QStringLiteral("gprs1Prioridade"), m_form->comboBox_gprs1Prioridade->currentText());
+    pedido.insert(QStringLiteral("MFE_desativado"), m_form->radioButton_desativado->isChecked() ? sim : nao);
+
+    pedido.insert(QStringLiteral("cabo_tipoLAN"), m_form->comboBox_cabo_tipoLAN->currentText());
+    pedido.insert(QStringLiteral("cabo_LAN_IP"), m_form->lineEdit_cabo_LAN_IP->text());
+    pedido.insert(QStringLiteral("cabo_LAN_Mascara"), m_form->lineEdit_cabo_LAN_Mascara->text());
+    pedido.insert(QStringLiteral("cabo_LAN_DNS1"), m_form->lineEdit_cabo_LAN_DNS1->text());
+    pedido.insert(QStringLiteral("cabo_LAN_DNS2"), m_form->lineEdit_cabo_LAN_DNS2->text());
+    pedido.insert(QStringLiteral("cabo_LAN_Gateway"), m_form->lineEdit_cabo_LAN_Gateway->text());
+    pedido.insert(QStringLiteral("cabo_Proxy_Tipo"), listas::numeroInicial(m_form->comboBox_cabo_Proxy_Tipo->currentText()));
+    pedido.insert(QStringLiteral("cabo_Proxy_IP"), m_form->lineEdit_cabo_Proxy_IP->text());
+    pedido.insert(QStringLiteral("cabo_Proxy_Usuario"), m_form->lineEdit_cabo_Proxy_Usuario->text());
+    pedido.insert(QStringLiteral("cabo_Proxy_Porta"), m_form->lineEdit_cabo_Proxy_Porta->text());
+    pedido.insert(QStringLiteral("cabo_Proxy_Senha"), m_form->lineEdit_cabo_Proxy_Senha->text());
+
+    pedido.insert(QStringLiteral("wifi_tipoLAN"), m_form->comboBox_wifi_tipoLAN->currentText());
+    pedido.insert(QStringLiteral("wifi_LAN_IP"), m_form->lineEdit_wifi_LAN_IP->text());
+    pedido.insert(QStringLiteral("wifi_LAN_Mascara"), m_form->lineEdit_wifi_LAN_Mascara->text());
+    pedido.insert(QStringLiteral("wifi_LAN_DNS1"), m_form->lineEdit_wifi_LAN_DNS1->text());
+    pedido.insert(QStringLiteral("wifi_LAN_DNS2"), m_form->lineEdit_wifi_LAN_DNS2->text());
+    pedido.insert(QStringLiteral("wifi_LAN_Gateway"), m_form->lineEdit_wifi_LAN_Gateway->text());
+    pedido.insert(QStringLiteral("wifi_Proxy_Tipo"), listas::numeroInicial(m_form->comboBox_wifi_Proxy_Tipo->currentText()));
+    pedido.insert(QStringLiteral("wifi_Proxy_IP"), m_form->lineEdit_wifi_Proxy_IP->text());
+    pedido.insert(QStringLiteral("wifi_Proxy_Usuario"), m_form->lineEdit_wifi_Proxy_Usuario->text());
+    pedido.insert(QStringLiteral("wifi_Proxy_Porta"), m_form->lineEdit_wifi_Proxy_Porta->text());
+    pedido.insert(QStringLiteral("wifi_Proxy_Senha"), m_form->lineEdit_wifi_Proxy_Senha->text());
+    pedido.insert(QStringLiteral("wifi_SSID"), m_form->lineEdit_wifi_SSID->text());
+    pedido.insert(QStringLiteral("wifi_TipoSeguranca"), m_form->comboBox_wifi_TipoSeguranca->currentText());
+    pedido.insert(QStringLiteral("wifi_CodigoAcesso"), m_form->lineEdit_wifi_CodigoAcesso->text());
+
+    pedido.insert(QStringLiteral("gprs1_telefone"), m_form->lineEdit_gprs1_telefone->text());
+    pedido.insert(QStringLiteral("gprs1_usuario"), m_form->lineEdit_gprs1_usuario->text());
+    pedido.insert(QStringLiteral("gprs1_senha"), m_form->lineEdit_gprs1_senha->text());
+    pedido.insert(QStringLiteral("gprs1_APN"), m_form->lineEdit_gprs1_APN->text());
+    return pedido;
+}
+
+// A página fica guardada mesmo quando a conferência recusa o pedido.
+void ViewRede::on_pushButton_configurarRede_clicked()
+{
+    gravaEstadoRede(estadoDaPagina());
+    const QString erro = erroDaConfiguracao();
+    if (!erro.isEmpty()) {
+        ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Erro"), erro);
+        return;
+    }
+    iniciaConsulta(pedidoDaPagina());
+}
+
+// Depois de toda resposta, o lembrete das portas que o equipamento usa.
+void ViewRede::reportaFim(IC_param resultados)
+{
+    encerraConsulta(resultados);
+    ITelaDaInterface::instalada()->mostraCaixa(
+        ITelaDeConsulta::CaixaDeInformacao, QStringLiteral("Importante"),
+        QStringLiteral("Realize a configuração do Firewall para liberar as seguintes portas: \n \n"
+                       "Porta UDP 123: utilizada para o sincronismo de relógio (NTP)\n"
+                       "Porta TCP 443: utilizada para conexão HTTPS com a SEFAZ-SP \n\n"
+                       "Observação: Caso corra problema de comunicação com a SEFAZ-SP.\n"
+                       "Verificar com a mesma se o numero da porta TCP foi alterado."));
+}
