@@ -3,6 +3,7 @@
 #include "LogDeTeste.h"
 #include "PortaLivre.h"
 #include "TesteAparencia.h"
+#include "TesteJanelaPrincipal.h"
 #include "TesteSondas.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     static LogDeTeste log;
     TesteSondas sondas(log);
+    TesteJanelaPrincipal janelaPrincipal;
     TesteAparencia aparencia;
-    return executaTestes(argc, argv, {&sondas, &aparencia});
+    return executaTestes(argc, argv, {&sondas, &janelaPrincipal, &aparencia});
 }

@@ -1,0 +1,125 @@
+#include "TesteJanelaPrincipal.h"
+
+#include "Estilos.h"
+#include "JanelaEmTeste.h"
+#include "PortaLivre.h"
+#include "ServidorNtpLocal.h"
+#include "ServidorTlsLocal.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const char *const botoesDasAbas[] = {"toolButton_Ativacao", "toolButton_Vinculacao", "toolButton_TrocarCod",
+                                     "toolButton_Funcao", "toolButton_Rede"};
+
+QStringList marcados(const JanelaEmTeste &janela)
+{
+    QStringList nomes;
+    for (const char *botao : botoesDasAbas) {
+        if (janela.widget<QToolButton>(QLatin1String(botao))->isChecked())
+            nomes << QLatin1String(botao);
+    }
+    return nomes;
+}
+
+QString textoDe(const JanelaEmTeste &janela, const char *rotulo)
+{
+    return janela.widget<QLabel>(QLatin1String(rotulo))->text();
+}
+
+void iniciaCicloDasSondas(const JanelaEmTeste &janela)
+{
+    QMetaObject::invokeMethod(janela.janela(), "on_verifyPort");
+}
+
+} // namespace
+
+void TesteJanelaPrincipal::init()
+{
+    limpaEstadoDaTela();
+    m_ntpAnterior = qgetenv("ZUNDA_NTP");
+    m_sefazAnterior = qgetenv("ZUNDA_SEFAZ_URL");
+}
+
+void TesteJanelaPrincipal::cleanup()
+{
+    qputenv("ZUNDA_NTP", m_ntpAnterior);
+    qputenv("ZUNDA_SEFAZ_URL", m_sefazAnterior);
+}
+
+// Os botões não são exclusivos entre si; cada clique, até no já marcado, deixa um só marcado.
+void TesteJanelaPrincipal::abreNaRedeComUmSoBotaoMarcado()
+{
+    JanelaEmTeste janela;
+    auto *paginas = janela.widget<QStackedWidget>(QStringLiteral("stackedWidget"));
+    QCOMPARE(paginas->currentIndex(), 4);
+    QCOMPARE(marcados(janela), QStringList{"toolButton_Rede"});
+
+    const int sequencia[] = {0, 0, 3, 1, 2, 2, 4, 1};
+    for (int pagina : sequencia) {
+        janela.clica(QLatin1String(botoesDasAbas[pagina]));
+        QCOMPARE(paginas->currentIndex(), pagina);
+        QCOMPARE(marcados(janela), QStringList{QLatin1String(botoesDasAbas[pagina])});
+    }
+}
+
+void TesteJanelaPrincipal::larguraFixaEAlturaLimitada()
+{
+    JanelaEmTeste janela;
+    QCOMPARE(janela.janela()->size(), QSize(510, 702));
+    janela.janela()->resize(900, 900);
+    QCOMPARE(janela.janela()->size(), QSize(510, 710));
+    janela.janela()->resize(200, 200);
+    QCOMPARE(janela.janela()->size(), QSize(510, 627));
+}
+
+void TesteJanelaPrincipal::estilosDepoisDaPartida()
+{
+    QTest::ignoreMessage(QtWarningMsg, "[mainWindow2] Carregando estilos");
+    JanelaEmTeste janela;
+    QTRY_COMPARE(janela.janela()->styleSheet(), ESTILO_JANELA);
+    QCOMPARE(janela.widget(QStringLiteral("stackedWidget"))->styleSheet(), ESTILO_PAGINAS);
+    QCOMPARE(janela.widget(QStringLiteral("pushButton_Wifi"))->styleSheet(), ESTILO_BOTOES_INTERFACE);
+}
+
+// Servidor de hora mudo e porta do serviço fechada: o NTP falha pelo tempo, o serviço pela recusa.
+void TesteJanelaPrincipal::sondasSemRespostaFalham()
+{
+    ServidorNtpLocal mudo(48, false);
+    qputenv("ZUNDA_NTP", mudo.endereco());
+    qputenv("ZUNDA_SEFAZ_URL", QByteArray("https://127.0.0.1:") + QByteArray::number(portaLivre()) + "/");
+    JanelaEmTeste janela;
+    QCOMPARE(textoDe(janela, "label_ntp"), QStringLiteral("Serviço NTP (Porta 123): Conectando..."));
+    QCOMPARE(textoDe(janela, "label_sefaztest"), QStringLiteral("Serviço Sefaz (Porta 443): Conectando..."));
+    QTRY_COMPARE(mudo.pedidos, 1); // a primeira consulta sai na construção
+
+    iniciaCicloDasSondas(janela);
+    QTRY_COMPARE(textoDe(janela, "label_sefaztest"), QStringLiteral("Serviço Sefaz (Porta 443): Falha de Conexão!"));
+    QCOMPARE(textoDe(janela, "label_ntp"), QStringLiteral("Serviço NTP (Porta 123): Conectando..."));
+    QTRY_COMPARE_WITH_TIMEOUT(textoDe(janela, "label_ntp"), QStringLiteral("Serviço NTP (Porta 123): Falha de Conexão!"),
+                              8000);
+    QCOMPARE(mudo.pedidos, 2);
+}
+
+// Um servidor de hora que responde e um HTTPS com certificado autoassinado, que conta como alcançável.
+void TesteJanelaPrincipal::sondasQueRespondem()
+{
+    ServidorNtpLocal servidorDeHora;
+    ServidorTlsLocal servidorHttps;
+    qputenv("ZUNDA_NTP", servidorDeHora.endereco());
+    qputenv("ZUNDA_SEFAZ_URL", servidorHttps.url());
+    JanelaEmTeste janela;
+
+    const QString hora = servidorDeHora.referencia.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QTRY_COMPARE(textoDe(janela, "label_ntp"), QStringLiteral("Serviço NTP (Porta 123): ") + hora);
+    QCOMPARE(textoDe(janela, "label_sefaztest"), QStringLiteral("Serviço Sefaz (Porta 443): Conectando..."));
+
+    iniciaCicloDasSondas(janela);
+    QTRY_COMPARE_WITH_TIMEOUT(textoDe(janela, "label_sefaztest"), QStringLiteral("Serviço Sefaz (Porta 443): OK"), 10000);
+    QTRY_COMPARE(servidorDeHora.pedidos, 2);
+    QCOMPARE(textoDe(janela, "label_ntp"), QStringLiteral("Serviço NTP (Porta 123): ") + hora);
+}
