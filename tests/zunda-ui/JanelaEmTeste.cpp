@@ -3,7 +3,10 @@
 #include "ListaInWindow.h"
 #include "mainWindow2.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -11,7 +14,7 @@
 #include <QSettings>
 #include <QtTest>
 
-JanelaEmTeste::JanelaEmTeste()
+JanelaEmTeste::JanelaEmTeste(const std::function<void(Configuracao &)> &preparaIni)
     : configuracao(PerfilDeExecucao::zunda(dir.path()))
     , m_diretorioAnterior(QDir::currentPath())
 {
@@ -21,6 +24,8 @@ JanelaEmTeste::JanelaEmTeste()
     log.registro().registraConfiguracao(&configuracao);
     biblioteca.limpa();
     QDir::setCurrent(dir.path());
+    if (preparaIni)
+        preparaIni(configuracao);
 
     m_janela = std::make_unique<mainWindow2>();
     janelaPrincipal = m_janela.get();
@@ -86,4 +91,31 @@ QStringList JanelaEmTeste::caixasNovas()
 void limpaEstadoDaTela()
 {
     QSettings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA")).clear();
+}
+
+void quandoAparecer(const QMetaObject &tipo, const std::function<void(QDialog *)> &acao)
+{
+    auto *espera = new QTimer;
+    auto *prazo = new QElapsedTimer;
+    prazo->start();
+    QObject::connect(espera, &QTimer::timeout, [espera, prazo, &tipo, acao] {
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool apareceu = modal && modal->isVisible() && modal->metaObject()->inherits(&tipo);
+        if (!apareceu && prazo->elapsed() < 10000)
+            return;
+        espera->stop();
+        espera->deleteLater();
+        delete prazo;
+        if (apareceu)
+            acao(static_cast<QDialog *>(modal));
+    });
+    espera->start(5);
+}
+
+void clicaEm(QWidget *janela, const QString &botao)
+{
+    QWidget *widget = janela->findChild<QWidget *>(botao);
+    if (!widget)
+        qFatal("botão ausente: %s", qUtf8Printable(botao));
+    QTest::mouseClick(widget, Qt::LeftButton);
 }

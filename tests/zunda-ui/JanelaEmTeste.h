@@ -10,7 +10,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+
+class QDialog;
 
 #include "ListaInWindow.h"
 #include "mainWindow2.h"
@@ -20,7 +23,8 @@
 class JanelaEmTeste
 {
 public:
-    JanelaEmTeste();
+    // O preparo escreve no ini antes de a janela existir (as telas o leem na construção).
+    explicit JanelaEmTeste(const std::function<void(Configuracao &)> &preparaIni = {});
     ~JanelaEmTeste();
 
     template <typename Widget = QWidget>
@@ -71,5 +75,18 @@ private:
 
 // Apaga o que a tela guardou nas configurações do usuário.
 void limpaEstadoDaTela();
+
+// Quando um diálogo modal do tipo aparecer (dentro do exec() de quem o abriu), roda a ação sobre ele.
+// Desiste depois de 10 s sem diálogo.
+void quandoAparecer(const QMetaObject &tipo, const std::function<void(QDialog *)> &acao);
+
+template <typename Dialogo>
+void quandoAparecer(const std::function<void(Dialogo *)> &acao)
+{
+    quandoAparecer(Dialogo::staticMetaObject, [acao](QDialog *dialogo) { acao(static_cast<Dialogo *>(dialogo)); });
+}
+
+// Clica um botão de um diálogo (ou de qualquer janela) pelo nome.
+void clicaEm(QWidget *janela, const QString &botao);
 
 #endif

@@ -5,6 +5,7 @@
 #include "TesteAparencia.h"
 #include "TesteJanelaPrincipal.h"
 #include "TesteSondas.h"
+#include "TesteTelas.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     static LogDeTeste log;
     TesteSondas sondas(log);
     TesteJanelaPrincipal janelaPrincipal;
+    TesteTelas telas;
     TesteAparencia aparencia;
-    return executaTestes(argc, argv, {&sondas, &janelaPrincipal, &aparencia});
+    return executaTestes(argc, argv, {&sondas, &janelaPrincipal, &telas, &aparencia});
 }

@@ -1,0 +1,25 @@
+#ifndef TESTETELAS_H
+#define TESTETELAS_H
+
+#include <QObject>
+
+// As páginas de ativação, vinculação e troca de código e o teste fim a fim: o pedido que cada botão
+// monta a partir dos widgets, o que o driver recebe, as caixas e o que fica guardado.
+class TesteTelas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void ativacaoPedeComOsTextosDaPagina();
+    void ativacaoSoAvancaNoSucesso();
+    void ativacaoCarregaOParGuardado_data();
+    void ativacaoCarregaOParGuardado();
+    void vinculacaoUsaOCodigoDaAtivacaoEGuardaAPagina();
+    void vinculacaoCarregaOQueFoiGuardado();
+    void trocaDeCodigoNaoGuardaNada();
+    void fimAFimDaVinculacao_data();
+    void fimAFimDaVinculacao();
+    void fimAFimDasFuncoesPassaPeloDialogo();
+};
+
+#endif
