@@ -3,6 +3,8 @@
 #include "LogDeTeste.h"
 #include "PortaLivre.h"
 #include "TesteAparencia.h"
+#include "TesteDialogoFuncao.h"
+#include "TesteEstadoDaTela.h"
 #include "TesteJanelaPrincipal.h"
 #include "TesteSondas.h"
 #include "TesteTelas.h"
@@ -19,7 +21,9 @@ int main(int argc, char *argv[])
     static LogDeTeste log;
     TesteSondas sondas(log);
     TesteJanelaPrincipal janelaPrincipal;
+    TesteEstadoDaTela estadoDaTela;
+    TesteDialogoFuncao dialogoFuncao;
     TesteTelas telas;
     TesteAparencia aparencia;
-    return executaTestes(argc, argv, {&sondas, &janelaPrincipal, &telas, &aparencia});
+    return executaTestes(argc, argv, {&sondas, &estadoDaTela, &dialogoFuncao, &janelaPrincipal, &telas, &aparencia});
 }
