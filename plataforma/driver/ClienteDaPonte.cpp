@@ -6,6 +6,7 @@
 #include "Message.h"
 #include "TravaEntreProcessos.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -16,6 +17,24 @@ std::timed_mutex &vezNoProcesso()
 {
     static std::timed_mutex mutex;
     return mutex;
+}
+
+constexpr qint64 maiorSessao = 999999;
+
+// A sessão como o equipamento a ecoa: fora de 0 a 999999 ele responde com a sessão 000000.
+qint64 sessaoEcoada(const QByteArray &argumento)
+{
+    bool numero = false;
+    const qint64 sessao = argumento.toLongLong(&numero);
+    return numero && sessao >= 0 && sessao <= maiorSessao ? sessao : 0;
+}
+
+bool ecoaUmaDas(const QByteArray &corpo, const QVector<qint64> &sessoes)
+{
+    const QByteArray primeiroCampo = corpo.left(corpo.indexOf('|'));
+    const bool soAlgarismos = !primeiroCampo.isEmpty()
+        && std::all_of(primeiroCampo.cbegin(), primeiroCampo.cend(), [](char c) { return c >= '0' && c <= '9'; });
+    return soAlgarismos && sessoes.contains(primeiroCampo.toLongLong());
 }
 
 } // namespace
@@ -37,7 +56,7 @@ QByteArray ClienteDaPonte::chama(const QByteArray &codigo, const QList<QByteArra
     TravaEntreProcessos vezDoProcesso(conexao.enderecoDaPonte());
     if (!vezDoProcesso.adquire(prazo) || !conexao.envia(pedido(codigo, argumentos), prazo))
         return QByteArray();
-    return aguardaResposta(conexao, codigo, prazo);
+    return aguardaResposta(conexao, codigo, sessoesAceitas(codigo, argumentos), prazo);
 }
 
 QByteArray ClienteDaPonte::pedido(const QByteArray &codigo, const QList<QByteArray> &argumentos)
@@ -49,7 +68,8 @@ QByteArray ClienteDaPonte::pedido(const QByteArray &codigo, const QList<QByteArr
     return mensagem.serialize();
 }
 
-QByteArray ClienteDaPonte::aguardaResposta(ConexaoComAPonte &conexao, const QByteArray &codigo, const Prazo &prazo)
+QByteArray ClienteDaPonte::aguardaResposta(ConexaoComAPonte &conexao, const QByteArray &codigo,
+                                           const QVector<qint64> &sessoes, const Prazo &prazo)
 {
     // Uma só mensagem de recepção: respostas partidas entre leituras se completam nela.
     pbs::Message resposta;
@@ -62,7 +82,7 @@ QByteArray ClienteDaPonte::aguardaResposta(ConexaoComAPonte &conexao, const QByt
         while (restantes > 0) {
             int consumidos = 0;
             const auto resultado = resposta.parse(proximo, restantes, &consumidos);
-            if (resultado == pbs::Message::MessageReady && ehAResposta(resposta, codigo))
+            if (resultado == pbs::Message::MessageReady && ehAResposta(resposta, codigo, sessoes))
                 return resposta.content();
             if (consumidos <= 0)
                 break;
@@ -72,11 +92,25 @@ QByteArray ClienteDaPonte::aguardaResposta(ConexaoComAPonte &conexao, const QByt
     }
 }
 
-bool ClienteDaPonte::ehAResposta(pbs::Message &mensagem, const QByteArray &codigo)
+// A ponte escreve na conexão que falou por último: a resposta atrasada de uma chamada que já
+// desistiu chega à chamada seguinte. O código não basta para separá-las; a sessão ecoada no
+// primeiro campo, sim. A consulta de sessão devolve a resposta guardada da sessão consultada,
+// com o eco dela.
+QVector<qint64> ClienteDaPonte::sessoesAceitas(const QByteArray &codigo, const QList<QByteArray> &argumentos)
 {
-    // Mensagens de outro código (ou corpo comprimido que não abre) não são desta chamada:
-    // a espera continua até o prazo, como com as corrompidas.
+    QVector<qint64> sessoes{sessaoEcoada(argumentos.value(0))};
+    if (codigo == "ConsultarNumeroSessao" && argumentos.size() > 2)
+        sessoes << sessaoEcoada(argumentos.at(2));
+    return sessoes;
+}
+
+bool ClienteDaPonte::ehAResposta(pbs::Message &mensagem, const QByteArray &codigo, const QVector<qint64> &sessoes)
+{
+    // Mensagens de outro código ou de outra sessão (ou corpo comprimido que não abre) não são
+    // desta chamada: a espera continua até o prazo, como com as corrompidas.
     if (mensagem.code() != codigo)
         return false;
-    return !mensagem.isCompressed() || mensagem.uncompress() == 0;
+    if (mensagem.isCompressed() && mensagem.uncompress() != 0)
+        return false;
+    return ecoaUmaDas(mensagem.content(), sessoes);
 }

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QVector>
 
 class ConexaoComAPonte;
 class Prazo;
@@ -21,8 +22,10 @@ public:
 
 private:
     static QByteArray pedido(const QByteArray &codigo, const QList<QByteArray> &argumentos);
-    static QByteArray aguardaResposta(ConexaoComAPonte &conexao, const QByteArray &codigo, const Prazo &prazo);
-    static bool ehAResposta(pbs::Message &mensagem, const QByteArray &codigo);
+    static QByteArray aguardaResposta(ConexaoComAPonte &conexao, const QByteArray &codigo,
+                                      const QVector<qint64> &sessoes, const Prazo &prazo);
+    static QVector<qint64> sessoesAceitas(const QByteArray &codigo, const QList<QByteArray> &argumentos);
+    static bool ehAResposta(pbs::Message &mensagem, const QByteArray &codigo, const QVector<qint64> &sessoes);
 };
 
 #endif

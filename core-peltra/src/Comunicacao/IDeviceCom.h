@@ -24,6 +24,9 @@ signals:
     void recebe(QByteArray dados, QIODevice *conexao);
     void quedaConexao();
     void novaConexao();
+    // Uma das conexões de um enlace que atende várias acabou; o ponteiro não aponta mais para nada
+    // vivo e pode voltar numa conexão nova.
+    void conexaoEncerrada(QIODevice *conexao);
 
 protected:
     // Os bytes a enviar atravessam threads em sinais enfileirados.

@@ -115,6 +115,7 @@ void ServidorTCP::desconectar()
         return;
     loga(1, QStringLiteral("Cliente %1 desconectou.").arg(identificador(socket)));
     m_conexoesAbertas.remove(socket);
+    emit conexaoEncerrada(socket);
     socket->deleteLater();
 }
 

@@ -27,13 +27,37 @@ TradutorDRS::TradutorDRS(IDeviceCom *enlace)
     dados.atualizaDado(DadosDoSistema::VersaoDoDriver, QStringLiteral("NA"));
     exigeConexao(connect(enlace, &IDeviceCom::recebe, this, &TradutorDRS::recebe), contexto,
                  QStringLiteral("Falha conectando recebe()"));
+    exigeConexao(connect(enlace, &IDeviceCom::conexaoEncerrada, this, &TradutorDRS::conexaoEncerrada), contexto,
+                 QStringLiteral("Falha conectando conexaoEncerrada()"));
 }
 
 void TradutorDRS::recebe(QByteArray dados, QIODevice *conexao)
 {
     protegeOperacao(contexto, "recebe", [&] {
-        m_conexaoAtual = conexao;
+        descartaMetadeDeOutraConexao(conexao);
+        m_conexaoDoReconhecedor = conexao;
         percorreMensagens(m_reconhecedor, dados, [this](pbs::Message::ParseResult r) { trataResultado(r); });
+    });
+}
+
+// Um pedido pela metade, de um cliente que caiu ou parou no meio, não se completa com os bytes de
+// outra conexão: juntar os dois perderia também o pedido novo.
+void TradutorDRS::descartaMetadeDeOutraConexao(QIODevice *conexao)
+{
+    if (m_reconhecedor.isIdle() || m_conexaoDoReconhecedor == conexao)
+        return;
+    loga(2, QStringLiteral("erro de parser"));
+    m_reconhecedor = pbs::Message();
+}
+
+// A conexão que acabou pode renascer no mesmo endereço: a metade dela sai já, não na próxima leitura.
+void TradutorDRS::conexaoEncerrada(QIODevice *conexao)
+{
+    protegeOperacao(contexto, "conexaoEncerrada", [&] {
+        if (conexao != m_conexaoDoReconhecedor)
+            return;
+        descartaMetadeDeOutraConexao(nullptr);
+        m_conexaoDoReconhecedor = nullptr;
     });
 }
 
@@ -46,6 +70,9 @@ void TradutorDRS::trataResultado(pbs::Message::ParseResult resultado)
     }
     DadosDoSistema::instancia().atualizaDado(DadosDoSistema::VersaoDoDriver,
                                              QString::fromUtf8(m_reconhecedor.header("drs-version")));
+    // A resposta volta a quem mandou o último pedido inteiro: bytes soltos de outra conexão (lixo,
+    // a metade de um cliente que caiu, lidos antes ou depois) não a desviam.
+    m_conexaoAtual = m_conexaoDoReconhecedor;
     m_relogioDoPedido.start();
     enviaAoRoteador(m_reconhecedor);
     loga(0, QStringLiteral("recebida mensagem PBS %1").arg(QString::fromUtf8(m_reconhecedor.code())));

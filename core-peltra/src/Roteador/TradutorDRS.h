@@ -9,7 +9,7 @@ class IDeviceCom;
 class QIODevice;
 
 // Lado do driver: monta em mensagens os bytes que o driver manda pelo servidor TCP, entrega-as
-// ao roteador e escreve de volta, na conexão que falou por último, as respostas que chegam.
+// ao roteador e escreve de volta, na conexão do último pedido inteiro, as respostas que chegam.
 class TradutorDRS : public IProcessadorDeMensagens
 {
     Q_OBJECT
@@ -18,9 +18,11 @@ public:
 
 public slots:
     void recebe(QByteArray dados, QIODevice *conexao);
+    void conexaoEncerrada(QIODevice *conexao);
     void slot_processar(pbs::Message m) override;
 
 private:
+    void descartaMetadeDeOutraConexao(QIODevice *conexao);
     void trataResultado(pbs::Message::ParseResult resultado);
     void responde(pbs::Message m);
 
@@ -28,6 +30,8 @@ private:
     // Vive com o tradutor: um pedido dividido entre leituras é remontado aqui.
     pbs::Message m_reconhecedor;
     QIODevice *m_conexaoAtual = nullptr;
+    // De onde vieram os bytes que o reconhecedor guarda; nulo quando aquela conexão já acabou.
+    QIODevice *m_conexaoDoReconhecedor = nullptr;
     QElapsedTimer m_relogioDoPedido;
 };
 

@@ -1,0 +1,85 @@
+#include "EquipamentoNoTerminal.h"
+
+#include "ArgumentosDaChamada.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+// Curto: é o quanto o equipamento demora a perceber que o teste acabou.
+constexpr int esperaPorLeituraMs = 50;
+
+} // namespace
+
+EquipamentoNoTerminal::EquipamentoNoTerminal()
+    : m_resposta(&EquipamentoNoTerminal::respostaPadrao)
+    , m_thread([this] { atende(); })
+{
+}
+
+EquipamentoNoTerminal::~EquipamentoNoTerminal()
+{
+    m_encerrar = true;
+    m_thread.join();
+}
+
+void EquipamentoNoTerminal::defineResposta(Resposta resposta)
+{
+    QMutexLocker trava(&m_mutex);
+    m_resposta = std::move(resposta);
+}
+
+void EquipamentoNoTerminal::atende()
+{
+    pbs::Message reconhecedor;
+    while (!m_encerrar) {
+        const QByteArray lidos = m_terminal.le(1, esperaPorLeituraMs);
+        int inicio = 0;
+        while (inicio < lidos.size()) {
+            int consumidos = 0;
+            const auto resultado = reconhecedor.parse(lidos.constData() + inicio, lidos.size() - inicio, &consumidos);
+            inicio += consumidos;
+            if (resultado == pbs::Message::MessageReady) {
+                ++m_pedidos;
+                m_terminal.escreve(respostaPara(reconhecedor));
+            }
+        }
+    }
+}
+
+QByteArray EquipamentoNoTerminal::respostaPara(const pbs::Message &pedido)
+{
+    QMutexLocker trava(&m_mutex);
+    return m_resposta(pedido);
+}
+
+QByteArray EquipamentoNoTerminal::respostaPadrao(const pbs::Message &pedido)
+{
+    return mensagem(pedido.code(), eco(sessaoDoPedido(pedido)) + "|08000|SAT em operação||");
+}
+
+QByteArray EquipamentoNoTerminal::mensagem(const QByteArray &codigo, const QByteArray &corpo)
+{
+    pbs::Message resposta;
+    resposta.setCode(codigo);
+    resposta.setSource("SAT");
+    resposta.setContent(corpo);
+    return resposta.serialize();
+}
+
+QList<QByteArray> EquipamentoNoTerminal::argumentos(const pbs::Message &pedido)
+{
+    QList<QByteArray> lidos;
+    ArgumentosDaChamada::decodifica(pedido.content(), &lidos);
+    return lidos;
+}
+
+qint64 EquipamentoNoTerminal::sessaoDoPedido(const pbs::Message &pedido)
+{
+    return argumentos(pedido).value(0).toLongLong();
+}
+
+QByteArray EquipamentoNoTerminal::eco(qint64 sessao)
+{
+    return QByteArray::number(sessao).rightJustified(6, '0');
+}

@@ -1,0 +1,68 @@
+#include "ServicoEmTeste.h"
+
+#include "EquipamentoNoTerminal.h"
+#include "ExportacoesDoDriver.h"
+#include "PortaLivre.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+namespace {
+
+// Bem mais que uma ida e volta (pouco mais de 100 ms), bem menos que a espera inteira.
+constexpr int tempoLimiteDaSondagemMs = 1000;
+// Tempo limite das chamadas dos testes: uma resposta perdida não prende o teste por um minuto.
+constexpr int tempoLimitePadraoMs = 5000;
+// Conexão recusada volta na hora: a pausa evita um laço sem respiro antes de o serviço escutar.
+constexpr int pausaDepoisDeRecusaMs = 50;
+
+} // namespace
+
+ServicoEmTeste::ServicoEmTeste(const QString &portaSerial, quint16 portaDoStatus)
+    : m_portaSerial(portaSerial)
+    , m_porta(portaLivre())
+    , m_portaDoStatus(portaDoStatus)
+    , m_processo(QStringLiteral("zuraduvuduz"))
+{
+}
+
+bool ServicoEmTeste::inicia()
+{
+    const bool iniciou = m_processo.inicia({"--tcp-port", QString::number(m_porta), "--status-port",
+                                            QString::number(m_portaDoStatus), "--serial-port", m_portaSerial,
+                                            "--dir", m_dir.path()});
+    qputenv("SAT_BRIDGE", "127.0.0.1:" + QByteArray::number(m_porta));
+    return iniciou && esperaAtender();
+}
+
+bool ServicoEmTeste::esperaAtender(int prazoMs)
+{
+    const QDeadlineTimer prazo(prazoMs);
+    defineTempoLimite(tempoLimiteDaSondagemMs);
+    bool atendeu = false;
+    while (!atendeu && !prazo.hasExpired() && rodando()) {
+        const int sessao = m_sessaoDeSondagem++;
+        QDeadlineTimer pausa(pausaDepoisDeRecusaMs);
+        // Uma resposta atrasada de sondagem anterior não conta: só a da própria sessão.
+        atendeu = QByteArray(ConsultarSAT(sessao)).startsWith(EquipamentoNoTerminal::eco(sessao) + "|08000|");
+        if (!atendeu && !pausa.hasExpired())
+            QTest::qWait(int(pausa.remainingTime()));
+    }
+    defineTempoLimite(tempoLimitePadraoMs);
+    return atendeu;
+}
+
+bool ServicoEmTeste::rodando()
+{
+    return m_processo.processo().state() == QProcess::Running;
+}
+
+qint64 ServicoEmTeste::pid()
+{
+    return m_processo.processo().processId();
+}
+
+void ServicoEmTeste::defineTempoLimite(int milissegundos)
+{
+    qputenv("SAT_TIMEOUT_MS", QByteArray::number(milissegundos));
+}

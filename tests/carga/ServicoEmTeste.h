@@ -1,0 +1,40 @@
+#ifndef SERVICOEMTESTE_H
+#define SERVICOEMTESTE_H
+
+#include "ProcessoDoProjeto.h"
+
+#include <QTemporaryDir>
+
+// O zuraduvuduz como processo, numa porta livre de 127.0.0.1, ligado a uma porta serial dada e
+// mandando os relatórios de status à porta dada; a biblioteca do driver deste processo aponta
+// para ele (SAT_BRIDGE). Termina com o objeto.
+class ServicoEmTeste
+{
+public:
+    ServicoEmTeste(const QString &portaSerial, quint16 portaDoStatus);
+
+    // Verdadeiro quando o serviço já leva pedidos ao equipamento e traz as respostas.
+    bool inicia();
+    // Enquanto a porta serial não abre, o serviço perde os pedidos: repete uma consulta com tempo
+    // limite curto até a resposta com a sessão dela.
+    bool esperaAtender(int prazoMs = 20000);
+
+    quint16 porta() const { return m_porta; }
+    bool rodando();
+    qint64 pid();
+    int termina() { return m_processo.termina(); }
+    QString diagnostico() { return m_processo.saidaDeErro(); }
+
+    // O tempo limite das chamadas da biblioteca, lido por ela a cada chamada.
+    static void defineTempoLimite(int milissegundos);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_portaSerial;
+    quint16 m_porta;
+    quint16 m_portaDoStatus;
+    ProcessoDoProjeto m_processo;
+    int m_sessaoDeSondagem = 900000;
+};
+
+#endif

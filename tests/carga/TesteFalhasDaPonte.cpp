@@ -1,0 +1,246 @@
+#include "TesteFalhasDaPonte.h"
+
+#include "ArgumentosDaChamada.h"
+#include "ExportacoesDoDriver.h"
+#include "MedidasDoProcesso.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using MedidasDoProcesso::descritoresAbertos;
+
+namespace {
+
+constexpr int prazoDaTrocaMs = 5000;
+
+using Estraga = QByteArray (*)(const QByteArray &mensagemBoa);
+
+// Cada entrada ruim nasce de uma mensagem boa, para levar o mesmo código e a mesma sessão dela.
+QByteArray lixo(const QByteArray &)
+{
+    QByteArray bytes("smsmx\rsmx\n\r\nsm\x00x", 15);
+    for (int i = 0; i < 1024; ++i)
+        bytes += char(i * 7);
+    return bytes;
+}
+
+QByteArray cabecalhoDe5000Bytes(const QByteArray &mensagemBoa)
+{
+    QByteArray bytes = mensagemBoa;
+    return bytes.insert(int(qstrlen("smx\r\n")), "x-estorvo:" + QByteArray(5000, 'a') + "\r\n");
+}
+
+QByteArray corpoDeclaradoDe2GiB(const QByteArray &mensagemBoa)
+{
+    pbs::Message mensagem;
+    mensagem.parse(mensagemBoa.constData(), mensagemBoa.size());
+    QByteArray bytes = mensagemBoa;
+    bytes.replace("content-size:" + mensagem.header("content-size"), "content-size:2147483648");
+    return bytes + QByteArray(4096, 'c');
+}
+
+QByteArray crcErrado(const QByteArray &mensagemBoa)
+{
+    QByteArray bytes = mensagemBoa;
+    bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x01);
+    return bytes;
+}
+
+QByteArray semVersao(const QByteArray &mensagemBoa)
+{
+    QByteArray bytes = mensagemBoa;
+    return bytes.replace("version:1.0\r\n", "");
+}
+
+QByteArray pedido(const QByteArray &codigo, qint64 sessao)
+{
+    pbs::Message mensagem;
+    mensagem.setCode(codigo);
+    mensagem.setHeader("drs-version", "0.1.0");
+    mensagem.setContent(ArgumentosDaChamada::codifica({QByteArray::number(sessao)}));
+    return mensagem.serialize();
+}
+
+QByteArray corpoDaResposta(qint64 eco, qint64 sessao)
+{
+    return EquipamentoNoTerminal::eco(eco) + "|08000|SAT em operação, sessão " + QByteArray::number(sessao) + "||";
+}
+
+// Uma conexão própria com a ponte: escreve os bytes e devolve o corpo da primeira resposta inteira.
+QByteArray trocaNumaConexao(quint16 porta, const QByteArray &bytes)
+{
+    QTcpSocket conexao;
+    conexao.connectToHost(QHostAddress::LocalHost, porta);
+    if (!conexao.waitForConnected(prazoDaTrocaMs))
+        return QByteArray();
+    conexao.write(bytes);
+    pbs::Message resposta;
+    const QDeadlineTimer prazo(prazoDaTrocaMs);
+    while (conexao.waitForReadyRead(int(prazo.remainingTime()))) {
+        const QByteArray lidos = conexao.readAll();
+        int inicio = 0;
+        while (inicio < lidos.size()) {
+            int consumidos = 0;
+            if (resposta.parse(lidos.constData() + inicio, lidos.size() - inicio, &consumidos) == pbs::Message::MessageReady)
+                return resposta.content();
+            inicio += consumidos;
+        }
+    }
+    return QByteArray();
+}
+
+const char *chama(const QByteArray &funcao, qint64 sessao, qint64 consultada)
+{
+    if (funcao == "ConsultarNumeroSessao")
+        return ConsultarNumeroSessao(int(sessao), "00000000", int(consultada));
+    return ConsultarSAT(int(sessao));
+}
+
+// A consulta de sessão ecoa a sessão consultada: é a resposta guardada dela.
+qint64 ecoEsperado(const pbs::Message &pedido)
+{
+    const QList<QByteArray> argumentos = EquipamentoNoTerminal::argumentos(pedido);
+    if (pedido.code() == "ConsultarNumeroSessao")
+        return argumentos.value(2).toLongLong();
+    return argumentos.value(0).toLongLong();
+}
+
+} // namespace
+
+void TesteFalhasDaPonte::initTestCase()
+{
+    m_equipamento = std::make_unique<EquipamentoNoTerminal>();
+    m_receptorDeStatus = std::make_unique<ReceptorQueNaoLe>();
+    m_servico = std::make_unique<ServicoEmTeste>(m_equipamento->porta(), m_receptorDeStatus->serverPort());
+    QVERIFY2(m_servico->inicia(), qPrintable(m_servico->diagnostico()));
+}
+
+void TesteFalhasDaPonte::cleanup()
+{
+    m_equipamento->defineResposta(&EquipamentoNoTerminal::respostaPadrao);
+    ServicoEmTeste::defineTempoLimite(prazoDaTrocaMs);
+    QVERIFY2(m_servico->rodando(), qPrintable(m_servico->diagnostico()));
+}
+
+void TesteFalhasDaPonte::cleanupTestCase()
+{
+    // Sai direito no SIGTERM mesmo depois de tudo o que passou.
+    QCOMPARE(m_servico->termina(), 0);
+}
+
+// Clientes que conectam e somem, um em dez no meio de uma mensagem (cortada cada vez num ponto,
+// da linha mágica ao corpo). A metade que ficou não engole o pedido seguinte, de outra conexão,
+// e cada conexão fechada devolve o seu descritor.
+void TesteFalhasDaPonte::milConexoesSemPedidoInteiro()
+{
+    const qint64 pid = m_servico->pid();
+    const int descritoresNoInicio = descritoresAbertos(pid);
+    const int pedidosNoInicio = m_equipamento->pedidosRecebidos();
+    const QByteArray inteiro = pedido("ConsultarSAT", 1);
+    for (int ciclo = 0; ciclo < 1000; ++ciclo) {
+        QTcpSocket conexao;
+        conexao.connectToHost(QHostAddress::LocalHost, m_servico->porta());
+        QVERIFY(conexao.waitForConnected(prazoDaTrocaMs));
+        if (ciclo % 10 == 9) {
+            conexao.write(inteiro.left(1 + (ciclo / 10) * 7 % (inteiro.size() - 1)));
+            QVERIFY(conexao.waitForBytesWritten(prazoDaTrocaMs));
+        }
+        if (ciclo % 2)
+            conexao.abort();
+        else
+            conexao.disconnectFromHost();
+    }
+    const qint64 sessao = ++m_sessao;
+    QCOMPARE(QByteArray(ConsultarSAT(int(sessao))), EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||");
+    QCOMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
+    // No início pode haver uma conexão ainda fechando (a da espera, a de um relatório de status).
+    QTRY_VERIFY_WITH_TIMEOUT(descritoresAbertos(pid) <= descritoresNoInicio, 5000);
+}
+
+void TesteFalhasDaPonte::colunasDeEntradaRuim()
+{
+    QTest::addColumn<quintptr>("estraga");
+    QTest::newRow("lixo") << quintptr(&lixo);
+    QTest::newRow("cabeçalho de 5000 bytes") << quintptr(&cabecalhoDe5000Bytes);
+    QTest::newRow("corpo declarado de 2 GiB") << quintptr(&corpoDeclaradoDe2GiB);
+    QTest::newRow("CRC errado") << quintptr(&crcErrado);
+    QTest::newRow("sem versão") << quintptr(&semVersao);
+}
+
+void TesteFalhasDaPonte::entradaRuimDoDriver_data()
+{
+    colunasDeEntradaRuim();
+}
+
+// A entrada ruim e um pedido bom logo atrás, na mesma conexão: o ruim não chega ao equipamento,
+// o bom chega e é respondido nessa conexão.
+void TesteFalhasDaPonte::entradaRuimDoDriver()
+{
+    QFETCH(quintptr, estraga);
+    const qint64 estragada = ++m_sessao;
+    const qint64 boa = ++m_sessao;
+    const int pedidosNoInicio = m_equipamento->pedidosRecebidos();
+    const QByteArray bytes = reinterpret_cast<Estraga>(estraga)(pedido("ConsultarSAT", estragada))
+        + pedido("ConsultarSAT", boa);
+
+    QCOMPARE(trocaNumaConexao(m_servico->porta(), bytes), EquipamentoNoTerminal::eco(boa) + "|08000|SAT em operação||");
+    QCOMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
+}
+
+void TesteFalhasDaPonte::entradaRuimDoEquipamento_data()
+{
+    colunasDeEntradaRuim();
+}
+
+// O equipamento manda a resposta estragada e a boa logo atrás: só a boa chega à chamada.
+void TesteFalhasDaPonte::entradaRuimDoEquipamento()
+{
+    QFETCH(quintptr, estraga);
+    m_equipamento->defineResposta([estraga](const pbs::Message &pedido) {
+        const QByteArray boa = EquipamentoNoTerminal::respostaPadrao(pedido);
+        return reinterpret_cast<Estraga>(estraga)(boa) + boa;
+    });
+    const qint64 sessao = ++m_sessao;
+    QCOMPARE(QByteArray(ConsultarSAT(int(sessao))), EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||");
+}
+
+void TesteFalhasDaPonte::respostaAtrasadaNaoVaiParaOutraChamada_data()
+{
+    QTest::addColumn<QByteArray>("funcao");
+    QTest::addColumn<bool>("respondeASegunda");
+    QTest::newRow("mesma função") << QByteArray("ConsultarSAT") << true;
+    QTest::newRow("consulta de sessão, que ecoa a consultada") << QByteArray("ConsultarNumeroSessao") << true;
+    QTest::newRow("só a atrasada chega") << QByteArray("ConsultarSAT") << false;
+}
+
+// A primeira chamada desiste no tempo limite; a resposta dela chega junto com o pedido da
+// segunda, com o mesmo código, e a ponte a entrega à conexão da segunda. A segunda recebe a sua
+// resposta, ou nenhuma, nunca a da outra.
+void TesteFalhasDaPonte::respostaAtrasadaNaoVaiParaOutraChamada()
+{
+    QFETCH(QByteArray, funcao);
+    QFETCH(bool, respondeASegunda);
+    const qint64 primeira = ++m_sessao;
+    const qint64 segunda = ++m_sessao;
+    auto segurada = std::make_shared<pbs::Message>();
+    m_equipamento->defineResposta([=](const pbs::Message &pedido) {
+        const qint64 sessao = EquipamentoNoTerminal::sessaoDoPedido(pedido);
+        if (sessao == primeira) {
+            *segurada = pedido;
+            return QByteArray();
+        }
+        QByteArray saida = EquipamentoNoTerminal::mensagem(
+            segurada->code(), corpoDaResposta(ecoEsperado(*segurada), EquipamentoNoTerminal::sessaoDoPedido(*segurada)));
+        if (respondeASegunda)
+            saida += EquipamentoNoTerminal::mensagem(pedido.code(), corpoDaResposta(ecoEsperado(pedido), sessao));
+        return saida;
+    });
+
+    ServicoEmTeste::defineTempoLimite(500);
+    QCOMPARE(chama(funcao, primeira, 700001), "");
+    ServicoEmTeste::defineTempoLimite(respondeASegunda ? prazoDaTrocaMs : 1500);
+    const QByteArray esperada = respondeASegunda ? corpoDaResposta(funcao == "ConsultarSAT" ? segunda : 700002, segunda)
+                                                 : QByteArray();
+    QCOMPARE(QByteArray(chama(funcao, segunda, 700002)), esperada);
+}
