@@ -5,6 +5,7 @@
 #include "TesteAparencia.h"
 #include "TesteDialogoFuncao.h"
 #include "TesteEstadoDaTela.h"
+#include "TesteFuncoes.h"
 #include "TesteJanelaPrincipal.h"
 #include "TesteSondas.h"
 #include "TesteTelas.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     TesteEstadoDaTela estadoDaTela;
     TesteDialogoFuncao dialogoFuncao;
     TesteTelas telas;
+    TesteFuncoes funcoes;
     TesteAparencia aparencia;
-    return executaTestes(argc, argv, {&sondas, &estadoDaTela, &dialogoFuncao, &janelaPrincipal, &telas, &aparencia});
+    return executaTestes(argc, argv, {&sondas, &estadoDaTela, &dialogoFuncao, &janelaPrincipal, &telas, &funcoes, &aparencia});
 }

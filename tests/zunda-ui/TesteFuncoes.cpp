@@ -1,0 +1,369 @@
+#include "TesteFuncoes.h"
+
+#include "Codificacao.h"
+#include "DialogFuncao.h"
+#include "DialogVenda.h"
+#include "EstadoDaTela.h"
+#include "JanelaEmTeste.h"
+#include "ViewFuncoes.h"
+#include "dialogProgress.h"
+
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+const QString chaveDaVenda = QStringLiteral("CFe35240111222333000181590000000010000012345678");
+const QString chaveDoCancelamento = QStringLiteral("CFe35240111222333000181590000000010000022345670");
+
+// Anota faixa e valor de cada passo das barras de progresso que aparecerem.
+class ObservadorDeProgresso : public QObject
+{
+public:
+    ObservadorDeProgresso() { qApp->installEventFilter(this); }
+    ~ObservadorDeProgresso() override { qApp->removeEventFilter(this); }
+
+    QStringList passos;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *progresso = qobject_cast<dialogProgress *>(objeto);
+        if (progresso && evento->type() == QEvent::Show) {
+            auto *barra = progresso->findChild<QProgressBar *>();
+            connect(barra, &QProgressBar::valueChanged, this, [this, barra](int valor) {
+                passos << QStringLiteral("%1..%2:%3").arg(barra->minimum()).arg(barra->maximum()).arg(valor);
+            });
+        }
+        return false;
+    }
+};
+
+QStringList linhaDaLista(const JanelaEmTeste &janela, int linha)
+{
+    auto *tabela = janela.lista()->findChild<QTableWidget *>(QStringLiteral("tableWidget_lista"));
+    QStringList celulas;
+    for (int coluna = 0; coluna < tabela->columnCount(); ++coluna) {
+        const QTableWidgetItem *item = linha < 0 ? tabela->horizontalHeaderItem(coluna) : tabela->item(linha, coluna);
+        celulas << (item ? item->text() : QString());
+    }
+    return celulas;
+}
+
+int linhasDaLista(const JanelaEmTeste &janela)
+{
+    return janela.lista()->findChild<QTableWidget *>(QStringLiteral("tableWidget_lista"))->rowCount();
+}
+
+void digitaCodigo(JanelaEmTeste &janela)
+{
+    janela.digita(QStringLiteral("lineEdit_codigo"), QStringLiteral("codigo123"));
+    janela.digita(QStringLiteral("lineEdit_confCodigo"), QStringLiteral("codigo123"));
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+}
+
+QString cfeEmitido(const QString &versao)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe Id=\"%1\" versaoDadosEnt=\"%2\">"
+                          "<ide><cUF>35</cUF><CNPJ>11444777000161</CNPJ><signAC>a&amp;b&lt;c</signAC>"
+                          "<numeroCaixa>002</numeroCaixa></ide><emit><CNPJ>11222333000181</CNPJ></emit>"
+                          "<det nItem=\"1\"><prod><xProd>Pão de açúcar</xProd></prod></det></infCFe></CFe>")
+        .arg(chaveDaVenda, versao);
+}
+
+// Resposta do equipamento a uma venda ou cancelamento: CF-e em base64 no campo 6, chave no 8.
+QString respostaDoEquipamento(const QString &cfe, const QString &chave)
+{
+    const QByteArray bytes = cfe.toUtf8();
+    const QString base64 = QString::fromLatin1(codificacao::Codificacao::codificaBase64(bytes.constData(), bytes.size()));
+    return QStringList{"123", "06000", "0000", "Emitido com sucesso + conteúdo notas.", "", "", base64,
+                       "20240131120000", chave, "10.00", "11144477735", "QRSIG"}
+        .join(QLatin1Char('|'));
+}
+
+DialogVenda *dialogoDeVendaAberto()
+{
+    return qobject_cast<DialogVenda *>(QApplication::activeModalWidget());
+}
+
+// Escolhe o arquivo no diálogo aberto e envia; devolve o pedido que a página mandou.
+IC_param enviaPeloDialogo(JanelaEmTeste &janela, const QString &arquivo, const QString &resposta, const QString &funcao)
+{
+    janela.tela.arquivoParaAbrir = arquivo;
+    DialogVenda *dialogo = dialogoDeVendaAberto();
+    clicaEm(dialogo, QStringLiteral("pushButton_abrirArquivo"));
+    janela.biblioteca.responde(funcao, resposta);
+    QSignalSpy pedidos(janela.view<ViewFuncoes>(), &ViewFuncoes::executa);
+    clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    return janela.esperaFim(pedidos);
+}
+
+void escreve(const QString &caminho, const QByteArray &conteudo)
+{
+    QFile arquivo(caminho);
+    arquivo.open(QIODevice::WriteOnly);
+    arquivo.write(conteudo);
+}
+
+// Uma venda pelo diálogo, do clique em "Enviar Dados Venda" até a resposta.
+IC_param vende(JanelaEmTeste &janela, const QString &versao)
+{
+    const QString venda = janela.dir.filePath(QStringLiteral("venda.xml"));
+    escreve(venda, "<CFe><infCFe versaoDadosEnt=\"0.07\"><det><prod><xProd>Pão</xProd></prod></det></infCFe></CFe>");
+    janela.clica(QStringLiteral("pushButton_Vender"));
+    return enviaPeloDialogo(janela, venda, respostaDoEquipamento(cfeEmitido(versao), chaveDaVenda),
+                            QStringLiteral("EnviarDadosVenda"));
+}
+
+QStringList arquivosEm(const QString &diretorio)
+{
+    QStringList nomes;
+    QDirIterator iterador(diretorio, QDir::Files, QDirIterator::Subdirectories);
+    while (iterador.hasNext())
+        nomes << QDir(diretorio).relativeFilePath(iterador.next());
+    nomes.sort();
+    return nomes;
+}
+
+} // namespace
+
+void TesteFuncoes::init()
+{
+    limpaEstadoDaTela();
+}
+
+void TesteFuncoes::pedidosDasFuncoesSimples_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("funcao");
+    QTest::addColumn<bool>("levaCodigo");
+    QTest::addColumn<QString>("exportacao");
+    QTest::newRow("consulta") << "pushButton_ConsultaMFE" << "ConsultaMFE" << false << "ConsultarSAT";
+    QTest::newRow("atualizar") << "pushButton_Atualizar" << "Atualizar" << true << "AtualizarSoftwareSAT";
+    QTest::newRow("bloquear") << "pushButton_BloquearMFE" << "BloquearMFE" << true << "BloquearSAT";
+    QTest::newRow("desbloquear") << "pushButton_DesbloquearMFE" << "DesbloquearMFE" << true << "DesbloquearSAT";
+}
+
+void TesteFuncoes::pedidosDasFuncoesSimples()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, funcao);
+    QFETCH(bool, levaCodigo);
+    QFETCH(QString, exportacao);
+
+    JanelaEmTeste janela;
+    digitaCodigo(janela);
+    janela.biblioteca.responde(exportacao, QStringLiteral("1|08000|Feito"));
+    const IC_param pedido = janela.consulta<ViewFuncoes>(botao);
+
+    IC_param esperado{{"funcao", funcao}};
+    if (levaCodigo)
+        esperado.insert({{"codigo", "codigo123"}, {"confCod", "codigo123"}});
+    QCOMPARE(pedido, esperado);
+    const QStringList chamada = janela.biblioteca.ultimaChamada();
+    QCOMPARE(chamada.value(0), exportacao);
+    QCOMPARE(chamada.mid(2), levaCodigo ? QStringList{"codigo123"} : QStringList());
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|08000 - Feito"});
+}
+
+// O estado operacional pede o código no diálogo e mostra a resposta como tabela, com barra de progresso.
+void TesteFuncoes::estadoOperacionalViraTabela()
+{
+    JanelaEmTeste janela;
+    janela.escolhe(QStringLiteral("comboBox_estado"), 19);
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    janela.biblioteca.responde(QStringLiteral("ConsultarStatusOperacional"),
+                               QStringLiteral("1|10000|Resposta com Sucesso|0000|Consultado|900004019"));
+    quandoAparecer<DialogFuncao>([](DialogFuncao *dialogo) {
+        QTest::keyClicks(dialogo->findChild<QLineEdit *>(QStringLiteral("lineEdit_Codigo")), QStringLiteral("codigo123"));
+        QTest::keyClicks(dialogo->findChild<QLineEdit *>(QStringLiteral("lineEdit_CodConf")), QStringLiteral("codigo123"));
+        clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    });
+    ObservadorDeProgresso progresso;
+
+    const IC_param pedido = janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_EstadoOperacional"));
+    QCOMPARE(pedido, (IC_param{{"funcao", "EstadoOperacional"}, {"estado", 35}, {"codigo", "codigo123"},
+                               {"confCod", "codigo123"}}));
+    QCOMPARE(pedido.value(QStringLiteral("estado")).type(), QVariant::Int);
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Mensagem Sefaz|0000 - Consultado"});
+
+    QVERIFY(janela.lista()->isVisible());
+    QCOMPARE(janela.lista()->windowTitle(), QStringLiteral("ESTADO OPERACIONAL"));
+    QCOMPARE(linhaDaLista(janela, -1), (QStringList{"Nome", "Valor"}));
+    QCOMPARE(linhasDaLista(janela), 6);
+    QCOMPARE(linhaDaLista(janela, 0), (QStringList{"Numero da sessão", "1"}));
+    QCOMPARE(linhaDaLista(janela, 4), (QStringList{"Mensagem da Sefaz", "Consultado"}));
+    QCOMPARE(progresso.passos, (QStringList{"0..7:0", "0..7:1", "0..7:2", "0..7:3", "0..7:4", "0..7:5", "0..7:6", "0..7:7"}));
+    clicaEm(janela.lista(), QStringLiteral("pushButton_Fechar"));
+    QVERIFY(!janela.lista()->isVisible());
+}
+
+// O log extraído vira a tabela "LOG"; "Salvar" grava cabeçalho e linhas separados por tabulação.
+void TesteFuncoes::logViraTabelaEGravaEmTexto()
+{
+    JanelaEmTeste janela;
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    const QByteArray log = "20170815143005|kernel|INFO|iniciado\n20170815143006|app|ERRO|falhou";
+    const QString base64 = QString::fromLatin1(codificacao::Codificacao::codificaBase64(log.constData(), log.size()));
+    janela.biblioteca.responde(QStringLiteral("ExtrairLogs"), QStringLiteral("1|15000|Transferência completa|||") + base64);
+    gravaCodigoAtivacao(QStringLiteral("guardado1|guardado1"));
+    gravaModuloAtivo(false);
+    quandoAparecer<DialogFuncao>([](DialogFuncao *dialogo) {
+        QTRY_VERIFY(!dialogo->findChild<QLineEdit *>(QStringLiteral("lineEdit_Codigo"))->text().isEmpty());
+        clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    });
+
+    const IC_param pedido = janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_Log"));
+    QCOMPARE(pedido, (IC_param{{"funcao", "Log"}, {"codigo", "57213864"}, {"confCod", "57213864"}, {"decodBase64", "nao"}}));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    QCOMPARE(janela.lista()->windowTitle(), QStringLiteral("LOG"));
+    QCOMPARE(linhaDaLista(janela, -1), (QStringList{"Data/Hora", "Processo", "Tipo", "Detalhes"}));
+    QCOMPARE(linhasDaLista(janela), 2);
+    QCOMPARE(linhaDaLista(janela, 1), (QStringList{"15/08/2017 14:30:06", "app", "ERRO", "falhou"}));
+
+    const QString saidas = QDir(janela.dir.path()).filePath(QStringLiteral("saidas"));
+    QDir().mkpath(saidas);
+    janela.tela.arquivoParaSalvar = QDir(saidas).filePath(QStringLiteral("log.txt"));
+    clicaEm(janela.lista(), QStringLiteral("pushButton_Salvar"));
+    QVERIFY(janela.tela.propostaDeArquivo.startsWith(QLatin1String("LOG_")));
+    QVERIFY(janela.tela.propostaDeArquivo.endsWith(QLatin1String(".txt")));
+    QCOMPARE(janela.arquivo(QStringLiteral("saidas/log.txt")),
+             QStringLiteral("Data/Hora\tProcesso\tTipo\tDetalhes\t\n"
+                            "15/08/2017 14:30:05:\tkernel\tINFO\tiniciado\t\n"
+                            "15/08/2017 14:30:06:\tapp\tERRO\tfalhou\t\n"));
+    QCOMPARE(janela.caixasNovas(),
+             QStringList{QStringLiteral("no topo|Gravação|Dados gravados no arquivo %1.").arg(janela.tela.arquivoParaSalvar)});
+    QCOMPARE(QDir::currentPath(), saidas);
+    janela.lista()->hide();
+}
+
+void TesteFuncoes::gravarSemArquivoSoRegistra()
+{
+    JanelaEmTeste janela;
+    janela.tela.arquivoParaSalvar.clear();
+    clicaEm(janela.lista(), QStringLiteral("pushButton_Salvar"));
+    QVERIFY(janela.log.algumaContem(QStringLiteral("Erro abrindo")));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+}
+
+// Texto de resultado com mais de 1000 caracteres: caixas de 1000 em 1000, sem a caixa comum.
+void TesteFuncoes::textoLongoEmCaixasDeMil()
+{
+    JanelaEmTeste janela;
+    const QString resposta = QStringLiteral("1|08000|") + QString(2492, QLatin1Char('x'));
+    janela.biblioteca.responde(QStringLiteral("ConsultarSAT"), resposta);
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_ConsultaMFE"));
+    QCOMPARE(janela.caixasNovas(), (QStringList{"simples||" + resposta.left(1000), "simples||" + resposta.mid(1000, 1000),
+                                                "simples||" + resposta.mid(2000)}));
+}
+
+void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento_data()
+{
+    QTest::addColumn<QString>("versao");
+    QTest::addColumn<QString>("documentoDoCliente");
+    QTest::newRow("leiaute 0.07: sem cliente") << "0.07" << "";
+    QTest::newRow("leiaute 0.08: com cliente") << "0.08" << "11144477735";
+}
+
+void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento()
+{
+    QFETCH(QString, versao);
+    QFETCH(QString, documentoDoCliente);
+
+    JanelaEmTeste janela;
+    digitaCodigo(janela);
+    const IC_param pedido = vende(janela, versao);
+    QCOMPARE(pedido, (IC_param{{"funcao", "EnviarDadosVenda"}, {"codigo", "codigo123"}, {"confCod", "codigo123"},
+                               {"conteudoXml", janela.arquivo(QStringLiteral("venda.xml"))}}));
+    QCOMPARE(janela.biblioteca.ultimaChamada().value(3), janela.arquivo(QStringLiteral("venda.xml")));
+
+    const QString resposta = janela.dir.filePath(QStringLiteral("resultCFe/resp_venda.xml"));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Mensagem ao usuário|Arquivo salvo no diretório " + resposta});
+    QCOMPARE(janela.arquivo(QStringLiteral("resultCFe/resp_venda.xml")), cfeEmitido(versao));
+    QCOMPARE(janela.arquivo(QStringLiteral("resultCFe/AD") + chaveDaVenda.mid(3) + QStringLiteral(".xml")), cfeEmitido(versao));
+    DialogVenda *dialogo = dialogoDeVendaAberto();
+    const QString mostrado = dialogo->findChild<QTextEdit *>(QStringLiteral("textEdit_resp"))->toPlainText();
+    QVERIFY(mostrado.contains(QStringLiteral("Data/Hora da Emissão: 2024/01/31 12:00:00")));
+    QVERIFY(mostrado.contains(QStringLiteral("Chave de Consulta: ") + chaveDaVenda));
+    QVERIFY(mostrado.contains(QStringLiteral("Pão de açúcar")));
+
+    clicaEm(dialogo, QStringLiteral("pushButton_gerarXmlCancelamento"));
+    const QString cancelamento = janela.dir.filePath(QStringLiteral("para_cancelar/cancelar_venda.xml"));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Mensagem ao usuário|Arquivo salvo no diretório " + cancelamento});
+    const QString texto = janela.arquivo(QStringLiteral("para_cancelar/cancelar_venda.xml"));
+    QVERIFY(texto.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CFeCanc>\n    <infCFe")));
+    QDomDocument documento;
+    QVERIFY(documento.setContent(texto));
+    const QDomElement infCFe = documento.documentElement().firstChildElement(QStringLiteral("infCFe"));
+    QCOMPARE(documento.documentElement().tagName(), QStringLiteral("CFeCanc"));
+    QCOMPARE(infCFe.attribute(QStringLiteral("chCanc")), chaveDaVenda);
+    const QDomElement ide = infCFe.firstChildElement(QStringLiteral("ide"));
+    QCOMPARE(ide.firstChildElement().tagName(), QStringLiteral("CNPJ"));
+    QCOMPARE(ide.firstChildElement(QStringLiteral("CNPJ")).text(), QStringLiteral("11444777000161"));
+    QCOMPARE(ide.firstChildElement(QStringLiteral("signAC")).text(), QStringLiteral("a&b<c")); // escapado ao gravar
+    QCOMPARE(ide.firstChildElement(QStringLiteral("numeroCaixa")).text(), QStringLiteral("002"));
+    QCOMPARE(infCFe.firstChildElement(QStringLiteral("dest")).firstChildElement(QStringLiteral("CNPJ")).text(),
+             documentoDoCliente);
+    QVERIFY(!infCFe.firstChildElement(QStringLiteral("emit")).isNull());
+    QVERIFY(!infCFe.firstChildElement(QStringLiteral("total")).isNull());
+
+    clicaEm(dialogo, QStringLiteral("pushButton_abrirBrowser"));
+    QCOMPARE(janela.tela.abertoNoNavegador, cancelamento);
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
+}
+
+void TesteFuncoes::cancelamentoUsaAChaveDaUltimaVenda()
+{
+    JanelaEmTeste janela;
+    digitaCodigo(janela);
+    vende(janela, QStringLiteral("0.07"));
+    DialogVenda *dialogo = dialogoDeVendaAberto();
+    clicaEm(dialogo, QStringLiteral("pushButton_gerarXmlCancelamento"));
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
+    janela.caixasNovas();
+
+    janela.clica(QStringLiteral("pushButton_CancelarVenda"));
+    QVERIFY(!dialogoDeVendaAberto()->findChild<QPushButton *>(QStringLiteral("pushButton_gerarXmlCancelamento"))->isVisible());
+    const QString arquivoDeCancelamento = janela.dir.filePath(QStringLiteral("para_cancelar/cancelar_venda.xml"));
+    const IC_param pedido = enviaPeloDialogo(janela, arquivoDeCancelamento,
+                                             respostaDoEquipamento(cfeEmitido(QStringLiteral("0.07")), chaveDoCancelamento),
+                                             QStringLiteral("CancelarUltimaVenda"));
+    QCOMPARE(pedido, (IC_param{{"funcao", "CancelarUltimaVenda"}, {"codigo", "codigo123"}, {"confCod", "codigo123"},
+                               {"conteudoXml", janela.arquivo(QStringLiteral("para_cancelar/cancelar_venda.xml"))},
+                               {"chaveCFe", chaveDaVenda}}));
+    QCOMPARE(janela.biblioteca.ultimaChamada().mid(2, 2), (QStringList{"codigo123", chaveDaVenda}));
+    QCOMPARE(janela.arquivo(QStringLiteral("resultCFe/ADC") + chaveDoCancelamento.mid(3) + QStringLiteral(".xml")),
+             cfeEmitido(QStringLiteral("0.07")));
+    QVERIFY(QFile::exists(janela.dir.filePath(QStringLiteral("resultCFe/resp_cancelar_venda.xml"))));
+    clicaEm(dialogoDeVendaAberto(), QStringLiteral("pushButton_Cancelar"));
+}
+
+// Uma chave com separadores de caminho na resposta não escreve nada, nem dentro nem fora das pastas.
+void TesteFuncoes::chaveHostilNaoGravaNada()
+{
+    JanelaEmTeste janela;
+    digitaCodigo(janela);
+    QDir(janela.dir.path()).mkpath(QStringLiteral("resultCFe/AD"));
+    const QString venda = janela.dir.filePath(QStringLiteral("venda.xml"));
+    escreve(venda, "<CFe/>");
+    janela.clica(QStringLiteral("pushButton_Vender"));
+    const QString hostil = QStringLiteral("CFe/../../fora");
+    enviaPeloDialogo(janela, venda, respostaDoEquipamento(cfeEmitido(QStringLiteral("0.07")), hostil),
+                     QStringLiteral("EnviarDadosVenda"));
+
+    QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Falha na gravação|Nome de arquivo recusado: \"AD/../../fora.xml\".\n"
+                                               "Nada foi gravado."});
+    const QStringList arquivos = arquivosEm(janela.dir.path());
+    QVERIFY2(!arquivos.join(QLatin1Char(' ')).contains(QLatin1String("fora")), qPrintable(arquivos.join(' ')));
+    QVERIFY(!arquivos.contains(QStringLiteral("resultCFe/resp_venda.xml")));
+    QVERIFY(!dialogoDeVendaAberto()->findChild<QPushButton *>(QStringLiteral("pushButton_gerarXmlCancelamento"))->isEnabled());
+    clicaEm(dialogoDeVendaAberto(), QStringLiteral("pushButton_Cancelar"));
+}

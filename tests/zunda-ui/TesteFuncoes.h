@@ -1,0 +1,24 @@
+#ifndef TESTEFUNCOES_H
+#define TESTEFUNCOES_H
+
+#include <QObject>
+
+// A página de funções, a lista de resultados e o diálogo de venda e cancelamento.
+class TesteFuncoes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void pedidosDasFuncoesSimples_data();
+    void pedidosDasFuncoesSimples();
+    void estadoOperacionalViraTabela();
+    void logViraTabelaEGravaEmTexto();
+    void gravarSemArquivoSoRegistra();
+    void textoLongoEmCaixasDeMil();
+    void vendaGuardaOCFeEGeraOCancelamento_data();
+    void vendaGuardaOCFeEGeraOCancelamento();
+    void cancelamentoUsaAChaveDaUltimaVenda();
+    void chaveHostilNaoGravaNada();
+};
+
+#endif
