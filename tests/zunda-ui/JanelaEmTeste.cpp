@@ -37,6 +37,8 @@ JanelaEmTeste::JanelaEmTeste(const std::function<void(Configuracao &)> &preparaI
 
 JanelaEmTeste::~JanelaEmTeste()
 {
+    // Uma consulta em curso termina antes: o controlador ainda escreveria no log deste teste.
+    QTest::qWaitFor([this] { return m_janela->isEnabled(); }, 20000);
     listaDeResultados = nullptr;
     janelaPrincipal = nullptr;
     m_lista.reset();

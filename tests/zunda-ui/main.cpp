@@ -7,6 +7,7 @@
 #include "TesteEstadoDaTela.h"
 #include "TesteFuncoes.h"
 #include "TesteJanelaPrincipal.h"
+#include "TesteRede.h"
 #include "TesteSondas.h"
 #include "TesteTelas.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     TesteDialogoFuncao dialogoFuncao;
     TesteTelas telas;
     TesteFuncoes funcoes;
+    TesteRede rede;
     TesteAparencia aparencia;
-    return executaTestes(argc, argv, {&sondas, &estadoDaTela, &dialogoFuncao, &janelaPrincipal, &telas, &funcoes, &aparencia});
+    return executaTestes(argc, argv, {&sondas, &estadoDaTela, &dialogoFuncao, &janelaPrincipal, &telas, &funcoes, &rede, &aparencia});
 }
