@@ -38,7 +38,8 @@ JanelaEmTeste::JanelaEmTeste(const std::function<void(Configuracao &)> &preparaI
 JanelaEmTeste::~JanelaEmTeste()
 {
     // Uma consulta em curso termina antes: o controlador ainda escreveria no log deste teste.
-    QTest::qWaitFor([this] { return m_janela->isEnabled(); }, 20000);
+    if (!QTest::qWaitFor([this] { return m_janela->isEnabled(); }, 20000))
+        qWarning("consulta sem fim ao fechar a janela de teste");
     listaDeResultados = nullptr;
     janelaPrincipal = nullptr;
     m_lista.reset();
