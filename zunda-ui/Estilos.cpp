@@ -2,7 +2,8 @@
 
 namespace {
 
-// Os modelos citam as cores pelo nome: {destaque}, {moldura} e {branco}.
+// Os modelos citam as cores pelo nome: {destaque}, {moldura} e {branco}. Cor com transparência vai
+// em rgba(), com alfa de 0 a 255.
 QString preenche(const char *modelo)
 {
     return QString::fromUtf8(modelo)
@@ -23,7 +24,7 @@ const QString ESTILO_JANELA = preenche(
     "QFrame { border: 1px solid rgb({moldura}); }\n");
 
 const QString ESTILO_BOTOES_ABA = preenche(
-    "QToolButton { border-radius: 3px; color: white; background-color: rgb(0,0,0,100); font-weight: bold;"
+    "QToolButton { border-radius: 3px; color: white; background-color: rgba(0,0,0,100); font-weight: bold;"
     " font-size: 11px; min-width: 85px; min-height: 55px; }\n"
     "QToolButton:checked { color: white; background-color: rgb({destaque}); font-weight: bold; }\n"
     "QToolButton:hover { background-color: rgb({destaque}); border-style: outset; }\n"
@@ -34,25 +35,25 @@ const QString ESTILO_BOTOES_INTERFACE = preenche(
     "QPushButton { border: 1px solid rgb({destaque}); border-radius: 3px; background-color: rgb({branco}); color: rgb({destaque});"
     " font-weight: bold; font-size: 13px; min-width: 80px; }\n"
     "QPushButton:checked { color: white; background-color: rgb({destaque}); font-weight: bold; font-size: 13px; }\n"
-    "QPushButton:hover { background-color: rgb(0,0,0,100); color: rgb({branco}); border-style: outset; }\n"
-    "QPushButton:pressed { background-color: rgb(0,0,0,60); border-style: inset; }\n"
+    "QPushButton:hover { background-color: rgba(0,0,0,100); color: rgb({branco}); border-style: outset; }\n"
+    "QPushButton:pressed { background-color: rgba(0,0,0,60); border-style: inset; }\n"
     "QPushButton:default { border-color: navy; }\n");
 
 const QString ESTILO_PAGINAS = preenche(
     "QRadioButton { color: rgb(0, 0,0); font-weight: bold; font-size: 14px; }\n"
-    "QComboBox:selected { background-color: rgb(0,0,0,60); }\n"
+    "QComboBox:selected { background-color: rgba(0,0,0,60); }\n"
     "QComboBox { color: rgb(20, 20, 20); font-weight: bold; font-size: 13px; border: 1px solid rgb({moldura}); }\n"
     "QTextEdit { font-weight: bold; font-size: 12px; border: 1px solid rgb({moldura}); border-radius: 3px; }\n"
     "QLineEdit { color: rgb(20, 20, 20); font-weight: bold; font-size: 13px; border: 1px solid rgb({moldura});"
     " border-radius: 3px; }\n"
     "#stackedWidget { border: 2px solid rgb({moldura}); border-radius: 3px; }\n"
     "QCheckBox { color: rgb({destaque}); font-weight: bold; font-size: 13px; }\n"
-    "QPushButton { background-color: rgb({destaque}); color: rgb(254,254,254,254); font-weight: bold; font-size: 13px;"
+    "QPushButton { background-color: rgb({destaque}); color: rgba(254,254,254,254); font-weight: bold; font-size: 13px;"
     " border-radius: 3px; }\n"
-    "QPushButton:!enabled { background-color: rgb(0,0,0,20); }\n"
-    "QPushButton:hover { background-color: rgb(0,0,0,100); border-style: outset; }\n"
-    "QPushButton:pressed { background-color: rgb(0,0,0,60); border-style: inset; }\n"
-    "QComboBox QAbstractItemView { selection-background-color: rgb(0,0,0,60); }\n"
+    "QPushButton:!enabled { background-color: rgba(0,0,0,20); }\n"
+    "QPushButton:hover { background-color: rgba(0,0,0,100); border-style: outset; }\n"
+    "QPushButton:pressed { background-color: rgba(0,0,0,60); border-style: inset; }\n"
+    "QComboBox QAbstractItemView { selection-background-color: rgba(0,0,0,60); }\n"
     "QGroupBox { color: rgb({destaque}); font-weight: bold; font-size: 13px; border: 1px solid rgb({moldura}); }\n"
     "QLabel { color: rgb(0, 0, 0); font-weight: bold; font-size: 13px; }\n"
     "QGroupBox::title { subcontrol-origin: margin; border-top-left-radius: 3px; border-top-right-radius: 3px;"

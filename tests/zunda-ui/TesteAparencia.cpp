@@ -142,6 +142,20 @@ void TesteAparencia::dialogos()
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QStringLiteral("; "))));
     }
     {
+        ListaInWindow lista;
+        lista.limpa(2);
+        lista.defineCabecalho(QStringLiteral("Nome"), 0);
+        lista.defineCabecalho(QStringLiteral("Valor"), 1);
+        lista.adicionaLinha({QStringLiteral("Numero da sessão"), QStringLiteral("123456")});
+        lista.adicionaLinha({QStringLiteral("Versão do Software Básico"), QStringLiteral("01.05.00")});
+        lista.show();
+        lista.ajustaTamanho();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        const QStringList problemas = problemasDeLayout(&lista);
+        captura(&lista, QStringLiteral("lista"));
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QStringLiteral("; "))));
+    }
+    {
         dialogProgress progresso;
         progresso.defineFaixa(0, 10);
         progresso.defineValor(4);
