@@ -1,0 +1,255 @@
+// A cadeia medida de ponta a ponta: a biblioteca do driver chama, o zuraduvuduz leva o pedido pela
+// porta serial (um pseudo-terminal) ao equipamento e traz a resposta. Ao lado, na mesma execução,
+// a mesma chamada por um retransmissor que só copia bytes entre o socket e o pseudo-terminal.
+// A pausa de 100 ms depois de cada escrita na serial é o ritmo do próprio serviço: as figuras
+// trazem a diferença para a base com e sem ela.
+
+#include "AmbienteDeTeste.h"
+#include "EquipamentoNoTerminal.h"
+#include "ExportacoesDoDriver.h"
+#include "MedidasDoProcesso.h"
+#include "PortaLivre.h"
+#include "ProcessoDoProjeto.h"
+#include "RetransmissorDeBytes.h"
+#include "ServicoEmTeste.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr double pausaDaSerialMs = 100.0;
+constexpr int tamanhoDaRespostaGrande = 5 * 1024 * 1024;
+
+qint64 proximaSessao()
+{
+    static qint64 sessao = 0;
+    sessao = sessao % 999999 + 1;
+    return sessao;
+}
+
+void apontaPara(quint16 porta)
+{
+    qputenv("SAT_BRIDGE", "127.0.0.1:" + QByteArray::number(porta));
+}
+
+// Um emulador-sat novo (estado só na memória) com a porta dele no link dado.
+std::unique_ptr<ProcessoDoProjeto> iniciaEmulador(const QString &link)
+{
+    auto emulador = std::make_unique<ProcessoDoProjeto>(QStringLiteral("emulador-sat"));
+    if (!emulador->inicia({QStringLiteral("--link"), link}) || !emulador->esperaLinha(QStringLiteral("/dev/")).startsWith('/'))
+        return nullptr;
+    return emulador;
+}
+
+// Os processos e threads das medidas, criados na primeira medida que os usa e encerrados antes
+// do fim do programa.
+struct Cadeias
+{
+    QTemporaryDir dir;
+    quint16 portaDoReceptor = portaLivre();
+    ProcessoDoProjeto receptor{QStringLiteral("receptor-status")};
+
+    std::unique_ptr<ProcessoDoProjeto> emuladorDaPonte;
+    std::unique_ptr<ServicoEmTeste> ponte;
+    std::unique_ptr<ProcessoDoProjeto> emuladorDaBase;
+    std::unique_ptr<RetransmissorDeBytes> base;
+
+    std::unique_ptr<EquipamentoNoTerminal> equipamentoGrandeDaPonte;
+    std::unique_ptr<ServicoEmTeste> ponteGrande;
+    std::unique_ptr<EquipamentoNoTerminal> equipamentoGrandeDaBase;
+    std::unique_ptr<RetransmissorDeBytes> baseGrande;
+
+    QString link(const char *nome) const { return dir.filePath(QLatin1String(nome)); }
+
+    bool iniciaReceptor()
+    {
+        return receptor.processo().state() == QProcess::Running
+            || receptor.inicia({QStringLiteral("--port"), QString::number(portaDoReceptor)});
+    }
+
+    bool comEmulador()
+    {
+        if (ponte)
+            return true;
+        emuladorDaPonte = iniciaEmulador(link("ponte"));
+        emuladorDaBase = iniciaEmulador(link("base"));
+        if (!emuladorDaPonte || !emuladorDaBase || !iniciaReceptor())
+            return false;
+        base = std::make_unique<RetransmissorDeBytes>(link("base"));
+        ponte = std::make_unique<ServicoEmTeste>(link("ponte"), portaDoReceptor);
+        return base->pronto() && ponte->inicia();
+    }
+
+    bool comRespostaGrande()
+    {
+        if (ponteGrande)
+            return true;
+        equipamentoGrandeDaPonte = std::make_unique<EquipamentoNoTerminal>();
+        equipamentoGrandeDaBase = std::make_unique<EquipamentoNoTerminal>();
+        baseGrande = std::make_unique<RetransmissorDeBytes>(equipamentoGrandeDaBase->porta());
+        ponteGrande = std::make_unique<ServicoEmTeste>(equipamentoGrandeDaPonte->porta(), portaDoReceptor);
+        if (!iniciaReceptor() || !baseGrande->pronto() || !ponteGrande->inicia())
+            return false;
+        // Um log extraído grande: 5 MiB de base64 no sexto campo.
+        const QByteArray log(tamanhoDaRespostaGrande, 'Q');
+        const auto responde = [log](const pbs::Message &pedido) {
+            if (pedido.code() != "ExtrairLogs")
+                return EquipamentoNoTerminal::respostaPadrao(pedido);
+            return EquipamentoNoTerminal::mensagem(
+                pedido.code(),
+                EquipamentoNoTerminal::eco(EquipamentoNoTerminal::sessaoDoPedido(pedido)) + "|15000|Transferência completa|||" + log);
+        };
+        equipamentoGrandeDaPonte->defineResposta(responde);
+        equipamentoGrandeDaBase->defineResposta(responde);
+        return true;
+    }
+};
+
+Cadeias *cadeias = nullptr;
+
+double percentil(std::vector<double> tempos, double fracao)
+{
+    std::sort(tempos.begin(), tempos.end());
+    const size_t posicao = size_t(std::ceil(fracao * double(tempos.size()))) - 1;
+    return tempos.at(std::min(posicao, tempos.size() - 1));
+}
+
+void registraTempos(benchmark::State &estado, const std::vector<double> &temposMs)
+{
+    if (temposMs.empty())
+        return;
+    const double totalMs = std::accumulate(temposMs.begin(), temposMs.end(), 0.0);
+    estado.counters["mediana_ms"] = percentil(temposMs, 0.5);
+    estado.counters["p99_ms"] = percentil(temposMs, 0.99);
+    estado.counters["pedidos_por_s"] = double(temposMs.size()) * 1000.0 / totalMs;
+}
+
+// Chamadas seguidas, uma de cada vez, cada uma conferida pelo eco da própria sessão.
+template <typename Chamada>
+void mede(benchmark::State &estado, quint16 porta, Chamada chama, int tamanhoMinimo)
+{
+    apontaPara(porta);
+    std::vector<double> temposMs;
+    for (auto _ : estado) {
+        const qint64 sessao = proximaSessao();
+        const auto inicio = std::chrono::steady_clock::now();
+        const QByteArray resposta(chama(int(sessao)));
+        temposMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
+        if (!resposta.startsWith(EquipamentoNoTerminal::eco(sessao) + '|') || resposta.size() < tamanhoMinimo) {
+            estado.SkipWithError("resposta errada ou vazia");
+            break;
+        }
+    }
+    registraTempos(estado, temposMs);
+}
+
+const char *consultarSat(int sessao)
+{
+    return ConsultarSAT(sessao);
+}
+
+const char *extrairLogs(int sessao)
+{
+    return ExtrairLogs(sessao, "00000000");
+}
+
+void IDA_E_VOLTA_base(benchmark::State &estado)
+{
+    if (!cadeias->comEmulador())
+        return estado.SkipWithError("a cadeia não subiu");
+    mede(estado, cadeias->base->porta(), consultarSat, 0);
+}
+
+void IDA_E_VOLTA_ponte(benchmark::State &estado)
+{
+    if (!cadeias->comEmulador())
+        return estado.SkipWithError("a cadeia não subiu");
+    mede(estado, cadeias->ponte->porta(), consultarSat, 0);
+}
+
+void RESPOSTA_5MiB_base(benchmark::State &estado)
+{
+    if (!cadeias->comRespostaGrande())
+        return estado.SkipWithError("a cadeia não subiu");
+    mede(estado, cadeias->baseGrande->porta(), extrairLogs, tamanhoDaRespostaGrande);
+    estado.SetBytesProcessed(estado.iterations() * tamanhoDaRespostaGrande);
+}
+
+void RESPOSTA_5MiB_ponte(benchmark::State &estado)
+{
+    if (!cadeias->comRespostaGrande())
+        return estado.SkipWithError("a cadeia não subiu");
+    mede(estado, cadeias->ponteGrande->porta(), extrairLogs, tamanhoDaRespostaGrande);
+    estado.SetBytesProcessed(estado.iterations() * tamanhoDaRespostaGrande);
+}
+
+double mib(qint64 kib)
+{
+    return double(kib) / 1024.0;
+}
+
+// A memória residente do serviço parado, depois do aquecimento (um décimo dos pedidos) e no fim,
+// num serviço só desta medida. A base é o receptor de status parado, outro programa nosso com
+// Qt e rede. BENCH_PEDIDOS muda a quantidade de pedidos (padrão 10000, uns 17 minutos).
+void MEMORIA_servico(benchmark::State &estado)
+{
+    const int pedidos = qEnvironmentVariableIsSet("BENCH_PEDIDOS") ? qEnvironmentVariableIntValue("BENCH_PEDIDOS") : 10000;
+    auto emulador = iniciaEmulador(cadeias->link("memoria"));
+    if (!emulador || !cadeias->iniciaReceptor())
+        return estado.SkipWithError("a cadeia não subiu");
+    ServicoEmTeste servico(cadeias->link("memoria"), cadeias->portaDoReceptor);
+    if (!servico.inicia())
+        return estado.SkipWithError("o serviço não atendeu");
+    const qint64 pid = servico.pid();
+    for (auto _ : estado) {
+        estado.counters["ocioso_MiB"] = mib(MedidasDoProcesso::memoriaResidenteKiB(pid));
+        estado.counters["descritores_no_inicio"] = MedidasDoProcesso::descritoresAbertos(pid);
+        qint64 depoisDoAquecimento = 0;
+        for (int i = 1; i <= pedidos; ++i) {
+            const qint64 sessao = proximaSessao();
+            if (!QByteArray(ConsultarSAT(int(sessao))).startsWith(EquipamentoNoTerminal::eco(sessao) + '|'))
+                return estado.SkipWithError("resposta errada ou vazia");
+            if (i == pedidos / 10)
+                depoisDoAquecimento = MedidasDoProcesso::memoriaResidenteKiB(pid);
+        }
+        const qint64 final = MedidasDoProcesso::memoriaResidenteKiB(pid);
+        estado.counters["aquecido_MiB"] = mib(depoisDoAquecimento);
+        estado.counters["final_MiB"] = mib(final);
+        estado.counters["crescimento_apos_aquecimento_KiB"] = double(final - depoisDoAquecimento);
+        estado.counters["descritores_no_fim"] = MedidasDoProcesso::descritoresAbertos(pid);
+        estado.counters["base_receptor_MiB"] = mib(MedidasDoProcesso::memoriaResidenteKiB(cadeias->receptor.processo().processId()));
+    }
+}
+
+} // namespace
+
+BENCHMARK(IDA_E_VOLTA_base)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(IDA_E_VOLTA_ponte)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RESPOSTA_5MiB_base)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RESPOSTA_5MiB_ponte)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MEMORIA_servico)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    AmbienteDeTeste ambiente;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Cadeias todas;
+    cadeias = &todas;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    cadeias = nullptr;
+    return 0;
+}
