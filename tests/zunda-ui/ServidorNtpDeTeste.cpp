@@ -1,22 +1,22 @@
-#include "ServidorNtpLocal.h"
+#include "ServidorNtpDeTeste.h"
 
 #include "NtpReply.h"
 
 #include <QtEndian>
 
-ServidorNtpLocal::ServidorNtpLocal(int tamanhoDaResposta, bool responde)
+ServidorNtpDeTeste::ServidorNtpDeTeste(int tamanhoDaResposta, bool responde)
 {
     m_socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
     connect(&m_socket, &QUdpSocket::readyRead, this,
             [this, tamanhoDaResposta, responde] { atende(tamanhoDaResposta, responde); });
 }
 
-QByteArray ServidorNtpLocal::endereco() const
+QByteArray ServidorNtpDeTeste::endereco() const
 {
     return QByteArray("127.0.0.1:") + QByteArray::number(porta());
 }
 
-void ServidorNtpLocal::atende(int tamanhoDaResposta, bool responde)
+void ServidorNtpDeTeste::atende(int tamanhoDaResposta, bool responde)
 {
     while (m_socket.hasPendingDatagrams()) {
         QHostAddress remetente;

@@ -1,15 +1,15 @@
-#ifndef SERVIDORNTPLOCAL_H
-#define SERVIDORNTPLOCAL_H
+#ifndef SERVIDORNTPDETESTE_H
+#define SERVIDORNTPDETESTE_H
 
 #include <QDateTime>
 #include <QUdpSocket>
 
 // Servidor NTP de teste em 127.0.0.1: devolve a transmissão do pedido como origem e uma referência
 // fixa. Mudo, só conta os pedidos.
-class ServidorNtpLocal : public QObject
+class ServidorNtpDeTeste : public QObject
 {
 public:
-    explicit ServidorNtpLocal(int tamanhoDaResposta = 48, bool responde = true);
+    explicit ServidorNtpDeTeste(int tamanhoDaResposta = 48, bool responde = true);
 
     quint16 porta() const { return m_socket.localPort(); }
     // "127.0.0.1:porta", como a variável ZUNDA_NTP espera.

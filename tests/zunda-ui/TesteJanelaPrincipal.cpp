@@ -3,8 +3,8 @@
 #include "Estilos.h"
 #include "JanelaEmTeste.h"
 #include "PortaLivre.h"
-#include "ServidorNtpLocal.h"
-#include "ServidorTlsLocal.h"
+#include "ServidorNtpDeTeste.h"
+#include "ServidorHttpsLocal.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -89,7 +89,7 @@ void TesteJanelaPrincipal::estilosDepoisDaPartida()
 // Servidor de hora mudo e porta do serviço fechada: o NTP falha pelo tempo, o serviço pela recusa.
 void TesteJanelaPrincipal::sondasSemRespostaFalham()
 {
-    ServidorNtpLocal mudo(48, false);
+    ServidorNtpDeTeste mudo(48, false);
     qputenv("ZUNDA_NTP", mudo.endereco());
     qputenv("ZUNDA_SEFAZ_URL", QByteArray("https://127.0.0.1:") + QByteArray::number(portaLivre()) + "/");
     JanelaEmTeste janela;
@@ -108,10 +108,16 @@ void TesteJanelaPrincipal::sondasSemRespostaFalham()
 // Um servidor de hora que responde e um HTTPS com certificado autoassinado, que conta como alcançável.
 void TesteJanelaPrincipal::sondasQueRespondem()
 {
-    ServidorNtpLocal servidorDeHora;
-    ServidorTlsLocal servidorHttps;
+    ServidorNtpDeTeste servidorDeHora;
+    ServidorHttpsLocal servidorHttps;
+    QString erro;
+    QVERIFY2(servidorHttps.carregaCertificado(QStringLiteral(DIRETORIO_DOS_DADOS "/certificado-de-teste.pem"),
+                                              QStringLiteral(DIRETORIO_DOS_DADOS "/chave-de-teste.pem"), &erro)
+                 && servidorHttps.escuta(0, &erro),
+             qPrintable(erro));
     qputenv("ZUNDA_NTP", servidorDeHora.endereco());
-    qputenv("ZUNDA_SEFAZ_URL", servidorHttps.url());
+    qputenv("ZUNDA_SEFAZ_URL", QByteArray("https://127.0.0.1:") + QByteArray::number(servidorHttps.serverPort())
+                                   + "/CfeServicoNacional/CfeServicoNacional.asmx?WSDL");
     JanelaEmTeste janela;
 
     const QString hora = servidorDeHora.referencia.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -5,7 +5,7 @@
 #include "NtpTest.h"
 #include "PortaLivre.h"
 #include "SefazServerTest.h"
-#include "ServidorNtpLocal.h"
+#include "ServidorNtpDeTeste.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -44,7 +44,7 @@ void TesteSondas::carimboNtp()
 
 void TesteSondas::respostaNtpDeServidorLocal()
 {
-    ServidorNtpLocal servidor;
+    ServidorNtpDeTeste servidor;
     qputenv("ZUNDA_NTP", servidor.endereco());
     NtpTest sonda;
     QSignalSpy respostas(&sonda, &NtpTest::signalDateTimeNtp);
@@ -60,7 +60,7 @@ void TesteSondas::respostaNtpDeServidorLocal()
 
 void TesteSondas::datagramaCurtoEhDescartado()
 {
-    ServidorNtpLocal servidor(47);
+    ServidorNtpDeTeste servidor(47);
     NtpClient cliente;
     QSignalSpy respostas(&cliente, &NtpClient::replyReceived);
     QVERIFY(cliente.sendRequest(QHostAddress::LocalHost, servidor.porta()));
