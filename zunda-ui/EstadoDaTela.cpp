@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QVector>
 
 #include <cstdint>
 
@@ -82,70 +83,82 @@ void gravaTexto(const QString &grupo, const QString &chave, const QVariant &valo
     Armazenamento(grupo).grava(chave, valor);
 }
 
-// Cabo e Wi-Fi têm as mesmas chaves de endereço e de proxy; a senha do proxy vai cifrada.
-void gravaInterfaceLan(Armazenamento &rede, const QString &subgrupo, const EstadoTelaRede::InterfaceLan &lan)
+// Os campos de um subgrupo da página de rede: chave, membro do registro e valor na ausência.
+// Cada subgrupo tem um segredo, gravado cifrado com a chave do próprio subgrupo.
+template <typename Registro>
+struct CamposDoSubgrupo
 {
-    rede.settings().beginGroup(subgrupo);
-    rede.grava(QStringLiteral("PRIORIRIDADE"), lan.prioridade);
-    rede.grava(QStringLiteral("TIPO_LAN"), lan.tipoLan);
-    rede.grava(QStringLiteral("LAN_IP"), lan.ip);
-    rede.grava(QStringLiteral("MASK"), lan.mascara);
-    rede.grava(QStringLiteral("GATEWAY"), lan.gateway);
-    rede.grava(QStringLiteral("DNS1"), lan.dns1);
-    rede.grava(QStringLiteral("DNS2"), lan.dns2);
-    rede.grava(QStringLiteral("TIPO_PROXY"), lan.tipoProxy);
-    rede.grava(QStringLiteral("PROXY_IP"), lan.proxyIp);
-    rede.grava(QStringLiteral("PORTA"), lan.proxyPorta);
-    rede.grava(QStringLiteral("USUARIO"), lan.proxyUsuario);
-    rede.sorteiaChaveDaCifra();
-    rede.gravaCifrado(QStringLiteral("SENHA"), lan.proxySenha);
-    rede.settings().endGroup();
+    struct Inteiro
+    {
+        const char *chave;
+        int Registro::*membro;
+    };
+    struct Texto
+    {
+        const char *chave;
+        QString Registro::*membro;
+        QString padrao;
+    };
+    QVector<Inteiro> inteiros;
+    QVector<Texto> textos;
+    Texto segredo;
+};
+
+const CamposDoSubgrupo<EstadoTelaRede::InterfaceLan> &camposDeLan()
+{
+    using Lan = EstadoTelaRede::InterfaceLan;
+    static const CamposDoSubgrupo<Lan> campos{
+        {{"PRIORIRIDADE", &Lan::prioridade}, {"TIPO_LAN", &Lan::tipoLan}, {"TIPO_PROXY", &Lan::tipoProxy}},
+        {{"LAN_IP", &Lan::ip, enderecoPadrao},
+         {"MASK", &Lan::mascara, enderecoPadrao},
+         {"GATEWAY", &Lan::gateway, enderecoPadrao},
+         {"DNS1", &Lan::dns1, enderecoPadrao},
+         {"DNS2", &Lan::dns2, enderecoPadrao},
+         {"PROXY_IP", &Lan::proxyIp, enderecoPadrao},
+         {"PORTA", &Lan::proxyPorta, QString()},
+         {"USUARIO", &Lan::proxyUsuario, QString()}},
+        {"SENHA", &Lan::proxySenha, QString()}};
+    return campos;
 }
 
-EstadoTelaRede::InterfaceLan leInterfaceLan(Armazenamento &rede, const QString &subgrupo)
+const CamposDoSubgrupo<EstadoTelaRede::Modem> &camposDeModem()
 {
-    rede.settings().beginGroup(subgrupo);
-    EstadoTelaRede::InterfaceLan lan;
-    lan.prioridade = rede.inteiro(QStringLiteral("PRIORIRIDADE"));
-    lan.tipoLan = rede.inteiro(QStringLiteral("TIPO_LAN"));
-    lan.ip = rede.texto(QStringLiteral("LAN_IP"), enderecoPadrao);
-    lan.mascara = rede.texto(QStringLiteral("MASK"), enderecoPadrao);
-    lan.gateway = rede.texto(QStringLiteral("GATEWAY"), enderecoPadrao);
-    lan.dns1 = rede.texto(QStringLiteral("DNS1"), enderecoPadrao);
-    lan.dns2 = rede.texto(QStringLiteral("DNS2"), enderecoPadrao);
-    lan.tipoProxy = rede.inteiro(QStringLiteral("TIPO_PROXY"));
-    lan.proxyIp = rede.texto(QStringLiteral("PROXY_IP"), enderecoPadrao);
-    lan.proxyPorta = rede.texto(QStringLiteral("PORTA"));
-    lan.proxyUsuario = rede.texto(QStringLiteral("USUARIO"));
-    lan.proxySenha = rede.textoCifrado(QStringLiteral("SENHA"));
-    rede.settings().endGroup();
-    return lan;
-}
-
-void gravaModem(Armazenamento &rede, const QString &subgrupo, const EstadoTelaRede::Modem &modem)
-{
-    rede.settings().beginGroup(subgrupo);
-    rede.grava(QStringLiteral("PRIORIRIDADE"), modem.prioridade);
-    rede.grava(QStringLiteral("APN"), modem.apn);
-    rede.grava(QStringLiteral("TELEFONE"), modem.telefone);
-    rede.grava(QStringLiteral("USUARIO"), modem.usuario);
-    rede.sorteiaChaveDaCifra();
-    rede.gravaCifrado(QStringLiteral("SENHA"), modem.senha);
-    rede.settings().endGroup();
-}
-
-EstadoTelaRede::Modem leModem(Armazenamento &rede, const QString &subgrupo)
-{
+    using Modem = EstadoTelaRede::Modem;
     const QString zero = QStringLiteral("0");
+    static const CamposDoSubgrupo<Modem> campos{{{"PRIORIRIDADE", &Modem::prioridade}},
+                                                {{"APN", &Modem::apn, apnPadrao},
+                                                 {"TELEFONE", &Modem::telefone, zero},
+                                                 {"USUARIO", &Modem::usuario, zero}},
+                                                {"SENHA", &Modem::senha, zero}};
+    return campos;
+}
+
+template <typename Registro>
+void gravaSubgrupo(Armazenamento &rede, const QString &subgrupo, const Registro &registro,
+                   const CamposDoSubgrupo<Registro> &campos)
+{
     rede.settings().beginGroup(subgrupo);
-    EstadoTelaRede::Modem modem;
-    modem.prioridade = rede.inteiro(QStringLiteral("PRIORIRIDADE"));
-    modem.apn = rede.texto(QStringLiteral("APN"), apnPadrao);
-    modem.telefone = rede.texto(QStringLiteral("TELEFONE"), zero);
-    modem.usuario = rede.texto(QStringLiteral("USUARIO"), zero);
-    modem.senha = rede.textoCifrado(QStringLiteral("SENHA"), zero);
+    for (const auto &campo : campos.inteiros)
+        rede.grava(QLatin1String(campo.chave), registro.*campo.membro);
+    for (const auto &campo : campos.textos)
+        rede.grava(QLatin1String(campo.chave), registro.*campo.membro);
+    rede.sorteiaChaveDaCifra();
+    rede.gravaCifrado(QLatin1String(campos.segredo.chave), registro.*campos.segredo.membro);
     rede.settings().endGroup();
-    return modem;
+}
+
+template <typename Registro>
+Registro leSubgrupo(Armazenamento &rede, const QString &subgrupo, const CamposDoSubgrupo<Registro> &campos)
+{
+    Registro registro;
+    rede.settings().beginGroup(subgrupo);
+    for (const auto &campo : campos.inteiros)
+        registro.*campo.membro = rede.inteiro(QLatin1String(campo.chave));
+    for (const auto &campo : campos.textos)
+        registro.*campo.membro = rede.texto(QLatin1String(campo.chave), campo.padrao);
+    registro.*campos.segredo.membro = rede.textoCifrado(QLatin1String(campos.segredo.chave), campos.segredo.padrao);
+    rede.settings().endGroup();
+    return registro;
 }
 
 } // namespace
@@ -238,16 +251,16 @@ void gravaEstadoRede(const EstadoTelaRede &estado)
     rede.grava(QStringLiteral("INTERFACE_MODEM1"), estado.interfaceModem1);
     rede.grava(QStringLiteral("INTERFACE_MODEM2"), estado.interfaceModem2);
 
-    gravaInterfaceLan(rede, QStringLiteral("INTERFACE_CABO"), estado.cabo);
-    gravaInterfaceLan(rede, QStringLiteral("INTERFACE_WIFI"), estado.wifi);
+    gravaSubgrupo(rede, QStringLiteral("INTERFACE_CABO"), estado.cabo, camposDeLan());
+    gravaSubgrupo(rede, QStringLiteral("INTERFACE_WIFI"), estado.wifi, camposDeLan());
     rede.settings().beginGroup(QStringLiteral("INTERFACE_WIFI"));
     rede.grava(QStringLiteral("SSID"), estado.ssid);
     rede.grava(QStringLiteral("TIPO_SEG"), estado.tipoSeguranca);
     rede.gravaCifrado(QStringLiteral("CODIGO_ACESSO"), estado.codigoAcesso);
     rede.settings().endGroup();
 
-    gravaModem(rede, QStringLiteral("INTERFACE_MODEM1"), estado.modem1);
-    gravaModem(rede, QStringLiteral("INTERFACE_MODEM2"), estado.modem2);
+    gravaSubgrupo(rede, QStringLiteral("INTERFACE_MODEM1"), estado.modem1, camposDeModem());
+    gravaSubgrupo(rede, QStringLiteral("INTERFACE_MODEM2"), estado.modem2, camposDeModem());
 }
 
 EstadoTelaRede leEstadoRede()
@@ -260,15 +273,15 @@ EstadoTelaRede leEstadoRede()
     estado.interfaceModem1 = rede.texto(QStringLiteral("INTERFACE_MODEM1"), nao);
     estado.interfaceModem2 = rede.texto(QStringLiteral("INTERFACE_MODEM2"), nao);
 
-    estado.cabo = leInterfaceLan(rede, QStringLiteral("INTERFACE_CABO"));
-    estado.wifi = leInterfaceLan(rede, QStringLiteral("INTERFACE_WIFI"));
+    estado.cabo = leSubgrupo(rede, QStringLiteral("INTERFACE_CABO"), camposDeLan());
+    estado.wifi = leSubgrupo(rede, QStringLiteral("INTERFACE_WIFI"), camposDeLan());
     rede.settings().beginGroup(QStringLiteral("INTERFACE_WIFI"));
     estado.ssid = rede.texto(QStringLiteral("SSID"), QStringLiteral("00"));
     estado.tipoSeguranca = rede.inteiro(QStringLiteral("TIPO_SEG"));
     estado.codigoAcesso = rede.textoCifrado(QStringLiteral("CODIGO_ACESSO"), QStringLiteral("0"));
     rede.settings().endGroup();
 
-    estado.modem1 = leModem(rede, QStringLiteral("INTERFACE_MODEM1"));
-    estado.modem2 = leModem(rede, QStringLiteral("INTERFACE_MODEM2"));
+    estado.modem1 = leSubgrupo(rede, QStringLiteral("INTERFACE_MODEM1"), camposDeModem());
+    estado.modem2 = leSubgrupo(rede, QStringLiteral("INTERFACE_MODEM2"), camposDeModem());
     return estado;
 }

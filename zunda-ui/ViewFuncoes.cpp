@@ -149,21 +149,24 @@ void ViewFuncoes::on_pushButton_CancelarVenda_clicked()
     mostraVenda(true);
 }
 
-void ViewFuncoes::on_enviaDadoVendaCFe()
+IC_param ViewFuncoes::pedidoDoDialogoDeVenda(const QString &funcao) const
 {
     IC_param pedido;
-    pedido.insert(QStringLiteral("funcao"), QStringLiteral("EnviarDadosVenda"));
+    pedido.insert(QStringLiteral("funcao"), funcao);
     insereCodigosDaAtivacao(pedido);
     pedido.insert(QStringLiteral("conteudoXml"), m_dialogVenda.xmlCarregado());
-    iniciaConsulta(pedido);
+    return pedido;
 }
 
+void ViewFuncoes::on_enviaDadoVendaCFe()
+{
+    iniciaConsulta(pedidoDoDialogoDeVenda(QStringLiteral("EnviarDadosVenda")));
+}
+
+// O cancelamento leva a chave da última venda respondida.
 void ViewFuncoes::on_enviaDadoCancelamentoCFe()
 {
-    IC_param pedido;
-    pedido.insert(QStringLiteral("funcao"), QStringLiteral("CancelarUltimaVenda"));
-    insereCodigosDaAtivacao(pedido);
-    pedido.insert(QStringLiteral("conteudoXml"), m_dialogVenda.xmlCarregado());
+    IC_param pedido = pedidoDoDialogoDeVenda(QStringLiteral("CancelarUltimaVenda"));
     pedido.insert(QStringLiteral("chaveCFe"), m_dialogVenda.chaveConsulta());
     iniciaConsulta(pedido);
 }

@@ -37,6 +37,7 @@ private:
     // Pergunta o código no diálogo; false quando o usuário desiste.
     bool pedeCodigo(IC_param &pedido);
     void mostraVenda(bool cancelamento);
+    IC_param pedidoDoDialogoDeVenda(const QString &funcao) const;
     // true quando o resultado já foi mostrado e nada mais deve aparecer.
     bool mostraResultadoConcluido(const IC_param &resultados);
     void mostraTextoLongo(const QString &texto);

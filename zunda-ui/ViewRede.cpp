@@ -52,6 +52,15 @@ ViewRede::ViewRede(Ui::mainWindow2 *form, IControl *controle)
                    {m_form->label_wifi_Proxy_Usuario, m_form->lineEdit_wifi_Proxy_Usuario,
                     m_form->label_wifi_Proxy_Senha, m_form->lineEdit_wifi_Proxy_Senha}};
 
+    m_lanCabo = {m_form->comboBox_cabo_tipoLAN, m_form->lineEdit_cabo_LAN_IP, m_form->lineEdit_cabo_LAN_Mascara,
+                 m_form->lineEdit_cabo_LAN_DNS1, m_form->lineEdit_cabo_LAN_DNS2, m_form->lineEdit_cabo_LAN_Gateway,
+                 m_form->comboBox_cabo_Proxy_Tipo, m_form->lineEdit_cabo_Proxy_IP, m_form->lineEdit_cabo_Proxy_Usuario,
+                 m_form->lineEdit_cabo_Proxy_Porta, m_form->lineEdit_cabo_Proxy_Senha};
+    m_lanWifi = {m_form->comboBox_wifi_tipoLAN, m_form->lineEdit_wifi_LAN_IP, m_form->lineEdit_wifi_LAN_Mascara,
+                 m_form->lineEdit_wifi_LAN_DNS1, m_form->lineEdit_wifi_LAN_DNS2, m_form->lineEdit_wifi_LAN_Gateway,
+                 m_form->comboBox_wifi_Proxy_Tipo, m_form->lineEdit_wifi_Proxy_IP, m_form->lineEdit_wifi_Proxy_Usuario,
+                 m_form->lineEdit_wifi_Proxy_Porta, m_form->lineEdit_wifi_Proxy_Senha};
+
     for (QPushButton *botao : {m_form->pushButton_Cabo, m_form->pushButton_Wifi, m_form->pushButton_GPRS1})
         botao->setCheckable(true);
     m_form->pushButton_Cabo->setChecked(true);
@@ -133,10 +142,8 @@ void ViewRede::carregaPagina()
     m_form->comboBox_caboPrioridade->setCurrentIndex(estado.cabo.prioridade);
     m_form->comboBox_wifiPrioridade->setCurrentIndex(estado.wifi.prioridade);
     m_form->comboBox_gprs1Prioridade->setCurrentIndex(estado.modem1.prioridade);
-    m_form->comboBox_cabo_tipoLAN->setCurrentIndex(estado.cabo.tipoLan);
-    m_form->comboBox_wifi_tipoLAN->setCurrentIndex(estado.wifi.tipoLan);
-    m_form->comboBox_cabo_Proxy_Tipo->setCurrentIndex(estado.cabo.tipoProxy);
-    m_form->comboBox_wifi_Proxy_Tipo->setCurrentIndex(estado.wifi.tipoProxy);
+    carregaLan(m_lanCabo, estado.cabo);
+    carregaLan(m_lanWifi, estado.wifi);
     m_form->comboBox_wifi_TipoSeguranca->setCurrentIndex(estado.tipoSeguranca);
 
     const QLatin1String ipFixo("IPFIX");
@@ -146,30 +153,61 @@ void ViewRede::carregaPagina()
     mostra(m_proxyCabo.enderecoEPorta + m_proxyCabo.usuarioESenha, estado.cabo.tipoProxy != 0);
     mostra(m_proxyWifi.enderecoEPorta + m_proxyWifi.usuarioESenha, estado.wifi.tipoProxy != 0);
 
-    m_form->lineEdit_cabo_LAN_IP->setText(estado.cabo.ip);
-    m_form->lineEdit_cabo_LAN_Mascara->setText(estado.cabo.mascara);
-    m_form->lineEdit_cabo_LAN_Gateway->setText(estado.cabo.gateway);
-    m_form->lineEdit_cabo_LAN_DNS1->setText(estado.cabo.dns1);
-    m_form->lineEdit_cabo_LAN_DNS2->setText(estado.cabo.dns2);
-    m_form->lineEdit_cabo_Proxy_IP->setText(estado.cabo.proxyIp);
-    m_form->lineEdit_cabo_Proxy_Porta->setText(estado.cabo.proxyPorta);
-    m_form->lineEdit_cabo_Proxy_Usuario->setText(estado.cabo.proxyUsuario);
-    m_form->lineEdit_cabo_Proxy_Senha->setText(estado.cabo.proxySenha);
-    m_form->lineEdit_wifi_LAN_IP->setText(estado.wifi.ip);
-    m_form->lineEdit_wifi_LAN_Mascara->setText(estado.wifi.mascara);
-    m_form->lineEdit_wifi_LAN_Gateway->setText(estado.wifi.gateway);
-    m_form->lineEdit_wifi_LAN_DNS1->setText(estado.wifi.dns1);
-    m_form->lineEdit_wifi_LAN_DNS2->setText(estado.wifi.dns2);
-    m_form->lineEdit_wifi_Proxy_IP->setText(estado.wifi.proxyIp);
-    m_form->lineEdit_wifi_Proxy_Porta->setText(estado.wifi.proxyPorta);
-    m_form->lineEdit_wifi_Proxy_Usuario->setText(estado.wifi.proxyUsuario);
-    m_form->lineEdit_wifi_Proxy_Senha->setText(estado.wifi.proxySenha);
     m_form->lineEdit_wifi_SSID->setText(estado.ssid);
     m_form->lineEdit_wifi_CodigoAcesso->setText(estado.codigoAcesso);
     m_form->lineEdit_gprs1_telefone->setText(estado.modem1.telefone);
     m_form->lineEdit_gprs1_usuario->setText(estado.modem1.usuario);
     m_form->lineEdit_gprs1_senha->setText(estado.modem1.senha);
     m_form->lineEdit_gprs1_APN->setText(estado.modem1.apn);
+}
+
+void ViewRede::carregaLan(const WidgetsDeLan &lan, const EstadoTelaRede::InterfaceLan &estado)
+{
+    lan.tipoLan->setCurrentIndex(estado.tipoLan);
+    lan.tipoProxy->setCurrentIndex(estado.tipoProxy);
+    lan.ip->setText(estado.ip);
+    lan.mascara->setText(estado.mascara);
+    lan.gateway->setText(estado.gateway);
+    lan.dns1->setText(estado.dns1);
+    lan.dns2->setText(estado.dns2);
+    lan.proxyIp->setText(estado.proxyIp);
+    lan.proxyPorta->setText(estado.proxyPorta);
+    lan.proxyUsuario->setText(estado.proxyUsuario);
+    lan.proxySenha->setText(estado.proxySenha);
+}
+
+EstadoTelaRede::InterfaceLan ViewRede::estadoDaLan(const WidgetsDeLan &lan, const QComboBox *prioridade)
+{
+    EstadoTelaRede::InterfaceLan estado;
+    estado.prioridade = prioridade->currentIndex();
+    estado.tipoLan = lan.tipoLan->currentIndex();
+    estado.ip = lan.ip->text();
+    estado.mascara = lan.mascara->text();
+    estado.dns1 = lan.dns1->text();
+    estado.dns2 = lan.dns2->text();
+    estado.gateway = lan.gateway->text();
+    estado.tipoProxy = lan.tipoProxy->currentIndex();
+    estado.proxyIp = lan.proxyIp->text();
+    estado.proxyUsuario = lan.proxyUsuario->text();
+    estado.proxyPorta = lan.proxyPorta->text();
+    estado.proxySenha = lan.proxySenha->text();
+    return estado;
+}
+
+// Campos mascarados vão sem os brancos da máscara (um endereço vazio vai como "...").
+void ViewRede::insereLan(IC_param &pedido, const QString &prefixo, const WidgetsDeLan &lan)
+{
+    pedido.insert(prefixo + QStringLiteral("tipoLAN"), lan.tipoLan->currentText());
+    pedido.insert(prefixo + QStringLiteral("LAN_IP"), lan.ip->text());
+    pedido.insert(prefixo + QStringLiteral("LAN_Mascara"), lan.mascara->text());
+    pedido.insert(prefixo + QStringLiteral("LAN_DNS1"), lan.dns1->text());
+    pedido.insert(prefixo + QStringLiteral("LAN_DNS2"), lan.dns2->text());
+    pedido.insert(prefixo + QStringLiteral("LAN_Gateway"), lan.gateway->text());
+    pedido.insert(prefixo + QStringLiteral("Proxy_Tipo"), listas::numeroInicial(lan.tipoProxy->currentText()));
+    pedido.insert(prefixo + QStringLiteral("Proxy_IP"), lan.proxyIp->text());
+    pedido.insert(prefixo + QStringLiteral("Proxy_Usuario"), lan.proxyUsuario->text());
+    pedido.insert(prefixo + QStringLiteral("Proxy_Porta"), lan.proxyPorta->text());
+    pedido.insert(prefixo + QStringLiteral("Proxy_Senha"), lan.proxySenha->text());
 }
 
 EstadoTelaRede ViewRede::estadoDaPagina() const
@@ -179,31 +217,8 @@ EstadoTelaRede ViewRede::estadoDaPagina() const
     estado.interfaceWifi = marcaDeAtivo(m_form->checkBox_wifiAtivo);
     estado.interfaceModem1 = marcaDeAtivo(m_form->checkBox_gprs1Ativo);
 
-    estado.cabo.prioridade = m_form->comboBox_caboPrioridade->currentIndex();
-    estado.cabo.tipoLan = m_form->comboBox_cabo_tipoLAN->currentIndex();
-    estado.cabo.ip = m_form->lineEdit_cabo_LAN_IP->text();
-    estado.cabo.mascara = m_form->lineEdit_cabo_LAN_Mascara->text();
-    estado.cabo.dns1 = m_form->lineEdit_cabo_LAN_DNS1->text();
-    estado.cabo.dns2 = m_form->lineEdit_cabo_LAN_DNS2->text();
-    estado.cabo.gateway = m_form->lineEdit_cabo_LAN_Gateway->text();
-    estado.cabo.tipoProxy = m_form->comboBox_cabo_Proxy_Tipo->currentIndex();
-    estado.cabo.proxyIp = m_form->lineEdit_cabo_Proxy_IP->text();
-    estado.cabo.proxyUsuario = m_form->lineEdit_cabo_Proxy_Usuario->text();
-    estado.cabo.proxyPorta = m_form->lineEdit_cabo_Proxy_Porta->text();
-    estado.cabo.proxySenha = m_form->lineEdit_cabo_Proxy_Senha->text();
-
-    estado.wifi.prioridade = m_form->comboBox_wifiPrioridade->currentIndex();
-    estado.wifi.tipoLan = m_form->comboBox_wifi_tipoLAN->currentIndex();
-    estado.wifi.ip = m_form->lineEdit_wifi_LAN_IP->text();
-    estado.wifi.mascara = m_form->lineEdit_wifi_LAN_Mascara->text();
-    estado.wifi.dns1 = m_form->lineEdit_wifi_LAN_DNS1->text();
-    estado.wifi.dns2 = m_form->lineEdit_wifi_LAN_DNS2->text();
-    estado.wifi.gateway = m_form->lineEdit_wifi_LAN_Gateway->text();
-    estado.wifi.tipoProxy = m_form->comboBox_wifi_Proxy_Tipo->currentIndex();
-    estado.wifi.proxyIp = m_form->lineEdit_wifi_Proxy_IP->text();
-    estado.wifi.proxyUsuario = m_form->lineEdit_wifi_Proxy_Usuario->text();
-    estado.wifi.proxyPorta = m_form->lineEdit_wifi_Proxy_Porta->text();
-    estado.wifi.proxySenha = m_form->lineEdit_wifi_Proxy_Senha->text();
+    estado.cabo = estadoDaLan(m_lanCabo, m_form->comboBox_caboPrioridade);
+    estado.wifi = estadoDaLan(m_lanWifi, m_form->comboBox_wifiPrioridade);
     estado.ssid = m_form->lineEdit_wifi_SSID->text();
     estado.tipoSeguranca = m_form->comboBox_wifi_TipoSeguranca->currentIndex();
     estado.codigoAcesso = m_form->lineEdit_wifi_CodigoAcesso->text();
@@ -370,29 +385,8 @@ IC_param ViewRede::pedidoDaPagina() const
     pedido.insert(QStringLiteral("gprs1Prioridade"), m_form->comboBox_gprs1Prioridade->currentText());
     pedido.insert(QStringLiteral("MFE_desativado"), m_form->radioButton_desativado->isChecked() ? sim : nao);
 
-    pedido.insert(QStringLiteral("cabo_tipoLAN"), m_form->comboBox_cabo_tipoLAN->currentText());
-    pedido.insert(QStringLiteral("cabo_LAN_IP"), m_form->lineEdit_cabo_LAN_IP->text());
-    pedido.insert(QStringLiteral("cabo_LAN_Mascara"), m_form->lineEdit_cabo_LAN_Mascara->text());
-    pedido.insert(QStringLiteral("cabo_LAN_DNS1"), m_form->lineEdit_cabo_LAN_DNS1->text());
-    pedido.insert(QStringLiteral("cabo_LAN_DNS2"), m_form->lineEdit_cabo_LAN_DNS2->text());
-    pedido.insert(QStringLiteral("cabo_LAN_Gateway"), m_form->lineEdit_cabo_LAN_Gateway->text());
-    pedido.insert(QStringLiteral("cabo_Proxy_Tipo"), listas::numeroInicial(m_form->comboBox_cabo_Proxy_Tipo->currentText()));
-    pedido.insert(QStringLiteral("cabo_Proxy_IP"), m_form->lineEdit_cabo_Proxy_IP->text());
-    pedido.insert(QStringLiteral("cabo_Proxy_Usuario"), m_form->lineEdit_cabo_Proxy_Usuario->text());
-    pedido.insert(QStringLiteral("cabo_Proxy_Porta"), m_form->lineEdit_cabo_Proxy_Porta->text());
-    pedido.insert(QStringLiteral("cabo_Proxy_Senha"), m_form->lineEdit_cabo_Proxy_Senha->text());
-
-    pedido.insert(QStringLiteral("wifi_tipoLAN"), m_form->comboBox_wifi_tipoLAN->currentText());
-    pedido.insert(QStringLiteral("wifi_LAN_IP"), m_form->lineEdit_wifi_LAN_IP->text());
-    pedido.insert(QStringLiteral("wifi_LAN_Mascara"), m_form->lineEdit_wifi_LAN_Mascara->text());
-    pedido.insert(QStringLiteral("wifi_LAN_DNS1"), m_form->lineEdit_wifi_LAN_DNS1->text());
-    pedido.insert(QStringLiteral("wifi_LAN_DNS2"), m_form->lineEdit_wifi_LAN_DNS2->text());
-    pedido.insert(QStringLiteral("wifi_LAN_Gateway"), m_form->lineEdit_wifi_LAN_Gateway->text());
-    pedido.insert(QStringLiteral("wifi_Proxy_Tipo"), listas::numeroInicial(m_form->comboBox_wifi_Proxy_Tipo->currentText()));
-    pedido.insert(QStringLiteral("wifi_Proxy_IP"), m_form->lineEdit_wifi_Proxy_IP->text());
-    pedido.insert(QStringLiteral("wifi_Proxy_Usuario"), m_form->lineEdit_wifi_Proxy_Usuario->text());
-    pedido.insert(QStringLiteral("wifi_Proxy_Porta"), m_form->lineEdit_wifi_Proxy_Porta->text());
-    pedido.insert(QStringLiteral("wifi_Proxy_Senha"), m_form->lineEdit_wifi_Proxy_Senha->text());
+    insereLan(pedido, QStringLiteral("cabo_"), m_lanCabo);
+    insereLan(pedido, QStringLiteral("wifi_"), m_lanWifi);
     pedido.insert(QStringLiteral("wifi_SSID"), m_form->lineEdit_wifi_SSID->text());
     pedido.insert(QStringLiteral("wifi_TipoSeguranca"), m_form->comboBox_wifi_TipoSeguranca->currentText());
     pedido.insert(QStringLiteral("wifi_CodigoAcesso"), m_form->lineEdit_wifi_CodigoAcesso->text());

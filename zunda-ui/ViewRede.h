@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QWidget;
 
 // Página "Rede": interfaces do equipamento, prioridades, endereços, proxy, Wi-Fi e dados móveis.
@@ -39,6 +40,26 @@ private:
         QList<QWidget *> usuarioESenha;
     };
 
+    // Endereços e proxy, iguais no cabo e no Wi-Fi.
+    struct WidgetsDeLan
+    {
+        QComboBox *tipoLan;
+        QLineEdit *ip;
+        QLineEdit *mascara;
+        QLineEdit *dns1;
+        QLineEdit *dns2;
+        QLineEdit *gateway;
+        QComboBox *tipoProxy;
+        QLineEdit *proxyIp;
+        QLineEdit *proxyUsuario;
+        QLineEdit *proxyPorta;
+        QLineEdit *proxySenha;
+    };
+
+    static void carregaLan(const WidgetsDeLan &lan, const EstadoTelaRede::InterfaceLan &estado);
+    static EstadoTelaRede::InterfaceLan estadoDaLan(const WidgetsDeLan &lan, const QComboBox *prioridade);
+    static void insereLan(IC_param &pedido, const QString &prefixo, const WidgetsDeLan &lan);
+
     void preencheListas();
     void conectaSinais();
     void carregaPagina();
@@ -54,6 +75,8 @@ private:
 
     WidgetsDeProxy m_proxyCabo;
     WidgetsDeProxy m_proxyWifi;
+    WidgetsDeLan m_lanCabo;
+    WidgetsDeLan m_lanWifi;
 };
 
 #endif

@@ -63,6 +63,12 @@ void JanelaEmTeste::digita(const QString &campo, const QString &texto)
     }
 }
 
+void JanelaEmTeste::digitaCodigoDaAtivacao(const QString &codigo)
+{
+    digita(QStringLiteral("lineEdit_codigo"), codigo);
+    digita(QStringLiteral("lineEdit_confCodigo"), codigo);
+}
+
 void JanelaEmTeste::escolhe(const QString &lista, int indice)
 {
     widget<QComboBox>(lista)->setCurrentIndex(indice);

@@ -46,6 +46,8 @@ public:
 
     void clica(const QString &botao);
     void digita(const QString &campo, const QString &texto);
+    // O mesmo código e confirmação na página de ativação, de onde as outras páginas os tiram.
+    void digitaCodigoDaAtivacao(const QString &codigo);
     void escolhe(const QString &lista, int indice);
     // Clica e espera a consulta terminar (a janela volta a ficar habilitada); devolve o pedido enviado.
     template <typename View>

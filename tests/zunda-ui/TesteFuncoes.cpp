@@ -64,8 +64,7 @@ int linhasDaLista(const JanelaEmTeste &janela)
 
 void digitaCodigo(JanelaEmTeste &janela)
 {
-    janela.digita(QStringLiteral("lineEdit_codigo"), QStringLiteral("codigo123"));
-    janela.digita(QStringLiteral("lineEdit_confCodigo"), QStringLiteral("codigo123"));
+    janela.digitaCodigoDaAtivacao(QStringLiteral("codigo123"));
     janela.clica(QStringLiteral("toolButton_Funcao"));
 }
 

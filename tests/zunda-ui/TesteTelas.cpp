@@ -33,8 +33,7 @@ QStringList semSessao(QStringList chamada)
 
 void preencheAtivacao(JanelaEmTeste &janela, const QString &codigo)
 {
-    janela.digita(QStringLiteral("lineEdit_codigo"), codigo);
-    janela.digita(QStringLiteral("lineEdit_confCodigo"), codigo);
+    janela.digitaCodigoDaAtivacao(codigo);
     janela.digita(QStringLiteral("lineEdit_CNPJ"), QStringLiteral("11222333000181"));
     janela.escolhe(QStringLiteral("comboBox_estado"), 19);
 }
@@ -139,8 +138,7 @@ void TesteTelas::ativacaoCarregaOParGuardado()
 void TesteTelas::vinculacaoUsaOCodigoDaAtivacaoEGuardaAPagina()
 {
     JanelaEmTeste janela;
-    janela.digita(QStringLiteral("lineEdit_codigo"), QStringLiteral("codigo123"));
-    janela.digita(QStringLiteral("lineEdit_confCodigo"), QStringLiteral("codigo123"));
+    janela.digitaCodigoDaAtivacao(QStringLiteral("codigo123"));
     janela.digita(QStringLiteral("lineEdit_CNPJ"), QStringLiteral("11222333000181"));
     janela.clica(QStringLiteral("toolButton_Vinculacao"));
     preencheVinculacao(janela, QStringLiteral("assinatura do AC"));
@@ -213,8 +211,7 @@ void TesteTelas::fimAFimDaVinculacao()
     QFETCH(QString, assinaturaPedida);
 
     JanelaEmTeste janela;
-    janela.digita(QStringLiteral("lineEdit_codigo"), QStringLiteral("codigo123"));
-    janela.digita(QStringLiteral("lineEdit_confCodigo"), QStringLiteral("codigo123"));
+    janela.digitaCodigoDaAtivacao(QStringLiteral("codigo123"));
     janela.digita(QStringLiteral("lineEdit_CNPJ"), QStringLiteral("11222333000181"));
     janela.clica(QStringLiteral("toolButton_Vinculacao"));
     preencheVinculacao(janela, assinaturaDigitada);
@@ -245,8 +242,7 @@ void TesteTelas::fimAFimDasFuncoesPassaPeloDialogo()
 {
     gravaAssinaturaAC(QStringLiteral("guardada"));
     JanelaEmTeste janela;
-    janela.digita(QStringLiteral("lineEdit_codigo"), QStringLiteral("codigo123"));
-    janela.digita(QStringLiteral("lineEdit_confCodigo"), QStringLiteral("codigo123"));
+    janela.digitaCodigoDaAtivacao(QStringLiteral("codigo123"));
     janela.digita(QStringLiteral("lineEdit_CNPJ"), QStringLiteral("11222333000181"));
     janela.digita(QStringLiteral("lineEdit_CNPJ_Estabelecimento"), QStringLiteral("12345678000195"));
     janela.clica(QStringLiteral("toolButton_Funcao"));
