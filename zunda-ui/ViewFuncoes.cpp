@@ -129,6 +129,7 @@ void ViewFuncoes::on_pushButton_Log_clicked()
     iniciaConsulta(pedido);
 }
 
+// Nenhum botão do formulário leva a este slot; fica vazio.
 void ViewFuncoes::on_pushButton_Limpar_clicked()
 {
 }
