@@ -1,19 +1,26 @@
 #include "AmbienteDeTeste.h"
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
+#include "PortaLivre.h"
 #include "TesteCadeia.h"
 #include "TesteControladoresNaCadeia.h"
+#include "TesteJanelaNaCadeia.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
     AmbienteDeTeste ambiente;
+    // A janela roda sem tela; as sondas dela não saem de 127.0.0.1 (portas fechadas bastam).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZUNDA_NTP", QByteArray("127.0.0.1:") + QByteArray::number(portaLivre()));
+    qputenv("ZUNDA_SEFAZ_URL", QByteArray("https://127.0.0.1:") + QByteArray::number(portaLivre()) + "/");
+    QApplication app(argc, argv);
     LogDeTeste log;
     // Um pedido que a cadeia perde termina bem antes da espera das telas de teste (20 s).
     qputenv("SAT_TIMEOUT_MS", "10000");
     TesteCadeia cadeia;
     TesteControladoresNaCadeia controladores(log);
-    return executaTestes(argc, argv, {&cadeia, &controladores});
+    TesteJanelaNaCadeia janela(log);
+    return executaTestes(argc, argv, {&cadeia, &controladores, &janela});
 }

@@ -1,0 +1,267 @@
+#include "TesteJanelaNaCadeia.h"
+
+#include "DadosDeTeste.h"
+#include "DialogFuncao.h"
+#include "DialogVenda.h"
+#include "JanelaEmTeste.h"
+#include "JanelaNaCadeia.h"
+#include "ListaInWindow.h"
+#include "VendaDeTeste.h"
+#include "ViewAtivacao.h"
+#include "ViewFimAFim.h"
+#include "ViewFuncoes.h"
+#include "ViewRede.h"
+#include "ViewTrocaCod.h"
+#include "ViewVinculacao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace DadosDeTeste;
+
+Q_DECLARE_METATYPE(CadeiaEmTeste::Modo)
+
+namespace {
+
+const QString codigoNovo = QStringLiteral("TrocadoNoDia1");
+
+// O que muda entre o SAT de São Paulo e o MF-e do Ceará.
+struct Dia
+{
+    CadeiaEmTeste::Modo modo;
+    int indiceDaUf;
+    QString uf;
+};
+
+QDialog *modalAberto()
+{
+    return qobject_cast<QDialog *>(QApplication::activeModalWidget());
+}
+
+void digitaCodigoNaPagina(JanelaNaCadeia &janela, const QString &codigo)
+{
+    janela.digita(QStringLiteral("lineEdit_codigo"), codigo);
+    janela.digita(QStringLiteral("lineEdit_confCodigo"), codigo);
+}
+
+// O diálogo de código das funções: código e confirmação digitados, enviado.
+void respondeDialogoDeCodigo(const QString &codigo)
+{
+    quandoAparecer<DialogFuncao>([codigo](DialogFuncao *dialogo) {
+        for (const char *campo : {"lineEdit_Codigo", "lineEdit_CodConf"}) {
+            auto *linha = dialogo->findChild<QLineEdit *>(QLatin1String(campo));
+            linha->clear();
+            QTest::keyClicks(linha, codigo);
+        }
+        clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    });
+}
+
+void escreve(const QString &caminho, const QByteArray &conteudo)
+{
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(conteudo);
+}
+
+// Escolhe o arquivo no diálogo de venda aberto e envia.
+bool enviaPeloDialogo(JanelaNaCadeia &janela, const QString &arquivo)
+{
+    janela.tela.arquivoParaAbrir = arquivo;
+    QDialog *dialogo = modalAberto();
+    clicaEm(dialogo, QStringLiteral("pushButton_abrirArquivo"));
+    QSignalSpy pedidos(janela.janela()->findChild<ViewFuncoes *>(), &ViewFuncoes::executa);
+    clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    return janela.esperaFim(pedidos);
+}
+
+// O valor da primeira linha da tabela com o nome dado.
+QString valorNaLista(const JanelaNaCadeia &janela, const QString &nome)
+{
+    for (int linha = 0; linha < janela.linhasDaLista(); ++linha) {
+        const QStringList celulas = janela.linhaDaLista(linha);
+        if (celulas.value(0) == nome)
+            return celulas.value(1);
+    }
+    return QStringLiteral("(sem a linha %1)").arg(nome);
+}
+
+QVariantMap estadoDoEmulador(const CadeiaEmTeste &cadeia, CadeiaEmTeste::Modo modo)
+{
+    QFile arquivo(cadeia.arquivoDeEstado(modo));
+    arquivo.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(arquivo.readAll()).toVariant().toMap();
+}
+
+} // namespace
+
+TesteJanelaNaCadeia::TesteJanelaNaCadeia(LogDeTeste &log)
+    : m_log(log)
+{
+}
+
+void TesteJanelaNaCadeia::primeiroDia_data()
+{
+    QTest::addColumn<CadeiaEmTeste::Modo>("modo");
+    QTest::addColumn<int>("indiceDaUf");
+    QTest::addColumn<QString>("uf");
+    QTest::newRow("SAT de São Paulo") << CadeiaEmTeste::Modo::Sat << 19 << "35";
+    QTest::newRow("MF-e do Ceará") << CadeiaEmTeste::Modo::Mfe << 9 << "23";
+}
+
+void TesteJanelaNaCadeia::primeiroDia()
+{
+    QFETCH(CadeiaEmTeste::Modo, modo);
+    QFETCH(int, indiceDaUf);
+    QFETCH(QString, uf);
+
+    CadeiaEmTeste cadeia;
+    QVERIFY2(cadeia.inicia(modo), qPrintable(cadeia.diagnostico()));
+    JanelaNaCadeia janela(m_log);
+
+    // Consulta do equipamento novo.
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_ConsultaMFE")));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|08000 - SAT em operação"});
+
+    // Ativação, com o código preenchido (o padrão da tela não vale num equipamento novo).
+    janela.clica(QStringLiteral("toolButton_Ativacao"));
+    digitaCodigoNaPagina(janela, codigo());
+    janela.digita(QStringLiteral("lineEdit_CNPJ"), cnpjContribuinte());
+    janela.escolhe(QStringLiteral("comboBox_estado"), indiceDaUf);
+    QVERIFY(janela.consulta<ViewAtivacao>(QStringLiteral("pushButton_AtivarMFE")));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|04000 - Ativado corretamente"});
+
+    // Vinculação e teste fim a fim do módulo vinculado.
+    janela.clica(QStringLiteral("toolButton_Vinculacao"));
+    janela.digita(QStringLiteral("lineEdit_CNPJ_Desenvolvedor"), cnpjSoftwareHouse());
+    janela.digita(QStringLiteral("lineEdit_CNPJ_Estabelecimento"), cnpjContribuinte());
+    janela.digita(QStringLiteral("textEdit_Assinatura_AC"), assinaturaAC());
+    QVERIFY(janela.consulta<ViewVinculacao>(QStringLiteral("pushButton_Vincular")));
+    QVERIFY(janela.caixasNovas().value(0).startsWith(QStringLiteral("informação|Resultado|13000 - ")));
+    janela.widget<QRadioButton>(QStringLiteral("radioButton_VinculadoSim"))->setChecked(true);
+    QVERIFY(janela.consulta<ViewFimAFim>(QStringLiteral("pushButton_TstFimAFim")));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|09000 - Emitido com sucesso"});
+    QVariantMap equipamento = estadoDoEmulador(cadeia, modo);
+    QCOMPARE(equipamento.value(QStringLiteral("ativacao")).toString(), QStringLiteral("ativado"));
+    QCOMPARE(equipamento.value(QStringLiteral("cUF")).toString(), uf);
+    QCOMPARE(equipamento.value(QStringLiteral("cnpjContribuinte")).toString(), cnpjContribuinte());
+    QCOMPARE(equipamento.value(QStringLiteral("cnpjSoftwareHouse")).toString(), cnpjSoftwareHouse());
+    QCOMPARE(equipamento.value(QStringLiteral("assinaturaAC")).toString(), assinaturaAC());
+
+    // Estado operacional: o código pedido no diálogo, a resposta em tabela.
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    respondeDialogoDeCodigo(codigo());
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_EstadoOperacional")));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    QVERIFY(janela.lista()->isVisible());
+    QCOMPARE(janela.lista()->windowTitle(), QStringLiteral("ESTADO OPERACIONAL"));
+    QCOMPARE(janela.linhaDaLista(-1), (QStringList{"Nome", "Valor"}));
+    QCOMPARE(janela.linhaDaLista(1), (QStringList{"Código EEEEE", "10000"}));
+    QCOMPARE(janela.linhaDaLista(5), (QStringList{"Número de Série ", numeroDeSerie()}));
+    QCOMPARE(valorNaLista(janela, QStringLiteral("Estado de operação do SAT")), QStringLiteral("DESBLOQUEADO (0)"));
+    clicaEm(janela.lista(), QStringLiteral("pushButton_Fechar"));
+
+    // Venda de teste de um arquivo (sem consumidor identificado) e o cancelamento que o diálogo gera.
+    VendaDeTeste vendaDeTeste;
+    vendaDeTeste.consumidor = QStringLiteral("<dest/>");
+    const QString venda = janela.dir.filePath(QStringLiteral("venda.xml"));
+    escreve(venda, vendaDeTeste.xml());
+    janela.clica(QStringLiteral("pushButton_Vender"));
+    QVERIFY(enviaPeloDialogo(janela, venda));
+    QCOMPARE(janela.caixasNovas(),
+             QStringList{"informação|Mensagem ao usuário|Arquivo salvo no diretório " + janela.dir.filePath("resultCFe/resp_venda.xml")});
+    const QString chave = QStringLiteral("CFe") + estadoDoEmulador(cadeia, modo).value(QStringLiteral("ultimoCFe")).toString();
+    QVERIFY2(chave.startsWith(QStringLiteral("CFe") + uf), qPrintable(chave));
+    QCOMPARE(janela.arquivo(QStringLiteral("resultCFe/AD") + chave.mid(3) + QStringLiteral(".xml")),
+             janela.arquivo(QStringLiteral("resultCFe/resp_venda.xml")));
+    QVERIFY(janela.arquivo(QStringLiteral("resultCFe/resp_venda.xml")).contains(QStringLiteral("Id=\"") + chave));
+    clicaEm(modalAberto(), QStringLiteral("pushButton_gerarXmlCancelamento"));
+    const QString cancelamento = janela.dir.filePath(QStringLiteral("para_cancelar/cancelar_venda.xml"));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Mensagem ao usuário|Arquivo salvo no diretório " + cancelamento});
+    QVERIFY(janela.arquivo(QStringLiteral("para_cancelar/cancelar_venda.xml")).contains("chCanc=\"" + chave + '"'));
+    clicaEm(modalAberto(), QStringLiteral("pushButton_Cancelar"));
+    janela.clica(QStringLiteral("pushButton_CancelarVenda"));
+    QVERIFY(enviaPeloDialogo(janela, cancelamento));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Mensagem ao usuário|Arquivo salvo no diretório "
+                                               + janela.dir.filePath("resultCFe/resp_cancelar_venda.xml")});
+    clicaEm(modalAberto(), QStringLiteral("pushButton_Cancelar"));
+    const QVariantMap ultimaVenda = estadoDoEmulador(cadeia, modo).value(QStringLiteral("ultimaVenda")).toMap();
+    QCOMPARE(QStringLiteral("CFe") + ultimaVenda.value(QStringLiteral("chave")).toString(), chave);
+    QVERIFY(ultimaVenda.value(QStringLiteral("cancelada")).toBool());
+    const QString chaveDoCancelamento = QStringLiteral("CFe") + estadoDoEmulador(cadeia, modo).value(QStringLiteral("ultimoCFe")).toString();
+    QVERIFY(janela.arquivo(QStringLiteral("resultCFe/ADC") + chaveDoCancelamento.mid(3) + QStringLiteral(".xml"))
+                .contains(QStringLiteral("Id=\"") + chaveDoCancelamento));
+
+    // Log extraído: tabela na tela e gravado em texto.
+    respondeDialogoDeCodigo(codigo());
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_Log")));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    QCOMPARE(janela.lista()->windowTitle(), QStringLiteral("LOG"));
+    QCOMPARE(janela.linhaDaLista(-1), (QStringList{"Data/Hora", "Processo", "Tipo", "Detalhes"}));
+    QStringList detalhes;
+    for (int linha = 0; linha < janela.linhasDaLista(); ++linha)
+        detalhes << janela.linhaDaLista(linha).value(3);
+    QVERIFY2(detalhes.contains("CF-e emitido: " + chave), qPrintable(detalhes.join('\n')));
+    janela.tela.arquivoParaSalvar = janela.dir.filePath(QStringLiteral("log.txt"));
+    clicaEm(janela.lista(), QStringLiteral("pushButton_Salvar"));
+    QCOMPARE(janela.caixasNovas(), QStringList{"no topo|Gravação|Dados gravados no arquivo " + janela.tela.arquivoParaSalvar + '.'});
+    const QString logGravado = janela.arquivo(QStringLiteral("log.txt"));
+    QVERIFY(logGravado.startsWith(QLatin1String("Data/Hora\tProcesso\tTipo\tDetalhes\t\n")));
+    QCOMPARE(logGravado.count(QLatin1Char('\n')), 1 + janela.linhasDaLista());
+    janela.lista()->hide();
+
+    // Bloqueio e desbloqueio, com o código da página de ativação.
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_BloquearMFE")));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|16000 - Equipamento SAT bloqueado com sucesso"});
+    QCOMPARE(estadoDoEmulador(cadeia, modo).value(QStringLiteral("estadoDeOperacao")).toInt(), 2);
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_DesbloquearMFE")));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|17000 - Equipamento SAT desbloqueado com sucesso"});
+    QCOMPARE(estadoDoEmulador(cadeia, modo).value(QStringLiteral("estadoDeOperacao")).toInt(), 0);
+
+    // Troca do código pelo código em vigor; o equipamento guarda outro resumo.
+    const QString resumoAnterior = estadoDoEmulador(cadeia, modo).value(QStringLiteral("resumoDoCodigo")).toString();
+    janela.clica(QStringLiteral("toolButton_TrocarCod"));
+    janela.escolhe(QStringLiteral("comboBox_tipoCodigo"), 0);
+    janela.digita(QStringLiteral("lineEdit_codigoAtual"), codigo());
+    janela.digita(QStringLiteral("lineEdit_novoCodigo"), codigoNovo);
+    janela.digita(QStringLiteral("lineEdit_confirmaNovoCodigo"), codigoNovo);
+    QVERIFY(janela.consulta<ViewTrocaCod>(QStringLiteral("pushButton_Confirmar")));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|18000 - Código de ativação alterado com sucesso"});
+    QVERIFY(estadoDoEmulador(cadeia, modo).value(QStringLiteral("resumoDoCodigo")).toString() != resumoAnterior);
+
+    // Rede: cabo com IP fixo, módulo ativado (vai o código novo, posto na página de ativação).
+    janela.clica(QStringLiteral("toolButton_Ativacao"));
+    digitaCodigoNaPagina(janela, codigoNovo);
+    janela.clica(QStringLiteral("toolButton_Rede"));
+    janela.widget<QRadioButton>(QStringLiteral("radioButton_ativado"))->setChecked(true);
+    janela.escolhe(QStringLiteral("comboBox_cabo_tipoLAN"), 1);
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_IP"))->setText(QStringLiteral("10.1.2.3"));
+    QVERIFY(janela.consulta<ViewRede>(QStringLiteral("pushButton_configurarRede")));
+    QCOMPARE(janela.caixasNovas().value(0), QStringLiteral("informação|Resultado|12000 - Rede configurada com sucesso"));
+    const QString cabo = estadoDoEmulador(cadeia, modo).value(QStringLiteral("redes")).toList().value(0).toString();
+    QVERIFY2(cabo.contains(QStringLiteral("<tipoLan>IPFIX</tipoLan><lanIP>10.1.2.3</lanIP>")), qPrintable(cabo));
+
+    // O estado operacional mostra a rede nova.
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    respondeDialogoDeCodigo(codigoNovo);
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_EstadoOperacional")));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    QCOMPARE(valorNaLista(janela, QStringLiteral("Tipo de Lan")), QStringLiteral("IPFIX"));
+    QCOMPARE(valorNaLista(janela, QStringLiteral("IP da Lan")), QStringLiteral("010.001.002.003"));
+    QCOMPARE(valorNaLista(janela, QStringLiteral("Último CF-e-SAT emitido")), chaveDoCancelamento.mid(3));
+    // O MF-e manda também as redes em XML, que a tabela abre em linhas.
+    if (modo == CadeiaEmTeste::Modo::Mfe) {
+        QCOMPARE(valorNaLista(janela, QStringLiteral("UF")), QStringLiteral("CEARÁ (23)"));
+        QCOMPARE(valorNaLista(janela, QStringLiteral("  Tipo da interface da Rede 1")), QStringLiteral("ETHE"));
+        QCOMPARE(valorNaLista(janela, QStringLiteral("  Endereço IP da Rede 1")), QStringLiteral("10.1.2.3"));
+        QCOMPARE(valorNaLista(janela, QStringLiteral("    Nome(SSID)")), QStringLiteral("LOJA"));
+    } else {
+        QCOMPARE(janela.linhasDaLista(), 28);
+    }
+    janela.lista()->hide();
+}
