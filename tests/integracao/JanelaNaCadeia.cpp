@@ -1,15 +1,17 @@
 #include "JanelaNaCadeia.h"
 
+#include "JanelaEmTeste.h"
+
 #include "ListaInWindow.h"
 #include "LogDeTeste.h"
 #include "mainWindow2.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTableWidget>
+
+#include <utility>
 
 JanelaNaCadeia::JanelaNaCadeia(LogDeTeste &log)
     : configuracao(PerfilDeExecucao::zunda(dir.path()))
@@ -49,23 +51,14 @@ QWidget *JanelaNaCadeia::janela() const
 
 void JanelaNaCadeia::clica(const QString &botao)
 {
-    QTest::mouseClick(widget(botao), Qt::LeftButton);
+    clicaEm(janela(), botao);
 }
 
-void JanelaNaCadeia::digita(const QString &campo, const QString &texto)
+void JanelaNaCadeia::digita(const QString &campoDeLinha, const QString &texto)
 {
-    QWidget *edicao = widget(campo);
-    if (auto *linha = qobject_cast<QLineEdit *>(edicao)) {
-        linha->clear();
-        QTest::keyClicks(linha, texto);
-    } else {
-        qobject_cast<QPlainTextEdit *>(edicao)->setPlainText(texto);
-    }
-}
-
-void JanelaNaCadeia::escolhe(const QString &lista, int indice)
-{
-    widget<QComboBox>(lista)->setCurrentIndex(indice);
+    auto *linha = widget<QLineEdit>(campoDeLinha);
+    linha->clear();
+    QTest::keyClicks(linha, texto);
 }
 
 bool JanelaNaCadeia::esperaFim(const QSignalSpy &pedidos)
@@ -76,16 +69,12 @@ bool JanelaNaCadeia::esperaFim(const QSignalSpy &pedidos)
 QString JanelaNaCadeia::arquivo(const QString &caminhoRelativo) const
 {
     QFile arquivo(dir.filePath(caminhoRelativo));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return QStringLiteral("(ausente)");
-    return QString::fromUtf8(arquivo.readAll());
+    return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QStringLiteral("(ausente)");
 }
 
 QStringList JanelaNaCadeia::caixasNovas()
 {
-    const QStringList novas = tela.caixas;
-    tela.caixas.clear();
-    return novas;
+    return std::exchange(tela.caixas, {});
 }
 
 QStringList JanelaNaCadeia::linhaDaLista(int linha) const

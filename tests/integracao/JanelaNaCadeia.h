@@ -34,8 +34,7 @@ public:
     ListaInWindow *lista() const { return m_lista.get(); }
 
     void clica(const QString &botao);
-    void digita(const QString &campo, const QString &texto);
-    void escolhe(const QString &lista, int indice);
+    void digita(const QString &campoDeLinha, const QString &texto);
     // Clica e espera a resposta: verdadeiro quando um pedido saiu e a janela voltou a ficar habilitada.
     template <typename View>
     bool consulta(const QString &botao)

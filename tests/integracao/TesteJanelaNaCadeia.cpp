@@ -14,10 +14,11 @@
 #include "ViewTrocaCod.h"
 #include "ViewVinculacao.h"
 
-#include <QDir>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -132,7 +133,7 @@ void TesteJanelaNaCadeia::primeiroDia()
     janela.clica(QStringLiteral("toolButton_Ativacao"));
     digitaCodigoNaPagina(janela, codigo());
     janela.digita(QStringLiteral("lineEdit_CNPJ"), cnpjContribuinte());
-    janela.escolhe(QStringLiteral("comboBox_estado"), indiceDaUf);
+    janela.widget<QComboBox>(QStringLiteral("comboBox_estado"))->setCurrentIndex(indiceDaUf);
     QVERIFY(janela.consulta<ViewAtivacao>(QStringLiteral("pushButton_AtivarMFE")));
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|04000 - Ativado corretamente"});
 
@@ -140,7 +141,7 @@ void TesteJanelaNaCadeia::primeiroDia()
     janela.clica(QStringLiteral("toolButton_Vinculacao"));
     janela.digita(QStringLiteral("lineEdit_CNPJ_Desenvolvedor"), cnpjSoftwareHouse());
     janela.digita(QStringLiteral("lineEdit_CNPJ_Estabelecimento"), cnpjContribuinte());
-    janela.digita(QStringLiteral("textEdit_Assinatura_AC"), assinaturaAC());
+    janela.widget<QPlainTextEdit>(QStringLiteral("textEdit_Assinatura_AC"))->setPlainText(assinaturaAC());
     QVERIFY(janela.consulta<ViewVinculacao>(QStringLiteral("pushButton_Vincular")));
     QVERIFY(janela.caixasNovas().value(0).startsWith(QStringLiteral("informação|Resultado|13000 - ")));
     janela.widget<QRadioButton>(QStringLiteral("radioButton_VinculadoSim"))->setChecked(true);
@@ -226,7 +227,7 @@ void TesteJanelaNaCadeia::primeiroDia()
     // Troca do código pelo código em vigor; o equipamento guarda outro resumo.
     const QString resumoAnterior = estadoDoEmulador(cadeia, modo).value(QStringLiteral("resumoDoCodigo")).toString();
     janela.clica(QStringLiteral("toolButton_TrocarCod"));
-    janela.escolhe(QStringLiteral("comboBox_tipoCodigo"), 0);
+    janela.widget<QComboBox>(QStringLiteral("comboBox_tipoCodigo"))->setCurrentIndex(0);
     janela.digita(QStringLiteral("lineEdit_codigoAtual"), codigo());
     janela.digita(QStringLiteral("lineEdit_novoCodigo"), codigoNovo);
     janela.digita(QStringLiteral("lineEdit_confirmaNovoCodigo"), codigoNovo);
@@ -239,7 +240,7 @@ void TesteJanelaNaCadeia::primeiroDia()
     digitaCodigoNaPagina(janela, codigoNovo);
     janela.clica(QStringLiteral("toolButton_Rede"));
     janela.widget<QRadioButton>(QStringLiteral("radioButton_ativado"))->setChecked(true);
-    janela.escolhe(QStringLiteral("comboBox_cabo_tipoLAN"), 1);
+    janela.widget<QComboBox>(QStringLiteral("comboBox_cabo_tipoLAN"))->setCurrentIndex(1);
     janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_IP"))->setText(QStringLiteral("10.1.2.3"));
     QVERIFY(janela.consulta<ViewRede>(QStringLiteral("pushButton_configurarRede")));
     QCOMPARE(janela.caixasNovas().value(0), QStringLiteral("informação|Resultado|12000 - Rede configurada com sucesso"));
