@@ -143,7 +143,8 @@ void TesteJanelaNaCadeia::primeiroDia()
     janela.digita(QStringLiteral("lineEdit_CNPJ_Estabelecimento"), cnpjContribuinte());
     janela.widget<QPlainTextEdit>(QStringLiteral("textEdit_Assinatura_AC"))->setPlainText(assinaturaAC());
     QVERIFY(janela.consulta<ViewVinculacao>(QStringLiteral("pushButton_Vincular")));
-    QVERIFY(janela.caixasNovas().value(0).startsWith(QStringLiteral("informação|Resultado|13000 - ")));
+    // A caixa mostra o terceiro campo da resposta, que na vinculação é o código "0000".
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|13000 - 0000"});
     janela.widget<QRadioButton>(QStringLiteral("radioButton_VinculadoSim"))->setChecked(true);
     QVERIFY(janela.consulta<ViewFimAFim>(QStringLiteral("pushButton_TstFimAFim")));
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|09000 - Emitido com sucesso"});
@@ -243,7 +244,9 @@ void TesteJanelaNaCadeia::primeiroDia()
     janela.widget<QComboBox>(QStringLiteral("comboBox_cabo_tipoLAN"))->setCurrentIndex(1);
     janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_IP"))->setText(QStringLiteral("10.1.2.3"));
     QVERIFY(janela.consulta<ViewRede>(QStringLiteral("pushButton_configurarRede")));
-    QCOMPARE(janela.caixasNovas().value(0), QStringLiteral("informação|Resultado|12000 - Rede configurada com sucesso"));
+    const QStringList caixasDaRede = janela.caixasNovas();
+    QCOMPARE(caixasDaRede.size(), 2); // o resultado e o lembrete das portas do firewall
+    QCOMPARE(caixasDaRede.value(0), QStringLiteral("informação|Resultado|12000 - Rede configurada com sucesso"));
     const QString cabo = estadoDoEmulador(cadeia, modo).value(QStringLiteral("redes")).toList().value(0).toString();
     QVERIFY2(cabo.contains(QStringLiteral("<tipoLan>IPFIX</tipoLan><lanIP>10.1.2.3</lanIP>")), qPrintable(cabo));
 
