@@ -30,14 +30,6 @@ namespace {
 
 const QString codigoNovo = QStringLiteral("TrocadoNoDia1");
 
-// O que muda entre o SAT de São Paulo e o MF-e do Ceará.
-struct Dia
-{
-    CadeiaEmTeste::Modo modo;
-    int indiceDaUf;
-    QString uf;
-};
-
 QDialog *modalAberto()
 {
     return qobject_cast<QDialog *>(QApplication::activeModalWidget());
