@@ -10,12 +10,15 @@
 #include "MedidasDoProcesso.h"
 #include "PortaLivre.h"
 #include "ProcessoDoProjeto.h"
+#include "PseudoTerminal.h"
 #include "RetransmissorDeBytes.h"
 #include "ServicoEmTeste.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QSerialPort>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -24,6 +27,9 @@
 #include <memory>
 #include <numeric>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -193,6 +199,31 @@ void RESPOSTA_5MiB_ponte(benchmark::State &estado)
     estado.SetBytesProcessed(estado.iterations() * tamanhoDaRespostaGrande);
 }
 
+// O serviço fecha e reabre a porta serial antes de cada pedido (descarta o que sobrou de respostas
+// anteriores): quanto disso entra na ida e volta. A base abre e fecha o mesmo pseudo-terminal com
+// as chamadas do sistema, sem o que o Qt faz em volta (arquivo de trava, configuração da linha).
+void PORTA_reaberturaAntesDoPedido(benchmark::State &estado)
+{
+    PseudoTerminal terminal;
+    QSerialPort porta(terminal.caminhoEscravo());
+    porta.setBaudRate(38400);
+    if (!porta.open(QIODevice::ReadWrite))
+        return estado.SkipWithError("a porta não abriu");
+    for (auto _ : estado) {
+        porta.close();
+        porta.clearError();
+        porta.open(QIODevice::ReadWrite);
+    }
+}
+
+void PORTA_reaberturaAntesDoPedido_base(benchmark::State &estado)
+{
+    PseudoTerminal terminal;
+    const QByteArray caminho = QFile::encodeName(terminal.caminhoEscravo());
+    for (auto _ : estado)
+        ::close(::open(caminho.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+}
+
 double mib(qint64 kib)
 {
     return double(kib) / 1024.0;
@@ -237,6 +268,8 @@ BENCHMARK(IDA_E_VOLTA_base)->Iterations(200)->UseRealTime()->Unit(benchmark::kMi
 BENCHMARK(IDA_E_VOLTA_ponte)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RESPOSTA_5MiB_base)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RESPOSTA_5MiB_ponte)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PORTA_reaberturaAntesDoPedido)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PORTA_reaberturaAntesDoPedido_base)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MEMORIA_servico)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
