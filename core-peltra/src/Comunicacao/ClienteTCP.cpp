@@ -83,17 +83,7 @@ void ClienteTCP::slot_envia(std::string dados)
 
 void ClienteTCP::readSocket()
 {
-    try {
-        auto *socket = qobject_cast<QTcpSocket *>(sender());
-        if (!socket)
-            return;
-        emit recebe(socket->readAll(), socket);
-        socket->flush();
-    } catch (const std::exception &e) {
-        logaExcecao("readSocket", &e);
-    } catch (...) {
-        logaExcecao("readSocket", nullptr);
-    }
+    repassaLeituraDoSocket(sender(), m_nome);
 }
 
 void ClienteTCP::loga(int nivel, const QString &mensagem) const

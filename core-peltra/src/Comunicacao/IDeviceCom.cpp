@@ -2,10 +2,27 @@
 
 #include "Loga.h"
 
+#include <QAbstractSocket>
+
 void IDeviceCom::registraTipoStdString(const QString &contextoLog)
 {
     if (QMetaType::type("std::string") != QMetaType::UnknownType)
         return;
     const int tipo = qRegisterMetaType<std::string>("std::string");
     loga(1, contextoLog, QStringLiteral("registrando tipo std::string, retorno = %1").arg(tipo));
+}
+
+void IDeviceCom::repassaLeituraDoSocket(QObject *emissor, const QString &contextoLog)
+{
+    try {
+        auto *socket = qobject_cast<QAbstractSocket *>(emissor);
+        if (!socket)
+            return;
+        emit recebe(socket->readAll(), socket);
+        socket->flush();
+    } catch (const std::exception &e) {
+        logaExcecao(contextoLog, "readSocket", &e);
+    } catch (...) {
+        logaExcecao(contextoLog, "readSocket", nullptr);
+    }
 }

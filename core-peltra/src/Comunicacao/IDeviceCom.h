@@ -31,6 +31,8 @@ signals:
 protected:
     // Os bytes a enviar atravessam threads em sinais enfileirados.
     static void registraTipoStdString(const QString &contextoLog);
+    // Repassa tudo o que o socket que sinalizou tem para ler; uma exceção vira linha de log.
+    void repassaLeituraDoSocket(QObject *emissor, const QString &contextoLog);
 };
 
 #endif

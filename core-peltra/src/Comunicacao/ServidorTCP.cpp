@@ -95,17 +95,7 @@ void ServidorTCP::processConnection()
 
 void ServidorTCP::readSocket()
 {
-    try {
-        auto *socket = qobject_cast<QTcpSocket *>(sender());
-        if (!socket)
-            return;
-        emit recebe(socket->readAll(), socket);
-        socket->flush();
-    } catch (const std::exception &e) {
-        logaExcecao("readSocket", &e);
-    } catch (...) {
-        logaExcecao("readSocket", nullptr);
-    }
+    repassaLeituraDoSocket(sender(), m_nome);
 }
 
 void ServidorTCP::desconectar()
