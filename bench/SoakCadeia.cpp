@@ -57,7 +57,7 @@ private:
     void chamaESeConfere(qint64 sessao, int tempoLimite);
     void injetaFalta(qint64 sessao);
     void enviaPelaMetade(const QByteArray &bytes);
-    void relata(int feitos);
+    void relata(int feitos, qint64 memoriaKiB);
 
     QRandomGenerator m_sorteio;
     QTemporaryDir m_dir;
@@ -203,13 +203,15 @@ bool Soak::executa(int pedidos, int minutos)
             injetaFalta(sessao);
         else
             chamaESeConfere(sessao, tempoLimiteMs);
-        if (feitos + 1 == pedidos / 10)
+        // Aquecido quando as respostas pararam de crescer: o log do emulador (que ExtrairLogs
+        // devolve inteiro) chega ao teto de 5000 linhas em uns 2500 pedidos.
+        if (feitos + 1 == pedidos * 3 / 10)
             memoriaAquecida = MedidasDoProcesso::memoriaResidenteKiB(pid);
         if ((feitos + 1) % 1000 == 0)
-            relata(feitos + 1);
+            relata(feitos + 1, MedidasDoProcesso::memoriaResidenteKiB(pid));
     }
     const qint64 memoriaNoFim = MedidasDoProcesso::memoriaResidenteKiB(pid);
-    relata(feitos);
+    relata(feitos, memoriaNoFim);
     std::printf("faltas injetadas: %d (%s)\n", int(m_faltas.size()),
                 qPrintable(QStringList(m_faltas).join(QLatin1Char(',')).left(200)));
     std::printf("memória residente do serviço: início %lld KiB, depois do aquecimento %lld KiB, fim %lld KiB\n",
@@ -222,10 +224,10 @@ bool Soak::executa(int pedidos, int minutos)
     return ok;
 }
 
-void Soak::relata(int feitos)
+void Soak::relata(int feitos, qint64 memoriaKiB)
 {
-    std::printf("%d pedidos: %lld com a própria resposta, %lld vazias, %lld com a de outra\n", feitos,
-                m_resultado.proprias, m_resultado.vazias, m_resultado.deOutra);
+    std::printf("%d pedidos: %lld com a própria resposta, %lld vazias, %lld com a de outra; serviço com %lld KiB\n",
+                feitos, m_resultado.proprias, m_resultado.vazias, m_resultado.deOutra, memoriaKiB);
     std::fflush(stdout);
 }
 

@@ -1,6 +1,7 @@
 #include "EquipamentoNoTerminal.h"
 
 #include "ArgumentosDaChamada.h"
+#include "PercorreMensagens.h"
 
 #include <QMutexLocker>
 
@@ -33,17 +34,12 @@ void EquipamentoNoTerminal::atende()
 {
     pbs::Message reconhecedor;
     while (!m_encerrar) {
-        const QByteArray lidos = m_terminal.le(1, esperaPorLeituraMs);
-        int inicio = 0;
-        while (inicio < lidos.size()) {
-            int consumidos = 0;
-            const auto resultado = reconhecedor.parse(lidos.constData() + inicio, lidos.size() - inicio, &consumidos);
-            inicio += consumidos;
-            if (resultado == pbs::Message::MessageReady) {
-                ++m_pedidos;
-                m_terminal.escreve(respostaPara(reconhecedor));
-            }
-        }
+        percorreMensagens(reconhecedor, m_terminal.le(1, esperaPorLeituraMs), [&](pbs::Message::ParseResult resultado) {
+            if (resultado != pbs::Message::MessageReady)
+                return;
+            ++m_pedidos;
+            m_terminal.escreve(respostaPara(reconhecedor));
+        });
     }
 }
 

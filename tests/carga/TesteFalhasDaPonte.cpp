@@ -3,6 +3,7 @@
 #include "ArgumentosDaChamada.h"
 #include "ExportacoesDoDriver.h"
 #include "MedidasDoProcesso.h"
+#include "PercorreMensagens.h"
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>
@@ -75,19 +76,16 @@ QByteArray trocaNumaConexao(quint16 porta, const QByteArray &bytes)
     if (!conexao.waitForConnected(prazoDaTrocaMs))
         return QByteArray();
     conexao.write(bytes);
-    pbs::Message resposta;
+    pbs::Message reconhecedor;
+    QByteArray primeira;
     const QDeadlineTimer prazo(prazoDaTrocaMs);
-    while (conexao.waitForReadyRead(int(prazo.remainingTime()))) {
-        const QByteArray lidos = conexao.readAll();
-        int inicio = 0;
-        while (inicio < lidos.size()) {
-            int consumidos = 0;
-            if (resposta.parse(lidos.constData() + inicio, lidos.size() - inicio, &consumidos) == pbs::Message::MessageReady)
-                return resposta.content();
-            inicio += consumidos;
-        }
+    while (primeira.isNull() && conexao.waitForReadyRead(int(prazo.remainingTime()))) {
+        percorreMensagens(reconhecedor, conexao.readAll(), [&](pbs::Message::ParseResult resultado) {
+            if (resultado == pbs::Message::MessageReady && primeira.isNull())
+                primeira = reconhecedor.content();
+        });
     }
-    return QByteArray();
+    return primeira;
 }
 
 const char *chama(const QByteArray &funcao, qint64 sessao, qint64 consultada)
