@@ -11,6 +11,7 @@
 #include "InterpretadorDeLog.h"
 #include "ListaInWindow.h"
 #include "PortaLivre.h"
+#include "TabelaDaLista.h"
 #include "TelaDeWidgets.h"
 #include "ViewFuncoes.h"
 #include "mainWindow2.h"
@@ -155,11 +156,24 @@ void ZUNDA_janelaPrincipal_base(benchmark::State &estado)
     }
 }
 
+// O tempo medido vai até a lista mostrada; o contador, até a última fatia de linhas ajustada.
 void ZUNDA_log100000Linhas(benchmark::State &estado)
 {
     const QString resposta = respostaDoLog();
-    for (auto _ : estado)
+    double ateTodasAsLinhasAjustadasMs = 0;
+    for (auto _ : estado) {
+        QElapsedTimer relogio;
+        relogio.start();
         mostraNaPaginaDeFuncoes(QStringLiteral("Log"), resposta, InterpretadorDeLog::InterpretaLogMFE(logDaResposta(resposta)));
+        estado.PauseTiming();
+        const auto *tabela = listaDeResultados->findChild<TabelaDaLista *>();
+        while (tabela->ajustandoLinhas())
+            QCoreApplication::processEvents();
+        ateTodasAsLinhasAjustadasMs += double(relogio.nsecsElapsed()) / 1e6;
+        estado.ResumeTiming();
+    }
+    estado.counters["ate_todas_as_linhas_ajustadas_ms"] =
+        benchmark::Counter(ateTodasAsLinhasAjustadasMs, benchmark::Counter::kAvgIterations);
     estado.counters["linhas_na_lista"] = listaDeResultados->findChild<QTableWidget *>()->rowCount();
 }
 

@@ -68,7 +68,7 @@ void ListaInWindow::ajustaTamanho()
 {
     ui->tableWidget_lista->hide();
     ui->tableWidget_lista->resizeColumnsToContents();
-    ui->tableWidget_lista->resizeRowsToContents();
+    ui->tableWidget_lista->ajustaLinhasAoConteudo();
     ui->tableWidget_lista->show();
     adjustSize();
     // Folga para a barra de rolagem vertical não cobrir a última coluna.

@@ -9,6 +9,7 @@
 #include "TesteJanelaPrincipal.h"
 #include "TesteRede.h"
 #include "TesteSondas.h"
+#include "TesteTabelaDaLista.h"
 #include "TesteTelas.h"
 
 #include <QApplication>
@@ -29,5 +30,6 @@ int main(int argc, char *argv[])
     TesteFuncoes funcoes;
     TesteRede rede;
     TesteAparencia aparencia;
-    return executaTestes(argc, argv, {&sondas, &estadoDaTela, &dialogoFuncao, &janelaPrincipal, &telas, &funcoes, &rede, &aparencia});
+    TesteTabelaDaLista tabelaDaLista;
+    return executaTestes(argc, argv, {&sondas, &estadoDaTela, &dialogoFuncao, &janelaPrincipal, &telas, &funcoes, &rede, &aparencia, &tabelaDaLista});
 }
