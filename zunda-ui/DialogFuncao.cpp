@@ -1,5 +1,6 @@
 #include "DialogFuncao.h"
 
+#include "CodigoPadrao.h"
 #include "EstadoDaTela.h"
 #include "Estilos.h"
 #include "ui_DialogFuncao.h"
@@ -13,7 +14,7 @@ DialogFuncao::DialogFuncao(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint);
     setStyleSheet(ESTILO_PAGINAS);
-    codigoPadrao = QStringLiteral("57213864");
+    codigoPadrao = codigoPadraoDoModulo();
     // Depois das chamadas de modo de quem criou o diálogo, já dentro do exec().
     QTimer::singleShot(10, this, &DialogFuncao::carregaCamposDaTela);
 }

@@ -2,6 +2,7 @@
 
 #include "ArquivoDeSaida.h"
 #include "Codificacao.h"
+#include "CodigoPadrao.h"
 #include "ContextoSefaz.h"
 #include "InterpretadorDeEstado.h"
 #include "InterpretadorDeLog.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-// Código aceito pelo equipamento para consultar o estado sem o código do usuário.
-const QString codigoPadrao = QStringLiteral("57213864");
 const int ufDoMfe = 23;
 const int extracaoCompleta = 15000;
 const QString arquivoDoLogExtraido = QStringLiteral("LogSat.log");
@@ -104,7 +103,7 @@ bool ControleFuncoes::consultaEquipamento()
 
 bool ControleFuncoes::consultaEstadoOperacional()
 {
-    const QByteArray codigo = (m_codigoValido ? texto(m_pedido, QStringLiteral("codigo")) : codigoPadrao).toUtf8();
+    const QByteArray codigo = (m_codigoValido ? texto(m_pedido, QStringLiteral("codigo")) : codigoPadraoDoModulo()).toUtf8();
     const int uf = m_pedido.value(QStringLiteral("estado")).toInt();
     const int sessao = contexto().proximaSessao();
     DriverSefaz &driver = contexto().driver();

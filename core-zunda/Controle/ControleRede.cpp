@@ -1,5 +1,6 @@
 #include "ControleRede.h"
 
+#include "CodigoPadrao.h"
 #include "ContextoSefaz.h"
 #include "DocumentoDeRede.h"
 
@@ -14,8 +15,6 @@ const QStringList chavesExigidas = {
     "wifi_Proxy_Porta", "wifi_Proxy_Senha", "wifi_SSID", "wifi_TipoSeguranca", "wifi_CodigoAcesso",
     "gprs1_telefone", "gprs1_usuario", "gprs1_senha", "gprs1_APN"};
 
-// Código aceito pelo equipamento antes da ativação.
-const QString codigoPadrao = QStringLiteral("57213864");
 const int ufDoMfe = 23;
 
 } // namespace
@@ -39,7 +38,7 @@ void ControleRede::configura(const IC_param &valores, IC_param &resultados)
     const bool desativado = texto(valores, QStringLiteral("MFE_desativado")) == QLatin1String("sim");
     if (!desativado && !exigeCodigoValido(valores, resultados))
         return;
-    const QByteArray codigo = (desativado ? codigoPadrao : texto(valores, QStringLiteral("codigo"))).toUtf8();
+    const QByteArray codigo = (desativado ? codigoPadraoDoModulo() : texto(valores, QStringLiteral("codigo"))).toUtf8();
 
     const int sessao = contexto().proximaSessao();
     DriverSefaz &driver = contexto().driver();

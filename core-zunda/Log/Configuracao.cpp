@@ -15,11 +15,12 @@ void loga(int nivel, const QString &mensagem)
     loga(nivel, contexto, mensagem);
 }
 
-// O código de ativação é segredo: o log mostra que foi lido ou escrito, nunca o valor.
+// Os códigos são segredo: o log mostra que foram lidos ou escritos, nunca o valor.
 QString valorParaLog(const QString &chave, const QString &valor)
 {
     static const QStringList chavesSecretas = {QStringLiteral("CodigoAtivacao"),
-                                               QStringLiteral("ConfirmeCodigoAtivacao")};
+                                               QStringLiteral("ConfirmeCodigoAtivacao"),
+                                               QStringLiteral("CodigoPadrao")};
     if (valor.isEmpty() || !chavesSecretas.contains(chave))
         return valor;
     return QStringLiteral("********");

@@ -336,12 +336,19 @@ void TesteControladoresNaCadeia::rede()
     QCOMPARE(campos.value(7), QString("010.001.002.003"));
 }
 
-// Um MF-e novo na mesma porta, ativado no Ceará: os documentos seguem a prioridade de cada
-// interface, e os valores com caracteres do XML chegam ao equipamento e voltam no status.
+// Um MF-e novo na mesma porta, configurado antes da ativação e ativado no Ceará: os documentos
+// seguem a prioridade de cada interface, e os valores com caracteres do XML chegam ao
+// equipamento e voltam no status.
 void TesteControladoresNaCadeia::redeDoMfePorPrioridade()
 {
     QVERIFY2(m_cadeia->reiniciaEmulador(CadeiaEmTeste::Modo::Mfe), qPrintable(m_cadeia->diagnostico()));
     QVERIFY(m_cadeia->esperaAtender());
+    // Antes da ativação, "Módulo Ativado? Não": vai o código de fábrica que o ini dá.
+    m_configuracao.atualizaParametroString("CADASTRO", "CodigoPadrao", "00000000");
+    const ViewDeTeste::Desfecho naoAtivado =
+        m_rede.consulta(pedidoDeRede({{"MFE_desativado", "sim"}, {"codigo", ""}, {"confCod", ""}, {"estado", 23}}));
+    QVERIFY2(camposDe(naoAtivado).value(1) == "12000", qPrintable(naoAtivado.valor("valoresRetornados")));
+
     const ViewDeTeste::Desfecho ativado = m_ativacao.consulta(pedidoDeAtivacao("23 - CE - CEARÁ"));
     QCOMPARE(camposDe(ativado).value(1), QString("04000"));
 

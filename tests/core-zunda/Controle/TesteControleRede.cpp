@@ -184,6 +184,12 @@ void TesteControleRede::mfeDesativadoUsaOCodigoPadrao()
 
     QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
     QCOMPARE(ambiente.biblioteca.ultimaChamada().value(2), QString("57213864"));
+
+    // Outro equipamento, outro código de fábrica: o do ini vale, e não vai para o log.
+    ambiente.configuracao.atualizaParametroString("CADASTRO", "CodigoPadrao", "fab0042x");
+    m_rede.consulta(alterado({{"MFE_desativado", "sim"}, {"codigo", ""}, {"confCod", "x"}}));
+    QCOMPARE(ambiente.biblioteca.ultimaChamada().value(2), QString("fab0042x"));
+    QVERIFY(!ambiente.logContem("fab0042x"));
 }
 
 void TesteControleRede::falhasAntesDoDriver_data()

@@ -79,6 +79,9 @@ void TesteConfiguracao::codigoDeAtivacaoNaoApareceNoLog()
     QVERIFY(!log.algumaContem("segredo123"));
     QVERIFY(log.contem(0, "Atualizacao de parametro [CADASTRO]CodigoAtivacao = ********"));
     QVERIFY(log.contem(0, "Param [CADASTRO]ConfirmeCodigoAtivacao = ******** "));
+    configuracao.obtemParametroString("CADASTRO", "CodigoPadrao", "fabrica77");
+    QVERIFY(log.contem(2, "Param [CADASTRO]CodigoPadrao = ******** (DEFAULT)"));
+    QVERIFY(!log.algumaContem("fabrica77"));
     QVERIFY(conteudo(configuracao.caminho()).contains("CodigoAtivacao=segredo123\n"));
 }
 
