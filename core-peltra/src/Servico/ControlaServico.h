@@ -9,6 +9,8 @@ class ControlaServico
 {
 public:
     static ControlaServico &instancia();
+    // O nome que o log dá à plataforma ("Rodando em ...").
+    static const char *nomeDaPlataforma();
 
     // Entrega o processo ao gerenciador numa thread própria.
     void registraServico(int argc, char **argv);

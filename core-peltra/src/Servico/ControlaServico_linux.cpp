@@ -62,6 +62,11 @@ ControlaServico &ControlaServico::instancia()
     return unico;
 }
 
+const char *ControlaServico::nomeDaPlataforma()
+{
+    return "Linux";
+}
+
 ControlaServico::ControlaServico()
     : d(std::make_unique<Privado>())
 {

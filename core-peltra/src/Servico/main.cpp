@@ -53,7 +53,7 @@ int rodaAplicacao(int argc, char *argv[])
 
     qWarning("[main] rodaAplicacao() iniciando em %s, %s", qUtf8Printable(diretorio), qUtf8Printable(QDir::currentPath()));
     qWarning("[main] TIPO_SERVICO = %d", 1);
-    qWarning("[main] Rodando em Linux");
+    qWarning("[main] Rodando em %s", ControlaServico::nomeDaPlataforma());
     qWarning("[main] iniciando");
     InicializadorServico &servico = InicializadorServico::instancia();
     servico.defineOpcoes(opcoes);
@@ -65,6 +65,7 @@ int rodaAplicacao(int argc, char *argv[])
     qWarning("[main] aguardando start");
     if (!controle.aguardaInicio()) {
         loga(3, QStringLiteral("main"), QStringLiteral("O gerenciador de serviços não iniciou o serviço"));
+        controle.aguardaFim();
         return 1;
     }
     qWarning("[main] iniciando");
