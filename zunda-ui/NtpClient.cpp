@@ -25,14 +25,13 @@ bool NtpClient::sendRequest(const QHostAddress &address, quint16 port)
 {
     if (m_socket->state() != QAbstractSocket::BoundState)
         return false;
-    QByteArray pacote(tamanhoDoPacote, 0);
-    pacote[0] = clienteVersao4;
+    char pacote[tamanhoDoPacote] = {clienteVersao4};
     quint32 segundos = 0;
     quint32 fracao = 0;
     NtpReply::paraCarimboNtp(QDateTime::currentMSecsSinceEpoch(), &segundos, &fracao);
-    qToBigEndian(segundos, pacote.data() + deslocamentoTransmissao);
-    qToBigEndian(fracao, pacote.data() + deslocamentoTransmissao + 4);
-    return m_socket->writeDatagram(pacote, address, port) == tamanhoDoPacote;
+    qToBigEndian(segundos, pacote + deslocamentoTransmissao);
+    qToBigEndian(fracao, pacote + deslocamentoTransmissao + 4);
+    return m_socket->writeDatagram(pacote, tamanhoDoPacote, address, port) == tamanhoDoPacote;
 }
 
 void NtpClient::readPendingDatagrams()
