@@ -1,17 +1,12 @@
-#include "ControlaServico.h"
+#include "ControlaServico_p.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QThread>
 
 #include <systemd/sd-daemon.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
-#include <mutex>
-#include <thread>
 #include <unistd.h>
 
 // No Linux o gerenciador (systemd, ou quem roda o programa) só inicia o processo:
@@ -19,8 +14,6 @@
 // SIGTERM e SIGINT fazem o papel do controle de parada.
 
 namespace {
-
-enum class Estado { Parado = 1, PartidaPendente = 2, ParadaPendente = 3, Rodando = 4 };
 
 constexpr char controleParada = 1;
 constexpr char controleFimDoDespacho = 0;
@@ -36,43 +29,10 @@ void trataSinal(int)
 
 } // namespace
 
-struct ControlaServico::Privado
-{
-    std::atomic<bool> iniciado{false};
-    std::atomic<bool> semInicio{false};
-    std::atomic<Estado> estado{Estado::Parado};
-    std::thread despachante;
-    std::thread tratadorDeControles;
-
-    std::mutex mutexParada;
-    std::condition_variable eventoParada;
-    bool paradaSinalizada = false;
-
-    void serviceMain();
-    bool registraTratador();
-    void serviceCtrlHandler(char controle);
-    void serviceWorkerThread();
-    void reporta(Estado novo);
-    void sinalizaParada();
-};
-
-ControlaServico &ControlaServico::instancia()
-{
-    static ControlaServico unico;
-    return unico;
-}
-
 const char *ControlaServico::nomeDaPlataforma()
 {
     return "Linux";
 }
-
-ControlaServico::ControlaServico()
-    : d(std::make_unique<Privado>())
-{
-}
-
-ControlaServico::~ControlaServico() = default;
 
 void ControlaServico::registraServico(int, char **)
 {
@@ -80,22 +40,6 @@ void ControlaServico::registraServico(int, char **)
         d->serviceMain();
         qWarning("[ControlaServicoWin] Registrado servico Windows");
     });
-}
-
-bool ControlaServico::aguardaInicio()
-{
-    while (!d->iniciado.load()) {
-        if (d->semInicio.load())
-            return false;
-        QThread::msleep(1000);
-    }
-    return true;
-}
-
-void ControlaServico::aguardaFim()
-{
-    if (d->despachante.joinable())
-        d->despachante.join();
 }
 
 void ControlaServico::Privado::serviceMain()

@@ -1,13 +1,7 @@
-#include "ControlaServico.h"
+#include "ControlaServico_p.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QThread>
-
-#include <windows.h>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -25,49 +19,16 @@ const char *nomeDoEstado(DWORD estado)
 
 } // namespace
 
-struct ControlaServico::Privado
-{
-    // O gerenciador de serviços chama funções soltas; o processo tem um serviço só.
-    static Privado *atual;
-    static VOID WINAPI entradaDoServico(DWORD, LPWSTR *) { atual->serviceMain(); }
-    static VOID WINAPI entradaDoTratador(DWORD controle) { atual->serviceCtrlHandler(controle); }
-
-    std::atomic<bool> iniciado{false};
-    std::atomic<bool> semInicio{false};
-    SERVICE_STATUS status{};
-    SERVICE_STATUS_HANDLE statusHandle = nullptr;
-    HANDLE eventoParada = nullptr;
-    std::thread despachante;
-
-    void serviceMain();
-    void serviceCtrlHandler(DWORD controle);
-    void serviceWorkerThread();
-    void reporta(DWORD estado, DWORD controlesAceitos, DWORD codigoDeSaida, DWORD checkPoint);
-};
-
 ControlaServico::Privado *ControlaServico::Privado::atual = nullptr;
-
-ControlaServico &ControlaServico::instancia()
-{
-    static ControlaServico unico;
-    return unico;
-}
 
 const char *ControlaServico::nomeDaPlataforma()
 {
     return "Windows";
 }
 
-ControlaServico::ControlaServico()
-    : d(std::make_unique<Privado>())
-{
-    Privado::atual = d.get();
-}
-
-ControlaServico::~ControlaServico() = default;
-
 void ControlaServico::registraServico(int, char **)
 {
+    Privado::atual = d.get();
     d->despachante = std::thread([this] {
         SERVICE_TABLE_ENTRYW tabela[] = {{nomeDoServico, &Privado::entradaDoServico}, {nullptr, nullptr}};
         if (StartServiceCtrlDispatcherW(tabela)) {
@@ -77,22 +38,6 @@ void ControlaServico::registraServico(int, char **)
         qWarning("[ControlaServicoWin] Erro %lu registrando servico Windows", GetLastError());
         d->semInicio = true;
     });
-}
-
-bool ControlaServico::aguardaInicio()
-{
-    while (!d->iniciado.load()) {
-        if (d->semInicio.load())
-            return false;
-        QThread::msleep(1000);
-    }
-    return true;
-}
-
-void ControlaServico::aguardaFim()
-{
-    if (d->despachante.joinable())
-        d->despachante.join();
 }
 
 void ControlaServico::Privado::serviceMain()
