@@ -26,6 +26,19 @@ void preenche(ListaInWindow &lista)
     }
 }
 
+// Uma lista de log mostrada, com o ajuste das linhas ainda em curso.
+struct ListaEmAjuste
+{
+    ListaEmAjuste()
+    {
+        preenche(lista);
+        lista.show();
+        lista.ajustaTamanho();
+    }
+    ListaInWindow lista;
+    TabelaDaLista *tabela = lista.findChild<TabelaDaLista *>();
+};
+
 QVector<int> alturas(const QTableWidget &tabela)
 {
     QVector<int> todas;
@@ -38,14 +51,11 @@ QVector<int> alturas(const QTableWidget &tabela)
 
 void TesteTabelaDaLista::alturasIguaisAsDoQtDepoisDeTodasAsFatias()
 {
-    ListaInWindow lista;
-    auto *tabela = lista.findChild<TabelaDaLista *>();
-    preenche(lista);
-    lista.show();
-    lista.ajustaTamanho();
+    ListaEmAjuste emAjuste;
+    TabelaDaLista *tabela = emAjuste.tabela;
     QVERIFY(tabela->ajustandoLinhas());
     // A janela estreita deixa colunas fora da vista: as fatias seguintes ainda medem todas.
-    lista.resize(200, lista.height());
+    emAjuste.lista.resize(200, emAjuste.lista.height());
     QTRY_VERIFY(!tabela->ajustandoLinhas());
     const QVector<int> nossas = alturas(*tabela);
 
@@ -59,11 +69,9 @@ void TesteTabelaDaLista::alturasIguaisAsDoQtDepoisDeTodasAsFatias()
 
 void TesteTabelaDaLista::limparNoMeioEncerraOAjuste()
 {
-    ListaInWindow lista;
-    auto *tabela = lista.findChild<TabelaDaLista *>();
-    preenche(lista);
-    lista.show();
-    lista.ajustaTamanho();
+    ListaEmAjuste emAjuste;
+    ListaInWindow &lista = emAjuste.lista;
+    TabelaDaLista *tabela = emAjuste.tabela;
     QVERIFY(tabela->ajustandoLinhas());
 
     lista.limpa(1);
