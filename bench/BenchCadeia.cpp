@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -183,6 +184,19 @@ void IDA_E_VOLTA_ponte(benchmark::State &estado)
     mede(estado, cadeias->ponte->porta(), consultarSat, 0);
 }
 
+// A pausa depois de cada escrita na serial como o sistema a cumpre, pela mesma chamada do
+// serviço: o que o relógio atrasa ao acordar a thread é do sistema, não da ponte.
+void PAUSA_daSerial(benchmark::State &estado)
+{
+    std::vector<double> temposMs;
+    for (auto _ : estado) {
+        const auto inicio = std::chrono::steady_clock::now();
+        QThread::msleep(unsigned(pausaDaSerialMs));
+        temposMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
+    }
+    registraTempos(estado, temposMs);
+}
+
 void RESPOSTA_5MiB_base(benchmark::State &estado)
 {
     if (!cadeias->comRespostaGrande())
@@ -266,6 +280,7 @@ void MEMORIA_servico(benchmark::State &estado)
 
 BENCHMARK(IDA_E_VOLTA_base)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IDA_E_VOLTA_ponte)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PAUSA_daSerial)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RESPOSTA_5MiB_base)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RESPOSTA_5MiB_ponte)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PORTA_reaberturaAntesDoPedido)->Unit(benchmark::kMicrosecond);
