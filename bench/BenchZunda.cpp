@@ -21,8 +21,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -148,6 +154,38 @@ void ZUNDA_janelaPrincipal(benchmark::State &estado)
     }
 }
 
+// O executável zunda de verdade, do pedido de execução ao primeiro desenho da janela principal:
+// ele escreve o relógio monotônico daquele instante (ZUNDA_MEDE_PARTIDA) e sai.
+void ZUNDA_partidaDoExecutavel(benchmark::State &estado)
+{
+    QTemporaryDir dir;
+    const QString zunda = dir.filePath(QStringLiteral("zunda"));
+    // Uma cópia num diretório próprio: log e ini do Zunda ficam junto do executável.
+    if (!QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/zunda"), zunda))
+        return estado.SkipWithError("sem o executável zunda ao lado do benchmark");
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ZUNDA_MEDE_PARTIDA"), QStringLiteral("1"));
+    std::vector<double> temposMs;
+    for (auto _ : estado) {
+        QProcess processo;
+        processo.setProcessEnvironment(ambiente);
+        processo.setWorkingDirectory(dir.path());
+        QElapsedTimer relogio;
+        relogio.start();
+        const qint64 pedidoMs = relogio.msecsSinceReference();
+        processo.start(zunda, QStringList());
+        processo.waitForFinished(30000);
+        const QByteArray saida = processo.readAllStandardOutput();
+        const int marca = saida.indexOf("primeiro desenho: ");
+        if (marca < 0)
+            return estado.SkipWithError("o zunda não desenhou a janela");
+        temposMs.push_back(double(saida.mid(marca + 18).trimmed().toLongLong() - pedidoMs));
+    }
+    std::sort(temposMs.begin(), temposMs.end());
+    estado.counters["ate_o_primeiro_desenho_ms"] = temposMs.at(temposMs.size() / 2);
+    estado.counters["pior_ms"] = temposMs.back();
+}
+
 void ZUNDA_janelaPrincipal_base(benchmark::State &estado)
 {
     for (auto _ : estado) {
@@ -204,6 +242,7 @@ void ZUNDA_estadoComRedes_base(benchmark::State &estado)
 // A janela primeiro: o tempo desde o início do processo é o de um programa que acabou de abrir.
 BENCHMARK(ZUNDA_janelaPrincipal)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ZUNDA_janelaPrincipal_base)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ZUNDA_partidaDoExecutavel)->Iterations(11)->Unit(benchmark::kMillisecond)->UseRealTime();
 // O estado antes do log: depois dele, limpar as cem mil linhas da lista entraria na medida.
 BENCHMARK(ZUNDA_estadoComRedes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ZUNDA_estadoComRedes_base)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,6 @@
 #include "Inicializador.h"
 #include "ListaInWindow.h"
+#include "MedidaDePartida.h"
 #include "TelaDeWidgets.h"
 #include "mainWindow2.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char *argv[])
     const QString titulo = QStringLiteral("SW Ativação Orvalo %1").arg(mainWindow2::versao);
     janelaPrincipal = new mainWindow2;
     janelaPrincipal->setWindowTitle(titulo);
+    if (MedidaDePartida::pedida())
+        new MedidaDePartida(janelaPrincipal);
     janelaPrincipal->show();
 
     listaDeResultados = new ListaInWindow;

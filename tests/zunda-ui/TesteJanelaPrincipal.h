@@ -14,6 +14,7 @@ private slots:
     void estilosDepoisDaPartida();
     void sondasSemRespostaFalham();
     void sondasQueRespondem();
+    void executavelDesenhaAJanelaEDizQuando();
 
 private:
     QByteArray m_ntpAnterior;
