@@ -13,6 +13,12 @@ TabelaDaLista::TabelaDaLista(QWidget *parent)
     connect(model(), &QAbstractItemModel::modelReset, this, &TabelaDaLista::interrompeAjuste);
 }
 
+// O modelo é filho da tabela: apagado depois dela, ainda avisa que esvaziou.
+TabelaDaLista::~TabelaDaLista()
+{
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void TabelaDaLista::ajustaLinhasAoConteudo()
 {
     m_proximaLinha = 0;

@@ -15,6 +15,7 @@ public:
     static constexpr int linhasPorFatia = 1000;
 
     explicit TabelaDaLista(QWidget *parent = nullptr);
+    ~TabelaDaLista() override;
 
     void ajustaLinhasAoConteudo();
     bool ajustandoLinhas() const;
