@@ -10,6 +10,7 @@
 #include "InterpretadorDeEstado.h"
 #include "InterpretadorDeLog.h"
 #include "ListaInWindow.h"
+#include "PartidaDoZunda.h"
 #include "PortaLivre.h"
 #include "TabelaDaLista.h"
 #include "TelaDeWidgets.h"
@@ -21,11 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMainWindow>
-#include <QProcess>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
@@ -158,28 +156,14 @@ void ZUNDA_janelaPrincipal(benchmark::State &estado)
 // ele escreve o relógio monotônico daquele instante (ZUNDA_MEDE_PARTIDA) e sai.
 void ZUNDA_partidaDoExecutavel(benchmark::State &estado)
 {
-    QTemporaryDir dir;
-    const QString zunda = dir.filePath(QStringLiteral("zunda"));
-    // Uma cópia num diretório próprio: log e ini do Zunda ficam junto do executável.
-    if (!QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/zunda"), zunda))
+    PartidaDoZunda partida(QCoreApplication::applicationDirPath() + QStringLiteral("/zunda"));
+    if (!partida.copiado())
         return estado.SkipWithError("sem o executável zunda ao lado do benchmark");
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("ZUNDA_MEDE_PARTIDA"), QStringLiteral("1"));
     std::vector<double> temposMs;
     for (auto _ : estado) {
-        QProcess processo;
-        processo.setProcessEnvironment(ambiente);
-        processo.setWorkingDirectory(dir.path());
-        QElapsedTimer relogio;
-        relogio.start();
-        const qint64 pedidoMs = relogio.msecsSinceReference();
-        processo.start(zunda, QStringList());
-        processo.waitForFinished(30000);
-        const QByteArray saida = processo.readAllStandardOutput();
-        const int marca = saida.indexOf("primeiro desenho: ");
-        if (marca < 0)
+        if (!partida.parte())
             return estado.SkipWithError("o zunda não desenhou a janela");
-        temposMs.push_back(double(saida.mid(marca + 18).trimmed().toLongLong() - pedidoMs));
+        temposMs.push_back(double(partida.ateODesenhoMs()));
     }
     std::sort(temposMs.begin(), temposMs.end());
     estado.counters["ate_o_primeiro_desenho_ms"] = temposMs.at(temposMs.size() / 2);

@@ -2,6 +2,7 @@
 
 #include "Estilos.h"
 #include "JanelaEmTeste.h"
+#include "PartidaDoZunda.h"
 #include "PortaLivre.h"
 #include "ServidorNtpDeTeste.h"
 #include "ServidorHttpsLocal.h"
@@ -134,26 +135,10 @@ void TesteJanelaPrincipal::sondasQueRespondem()
 // diz quando pelo mesmo relógio de quem o iniciou e sai.
 void TesteJanelaPrincipal::executavelDesenhaAJanelaEDizQuando()
 {
-    QTemporaryDir dir;
-    const QString zunda = dir.filePath(QStringLiteral("zunda"));
-    QVERIFY(QFile::copy(QStringLiteral(EXECUTAVEL_ZUNDA), zunda));
-    QProcess processo;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("ZUNDA_MEDE_PARTIDA"), QStringLiteral("1"));
-    processo.setProcessEnvironment(ambiente);
-    processo.setWorkingDirectory(dir.path());
-    QElapsedTimer relogio;
-    relogio.start();
-    const qint64 pedidoMs = relogio.msecsSinceReference();
-    processo.start(zunda, QStringList());
-    QVERIFY(processo.waitForFinished(30000));
-    QCOMPARE(processo.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(processo.exitCode(), 0);
-
-    const QByteArray saida = processo.readAllStandardOutput();
-    QVERIFY2(saida.startsWith("primeiro desenho: "), saida.constData());
-    const qint64 desenhoMs = saida.mid(18).trimmed().toLongLong();
-    QVERIFY(desenhoMs >= pedidoMs && desenhoMs <= relogio.msecsSinceReference() + relogio.elapsed());
+    PartidaDoZunda partida(QStringLiteral(EXECUTAVEL_ZUNDA));
+    QVERIFY(partida.copiado());
+    QVERIFY2(partida.parte(), partida.saida().constData());
+    QVERIFY(partida.ateODesenhoMs() >= 0 && partida.ateODesenhoMs() <= partida.ateASaidaMs());
     // Log e ini ficam junto do executável.
-    QVERIFY(!QDir(dir.path()).entryList({QStringLiteral("ZUNDA-*.log")}).isEmpty());
+    QVERIFY(!QDir(partida.diretorio()).entryList({QStringLiteral("ZUNDA-*.log")}).isEmpty());
 }
