@@ -2,6 +2,7 @@
 #define JANELANACADEIA_H
 
 #include "Configuracao.h"
+#include "JanelasDoZunda.h"
 #include "TelaGravada.h"
 
 #include <QSignalSpy>
@@ -21,7 +22,6 @@ class JanelaNaCadeia
 {
 public:
     explicit JanelaNaCadeia(LogDeTeste &log);
-    ~JanelaNaCadeia();
     JanelaNaCadeia(const JanelaNaCadeia &) = delete;
     JanelaNaCadeia &operator=(const JanelaNaCadeia &) = delete;
 
@@ -31,7 +31,7 @@ public:
         return janela()->findChild<Widget *>(nome);
     }
     QWidget *janela() const;
-    ListaInWindow *lista() const { return m_lista.get(); }
+    ListaInWindow *lista() const { return m_janelas->lista(); }
 
     void clica(const QString &botao);
     void digita(const QString &campoDeLinha, const QString &texto);
@@ -57,9 +57,7 @@ public:
     TelaGravada tela;
 
 private:
-    QString m_diretorioAnterior;
-    std::unique_ptr<mainWindow2> m_janela;
-    std::unique_ptr<ListaInWindow> m_lista;
+    std::unique_ptr<JanelasDoZunda> m_janelas;
 };
 
 #endif

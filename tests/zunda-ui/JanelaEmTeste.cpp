@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,35 +15,13 @@
 
 JanelaEmTeste::JanelaEmTeste(const std::function<void(Configuracao &)> &preparaIni)
     : configuracao(PerfilDeExecucao::zunda(dir.path()))
-    , m_diretorioAnterior(QDir::currentPath())
 {
-    if (!qEnvironmentVariable("ZUNDA_NTP").startsWith(QLatin1String("127.0.0.1:"))
-        || !qEnvironmentVariable("ZUNDA_SEFAZ_URL").startsWith(QLatin1String("https://127.0.0.1:")))
-        qFatal("as sondas da janela precisam de endereços em 127.0.0.1");
     log.registro().registraConfiguracao(&configuracao);
     biblioteca.limpa();
-    QDir::setCurrent(dir.path());
     if (preparaIni)
         preparaIni(configuracao);
-
-    m_janela = std::make_unique<mainWindow2>();
-    janelaPrincipal = m_janela.get();
-    m_lista = std::make_unique<ListaInWindow>();
-    listaDeResultados = m_lista.get();
-    m_janela->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_janela.get()));
-}
-
-JanelaEmTeste::~JanelaEmTeste()
-{
-    // Uma consulta em curso termina antes: o controlador ainda escreveria no log deste teste.
-    if (!QTest::qWaitFor([this] { return m_janela->isEnabled(); }, 20000))
-        qWarning("consulta sem fim ao fechar a janela de teste");
-    listaDeResultados = nullptr;
-    janelaPrincipal = nullptr;
-    m_lista.reset();
-    m_janela.reset();
-    QDir::setCurrent(m_diretorioAnterior);
+    m_janelas = std::make_unique<JanelasDoZunda>(dir.path());
+    QVERIFY(m_janelas->exposta());
 }
 
 void JanelaEmTeste::clica(const QString &botao)
@@ -78,7 +55,7 @@ IC_param JanelaEmTeste::esperaFim(QSignalSpy &pedidos)
 {
     if (pedidos.isEmpty())
         return IC_param();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(m_janela->isEnabled(), 20000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(janela()->isEnabled(), 20000); }();
     return pedidos.first().first().value<IC_param>();
 }
 

@@ -3,6 +3,7 @@
 
 #include "BibliotecaDeTeste.h"
 #include "Configuracao.h"
+#include "JanelasDoZunda.h"
 #include "LogDeTeste.h"
 #include "TelaGravada.h"
 #include "TiposDeConsulta.h"
@@ -25,7 +26,6 @@ class JanelaEmTeste
 public:
     // O preparo escreve no ini antes de a janela existir (as telas o leem na construção).
     explicit JanelaEmTeste(const std::function<void(Configuracao &)> &preparaIni = {});
-    ~JanelaEmTeste();
 
     template <typename Widget = QWidget>
     Widget *widget(const QString &nome) const
@@ -41,8 +41,8 @@ public:
         return janela()->findChild<View *>();
     }
 
-    mainWindow2 *janela() const { return m_janela.get(); }
-    ListaInWindow *lista() const { return m_lista.get(); }
+    mainWindow2 *janela() const { return m_janelas->janela(); }
+    ListaInWindow *lista() const { return m_janelas->lista(); }
 
     void clica(const QString &botao);
     void digita(const QString &campo, const QString &texto);
@@ -70,9 +70,7 @@ public:
     TelaGravada tela;
 
 private:
-    QString m_diretorioAnterior;
-    std::unique_ptr<mainWindow2> m_janela;
-    std::unique_ptr<ListaInWindow> m_lista;
+    std::unique_ptr<JanelasDoZunda> m_janelas;
 };
 
 // Apaga o que a tela guardou nas configurações do usuário.
