@@ -6,7 +6,8 @@
 struct ParametrosDoEquipamento;
 
 // Configurações do emulador: "CodigoDeEmergencia" (padrão: nenhum, e a troca por emergência é
-// recusada) e "NumeroDeSerie" (padrão 900000001, usado só quando o equipamento nasce).
+// recusada), "NumeroDeSerie" (padrão 900000001, usado só quando o equipamento nasce) e
+// "PausaMaximaNaMensagemMs" (padrão 3000: silêncio no meio de uma mensagem que a descarta).
 class ConfiguracaoDoEmulador
 {
 public:

@@ -14,6 +14,7 @@ struct ParametrosDoEquipamento
     QString codigoDeEmergencia;         // vazio: a troca pelo código de emergência é sempre recusada
     QString numeroDeSerie = QStringLiteral("900000001");  // vale para um equipamento novo
     std::function<QDateTime()> relogio; // nulo: a hora do sistema
+    int pausaMaximaNaMensagemMs = 3000; // silêncio no meio de uma mensagem que a descarta
 };
 
 #endif
