@@ -4,6 +4,8 @@
 #include "MedidasDoProcesso.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -85,4 +87,46 @@ void TesteConexoesDaPonte::milConexoesOciosas()
     const qint64 sessao = 4242;
     QCOMPARE(QByteArray(ConsultarSAT(int(sessao))), EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||");
     QTRY_VERIFY_WITH_TIMEOUT(descritoresAbertos(pid) <= descritoresNoInicio, 5000);
+}
+
+// No limite de descritores do processo o accept falha, e o servidor de sockets pode parar de
+// aceitar de vez. A ponte tenta de novo depois de uma pausa: com descritores de volta, atende.
+void TesteConexoesDaPonte::semDescritorLivreVoltaAAceitar()
+{
+    const qint64 pid = m_servico->pid();
+    const auto limiteDeDescritores = [pid](const QString &limite) {
+        return QProcess::execute(QStringLiteral("prlimit"),
+                                 {QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--nofile=") + limite})
+               == 0;
+    };
+    const auto emUso = [pid](int descritor) {
+        return QFileInfo::exists(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(descritor));
+    };
+    QProcess consulta;
+    consulta.start(QStringLiteral("prlimit"), {QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--nofile"),
+                                               QStringLiteral("--raw"), QStringLiteral("--noheadings"),
+                                               QStringLiteral("--output=SOFT")});
+    QVERIFY(consulta.waitForFinished());
+    const QString limiteOriginal = QString::fromLatin1(consulta.readAllStandardOutput()).trimmed();
+    QVERIFY2(!limiteOriginal.isEmpty(), qPrintable(consulta.readAllStandardError()));
+    // O limite vale para o número do descritor: cabem só mais dois, e os seguintes ficam na fila.
+    int livre = 0;
+    while (emUso(livre))
+        ++livre;
+    QVERIFY(limiteDeDescritores(QStringLiteral("%1:").arg(livre + 2)));
+
+    std::vector<std::unique_ptr<QTcpSocket>> conexoes;
+    for (int i = 0; i < 10; ++i) {
+        conexoes.push_back(std::make_unique<QTcpSocket>());
+        conexoes.back()->connectToHost(QHostAddress::LocalHost, m_servico->porta());
+        conexoes.back()->waitForConnected(5000);
+    }
+    // Os dois últimos números tomados: o accept seguinte, logo atrás, falhou.
+    QTRY_VERIFY_WITH_TIMEOUT(emUso(livre) && emUso(livre + 1), 10000);
+    conexoes.clear();
+    QVERIFY(limiteDeDescritores(limiteOriginal + QLatin1Char(':')));
+
+    const qint64 sessao = 4343;
+    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(ConsultarSAT(int(sessao))),
+                              EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||", 20000);
 }

@@ -19,6 +19,7 @@ private slots:
     void cleanupTestCase();
 
     void milConexoesOciosas();
+    void semDescritorLivreVoltaAAceitar();
 
 private:
     std::unique_ptr<EquipamentoNoTerminal> m_equipamento;
