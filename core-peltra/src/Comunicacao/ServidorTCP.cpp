@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 
@@ -22,6 +23,8 @@ constexpr int segundosSemAtividadePadrao = 60;
 // Sem descritor livre, o accept falha e o QTcpServer para de aceitar de vez; a pausa dá tempo de
 // conexões terminarem antes de tentar de novo.
 constexpr int pausaDepoisDeFalhaNoAceiteMs = 1000;
+// A varredura das conexões sem atividade roda a cada quarto do limite, e ao menos a cada 15 s.
+constexpr qint64 maiorIntervaloDaVarreduraMs = 15000;
 
 int parametroPositivo(const QString &chave, int padrao)
 {
@@ -83,7 +86,7 @@ void ServidorTCP::slot_inicializa(quint16 porta)
             });
             m_varredura = new QTimer(this);
             connect(m_varredura, &QTimer::timeout, this, &ServidorTCP::encerraOciosas);
-            m_varredura->start(int(m_limiteSemAtividadeMs / 4));
+            m_varredura->start(int(std::min(m_limiteSemAtividadeMs / 4, maiorIntervaloDaVarreduraMs)));
         }
         if (m_servidor->isListening()) {
             loga(3, QStringLiteral("inicia(): Já estava em listen()"));
