@@ -17,6 +17,7 @@ constexpr int campoMemoriaUsada = 17;
 constexpr int campoDataHoraAtual = 18;
 constexpr int campoListaInicial = 22;
 constexpr int campoUltimaTransmissao = 24;
+constexpr int campoUltimaComunicacao = 25;
 constexpr int campoVencimento = 27;
 constexpr int campoEstadoDeOperacao = 28;
 constexpr int campoPendentesDoMfe = 58;
@@ -89,7 +90,11 @@ ResultadoDoComando VerificacaoDeSaude::avalia(const QString &resposta, const QSt
             acusa(Critico, QStringLiteral("equipamento bloqueado: %1")
                                .arg(valorInterpretado(tabela, rotuloDoEstadoDeOperacao)));
         confereCertificado(estado.campo(campoVencimento), agora);
-        confereTransmissao(estado.campo(campoUltimaTransmissao), agora);
+        // Antes da primeira venda não há transmissão de CF-e: vale a última comunicação com a Sefaz.
+        const QString transmissao = dataHora(estado.campo(campoUltimaTransmissao)).isValid()
+                                        ? estado.campo(campoUltimaTransmissao)
+                                        : estado.campo(campoUltimaComunicacao);
+        confereTransmissao(transmissao, agora);
         conferePendentes(resposta.split(QLatin1Char('|')));
         confereMemoria(estado.campo(campoMemoriaTotal), estado.campo(campoMemoriaUsada));
     }
@@ -130,7 +135,7 @@ void VerificacaoDeSaude::confereTransmissao(const QString &ultima, const QDateTi
 {
     const QDateTime quando = dataHora(ultima);
     if (!quando.isValid()) {
-        acusa(Aviso, QStringLiteral("nenhuma transmissão à Sefaz registrada"));
+        acusa(Aviso, QStringLiteral("nenhuma comunicação com a Sefaz registrada"));
         return;
     }
     const qint64 horas = std::max<qint64>(quando.secsTo(agora) / 3600, 0);

@@ -1,0 +1,24 @@
+#ifndef EXECUCAODOCLI_H
+#define EXECUCAODOCLI_H
+
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Uma execução do zunda-cli de <build>/bin como processo: a saída, os textos e, com --json, o objeto.
+struct ExecucaoDoCli
+{
+    int saida = -1;
+    QString padrao;
+    QString erro;
+
+    static ExecucaoDoCli roda(const QStringList &argumentos, const QByteArray &entrada = QByteArray(),
+                              const QProcessEnvironment &ambiente = QProcessEnvironment::systemEnvironment());
+
+    QJsonObject json() const;
+    // O valor de "a.b.c" no objeto JSON, como texto (números em decimal).
+    QString valorJson(const QString &caminho) const;
+};
+
+#endif
