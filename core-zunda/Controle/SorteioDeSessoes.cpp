@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace {
 
@@ -60,14 +59,15 @@ QList<int> SorteioDeSessoes::leUsados() const
     return usados;
 }
 
+// Regravado sob a trava, sem sincronizar com o disco: um arquivo perdido numa queda só esquece números.
 void SorteioDeSessoes::gravaUsados(const QList<int> &usados) const
 {
-    QSaveFile arquivo(m_arquivo);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
+    QByteArray conteudo;
     for (int numero : usados)
-        arquivo.write(QByteArray::number(numero) + '\n');
-    arquivo.commit();
+        conteudo += QByteArray::number(numero) + '\n';
+    QFile arquivo(m_arquivo);
+    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        arquivo.write(conteudo);
 }
 
 int SorteioDeSessoes::sorteiaFora(const QList<int> &usados)

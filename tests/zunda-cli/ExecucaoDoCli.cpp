@@ -12,12 +12,11 @@ constexpr int prazoMs = 60000;
 
 } // namespace
 
-ExecucaoDoCli ExecucaoDoCli::roda(const QStringList &argumentos, const QByteArray &entrada,
-                                  const QProcessEnvironment &ambiente)
+ExecucaoDoCli ExecucaoDoCli::roda(const QStringList &argumentos, const QByteArray &entrada, const QString &programa)
 {
     QProcess processo;
-    processo.setProcessEnvironment(ambiente);
-    processo.start(ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli")), argumentos);
+    processo.start(programa.isEmpty() ? ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli")) : programa,
+                   argumentos);
     ExecucaoDoCli execucao;
     if (!processo.waitForStarted(prazoMs))
         return execucao;

@@ -13,8 +13,9 @@ struct ExecucaoDoCli
     QString padrao;
     QString erro;
 
+    // `programa` vazio: o zunda-cli de <build>/bin.
     static ExecucaoDoCli roda(const QStringList &argumentos, const QByteArray &entrada = QByteArray(),
-                              const QProcessEnvironment &ambiente = QProcessEnvironment::systemEnvironment());
+                              const QString &programa = QString());
 
     QJsonObject json() const;
     // O valor de "a.b.c" no objeto JSON, como texto (números em decimal).

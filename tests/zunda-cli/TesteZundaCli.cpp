@@ -2,6 +2,7 @@
 
 #include "DadosDeTeste.h"
 #include "ExecucaoDoCli.h"
+#include "ProcessoDoProjeto.h"
 #include "VendaDeTeste.h"
 
 #include <QDir>
@@ -246,6 +247,18 @@ void TesteZundaCli::comandos()
         const ExecucaoDoCli execucao = roda(linhaDeComando, entrada);
         QVERIFY2(execucao.padrao.isEmpty() && execucao.erro.count(QLatin1Char('\n')) == 1, qPrintable(execucao.erro));
     }
+}
+
+// Longe do diretório da biblioteca do driver, a execução acaba com o motivo e a saída 3.
+void TesteZundaCli::semBibliotecaDoDriver()
+{
+    const QString copia = arquivo(QStringLiteral("sem-driver/zunda-cli"));
+    QDir().mkpath(arquivo(QStringLiteral("sem-driver")));
+    QVERIFY(QFile::copy(ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli")), copia));
+    const ExecucaoDoCli execucao = ExecucaoDoCli::roda(argumentosDe({"consultar"}), QByteArray(), copia);
+    QCOMPARE(execucao.saida, 3);
+    QVERIFY2(execucao.erro.startsWith(QStringLiteral("zunda-cli: biblioteca do driver não carregada: ")),
+             qPrintable(execucao.erro));
 }
 
 // Muda o vencimento do certificado no arquivo de estado, com o emulador parado.

@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void comandos_data();
     void comandos();
+    void semBibliotecaDoDriver();
     void verificarDeOkACritico();
     void nenhumCodigoNoLog();
 

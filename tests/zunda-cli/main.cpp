@@ -1,6 +1,7 @@
 #include "AmbienteDeTeste.h"
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
+#include "TesteVerificacaoDeSaude.h"
 #include "TesteZundaCli.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     LogDeTeste log;
     // Um pedido que a cadeia perde termina logo; o zunda-cli herda o mesmo tempo limite.
     qputenv("SAT_TIMEOUT_MS", "10000");
+    TesteVerificacaoDeSaude saude;
     TesteZundaCli cli;
-    return executaTestes(argc, argv, {&cli});
+    return executaTestes(argc, argv, {&saude, &cli});
 }
