@@ -81,6 +81,16 @@ bool ComandosDeCadastro::leAssinatura(const ExecucaoDoSubcomando &execucao, QStr
     return true;
 }
 
+IC_param ComandosDeCadastro::pedidoDaVinculacao(const ExecucaoDoSubcomando &execucao, const QString &estabelecimento,
+                                                const QString &softwareHouse, const QString &assinatura)
+{
+    IC_param pedido = execucao.pedidoComCodigo();
+    pedido.insert(QStringLiteral("CNPJ"), estabelecimento);
+    pedido.insert(QStringLiteral("cnpjDes"), softwareHouse);
+    pedido.insert(QStringLiteral("assinaturaAC"), assinatura);
+    return pedido;
+}
+
 ResultadoDoComando ComandosDeCadastro::ativar(ExecucaoDoSubcomando &execucao)
 {
     const QString cnpj = execucao.valor(opcaoCnpj);
@@ -92,9 +102,7 @@ ResultadoDoComando ComandosDeCadastro::ativar(ExecucaoDoSubcomando &execucao)
     QString erro;
     if (execucao.tem(QStringLiteral("certificado")) && !execucao.inteiro(QStringLiteral("certificado"), 1, 3, &tipo, &erro))
         return ResultadoDoComando::deUso(erro);
-    IC_param pedido;
-    pedido.insert(QStringLiteral("codigo"), execucao.codigo());
-    pedido.insert(QStringLiteral("confCod"), execucao.codigo());
+    IC_param pedido = execucao.pedidoComCodigo();
     pedido.insert(QStringLiteral("CNPJ"), cnpj);
     pedido.insert(QStringLiteral("estado"), QString::number(execucao.uf()));
     pedido.insert(QStringLiteral("tipoCertif"), QString::number(tipo));
@@ -106,13 +114,9 @@ ResultadoDoComando ComandosDeCadastro::vincular(ExecucaoDoSubcomando &execucao)
     QString estabelecimento, softwareHouse, assinatura, erro;
     if (!leCnpjs(execucao, &estabelecimento, &softwareHouse, &erro) || !leAssinatura(execucao, &assinatura, &erro))
         return ResultadoDoComando::deUso(erro);
-    IC_param pedido;
-    pedido.insert(QStringLiteral("codigo"), execucao.codigo());
-    pedido.insert(QStringLiteral("confCod"), execucao.codigo());
-    pedido.insert(QStringLiteral("CNPJ"), estabelecimento);
-    pedido.insert(QStringLiteral("cnpjDes"), softwareHouse);
-    pedido.insert(QStringLiteral("assinaturaAC"), assinatura);
-    return PedidoAoControle(new ControleVinculacao).responde(pedido, RespostaDoEquipamento::camposComRejeicao(), 4);
+    return PedidoAoControle(new ControleVinculacao)
+        .responde(pedidoDaVinculacao(execucao, estabelecimento, softwareHouse, assinatura),
+                  RespostaDoEquipamento::camposComRejeicao(), 4);
 }
 
 ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execucao)

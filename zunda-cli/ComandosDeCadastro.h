@@ -1,6 +1,8 @@
 #ifndef COMANDOSDECADASTRO_H
 #define COMANDOSDECADASTRO_H
 
+#include "TiposDeConsulta.h"
+
 #include <QString>
 
 class ExecucaoDoSubcomando;
@@ -20,6 +22,8 @@ public:
     static bool leCnpjs(const ExecucaoDoSubcomando &execucao, QString *estabelecimento, QString *softwareHouse,
                         QString *erro);
     static bool leAssinatura(const ExecucaoDoSubcomando &execucao, QString *assinatura, QString *erro);
+    static IC_param pedidoDaVinculacao(const ExecucaoDoSubcomando &execucao, const QString &estabelecimento,
+                                       const QString &softwareHouse, const QString &assinatura);
 };
 
 #endif

@@ -107,13 +107,8 @@ ResultadoDoComando ComandosDeVenda::testeFimAFim(ExecucaoDoSubcomando &execucao)
         && (!ComandosDeCadastro::leAssinatura(execucao, &assinatura, &erro)
             || !ComandosDeCadastro::leCnpjs(execucao, &estabelecimento, &softwareHouse, &erro)))
         return ResultadoDoComando::deUso(erro);
-    IC_param pedido;
-    pedido.insert(QStringLiteral("codigo"), execucao.codigo());
-    pedido.insert(QStringLiteral("confCod"), execucao.codigo());
+    IC_param pedido = ComandosDeCadastro::pedidoDaVinculacao(execucao, estabelecimento, softwareHouse, assinatura);
     pedido.insert(QStringLiteral("conteudoFimAFim"), QString::fromUtf8(venda));
-    pedido.insert(QStringLiteral("CNPJ"), estabelecimento);
-    pedido.insert(QStringLiteral("cnpjDes"), softwareHouse);
-    pedido.insert(QStringLiteral("assinaturaAC"), assinatura);
     return PedidoAoControle(new ControleFimAFim).responde(pedido, RespostaDoEquipamento::camposDoFimAFim(), 3);
 }
 

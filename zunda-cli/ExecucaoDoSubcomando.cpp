@@ -46,16 +46,20 @@ IConfiguracao *ExecucaoDoSubcomando::ini() const
     return Inicializador::instancia().configuracao();
 }
 
-IC_param ExecucaoDoSubcomando::pedidoDeFuncao(const QString &funcao, bool comCodigo) const
+IC_param ExecucaoDoSubcomando::pedidoComCodigo() const
 {
     IC_param pedido;
+    pedido.insert(QStringLiteral("codigo"), m_codigo);
+    pedido.insert(QStringLiteral("confCod"), m_codigo);
+    return pedido;
+}
+
+IC_param ExecucaoDoSubcomando::pedidoDeFuncao(const QString &funcao, bool comCodigo) const
+{
+    IC_param pedido = comCodigo ? pedidoComCodigo() : IC_param();
     pedido.insert(QStringLiteral("funcao"), funcao);
     pedido.insert(QStringLiteral("estado"), QString::number(m_uf));
     pedido.insert(QStringLiteral("decodBase64"), QStringLiteral("sim"));
-    if (comCodigo) {
-        pedido.insert(QStringLiteral("codigo"), m_codigo);
-        pedido.insert(QStringLiteral("confCod"), m_codigo);
-    }
     return pedido;
 }
 

@@ -36,6 +36,8 @@ public:
 
     IConfiguracao *ini() const;
 
+    // Pedido com o código de ativação e a confirmação (o mesmo texto: ninguém o digita duas vezes aqui).
+    IC_param pedidoComCodigo() const;
     // Pedido às funções do equipamento, como a tela de funções o monta; com o código quando a
     // função o usa.
     IC_param pedidoDeFuncao(const QString &funcao, bool comCodigo = true) const;
