@@ -4,6 +4,7 @@
 #include "ContextoSefaz.h"
 #include "ControleFuncoes.h"
 #include "ExecucaoDoSubcomando.h"
+#include "InterpretadorDeEstado.h"
 #include "PedidoAoControle.h"
 #include "RespostaDoEquipamento.h"
 #include "TabelaDeTexto.h"
@@ -52,7 +53,9 @@ ResultadoDoComando ComandosDeConsulta::status(ExecucaoDoSubcomando &execucao)
         resultado.linhas << QString() << resumo.split(QLatin1Char('\n'));
         resultado.json.insert(QStringLiteral("resumo"), QJsonArray::fromStringList(resumo.split(QLatin1Char('\n'))));
     }
-    acrescentaTabela(&resultado, fim.value(tabela).toString());
+    // A tabela é refeita da resposta com as senhas de rede escondidas.
+    const RespostaDoEquipamento resposta(fim.value(QStringLiteral("valoresRetornados")).toString(), {});
+    acrescentaTabela(&resultado, InterpretadorDeEstado::interpretaEstado(resposta.texto()));
     return resultado;
 }
 

@@ -2,6 +2,8 @@
 
 #include "IControl.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Códigos de sucesso terminam em 000; a ativação com certificado ICP-Brasil responde 04006.
@@ -58,11 +60,18 @@ QStringList RespostaDoEquipamento::camposDaAtivacao()
 }
 
 RespostaDoEquipamento::RespostaDoEquipamento(const QString &texto, const QStringList &nomes, int campoDaMensagem)
-    : m_texto(texto)
-    , m_campos(texto.split(QLatin1Char('|')))
+    : m_texto(escondeSenhas(texto))
+    , m_campos(m_texto.split(QLatin1Char('|')))
     , m_nomes(nomes)
     , m_campoDaMensagem(campoDaMensagem)
 {
+}
+
+QString RespostaDoEquipamento::escondeSenhas(const QString &texto)
+{
+    static const QRegularExpression senha(QStringLiteral("<(codigo|senha|proxy_senha)>[^<]+</\\1>"));
+    QString escondido = texto;
+    return escondido.replace(senha, QStringLiteral("<\\1>********</\\1>"));
 }
 
 QString RespostaDoEquipamento::campo(int n) const

@@ -22,6 +22,8 @@ public:
 
     RespostaDoEquipamento(const QString &texto, const QStringList &nomes, int campoDaMensagem = 3);
 
+    // A resposta com as senhas dos documentos de rede (Wi-Fi, modem, proxy) escondidas: é o que
+    // vai para a saída.
     QString texto() const { return m_texto; }
     // Campo n, contado de 1; vazio quando a resposta tem menos campos.
     QString campo(int n) const;
@@ -36,6 +38,7 @@ public:
 
 private:
     bool semBiblioteca() const;
+    static QString escondeSenhas(const QString &texto);
 
     QString m_texto;
     QStringList m_campos;

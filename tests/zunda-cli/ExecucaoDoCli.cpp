@@ -12,9 +12,12 @@ constexpr int prazoMs = 60000;
 
 } // namespace
 
-ExecucaoDoCli ExecucaoDoCli::roda(const QStringList &argumentos, const QByteArray &entrada, const QString &programa)
+ExecucaoDoCli ExecucaoDoCli::roda(const QStringList &argumentos, const QByteArray &entrada, const QString &programa,
+                                  const QString &erroPara)
 {
     QProcess processo;
+    if (!erroPara.isEmpty())
+        processo.setStandardErrorFile(erroPara, QIODevice::Append);
     processo.start(programa.isEmpty() ? ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli")) : programa,
                    argumentos);
     ExecucaoDoCli execucao;

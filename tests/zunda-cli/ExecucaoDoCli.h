@@ -13,9 +13,10 @@ struct ExecucaoDoCli
     QString padrao;
     QString erro;
 
-    // `programa` vazio: o zunda-cli de <build>/bin.
+    // `programa` vazio: o zunda-cli de <build>/bin. Com `erroPara`, a saída de erro vai para esse
+    // arquivo (um terminal, por exemplo) em vez de ser lida.
     static ExecucaoDoCli roda(const QStringList &argumentos, const QByteArray &entrada = QByteArray(),
-                              const QString &programa = QString());
+                              const QString &programa = QString(), const QString &erroPara = QString());
 
     QJsonObject json() const;
     // O valor de "a.b.c" no objeto JSON, como texto (números em decimal).

@@ -3,6 +3,7 @@
 #include "DadosDeTeste.h"
 #include "ExecucaoDoCli.h"
 #include "ProcessoDoProjeto.h"
+#include "PseudoTerminal.h"
 #include "VendaDeTeste.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@ namespace {
 const QByteArray codigoDeFabrica = "00000000";
 const QByteArray codigoNovo = "NovoSegredo22";
 const QByteArray codigoDoMfe = "SegredoDoMfe7";
+// A senha da rede sem fio volta nos documentos de rede do estado do MF-e.
+const QByteArray senhaDoWifi = "SenhaDoWifi9";
 
 // Um certificado em PEM: base64 de uma estrutura DER (uma SEQUENCE com um inteiro).
 QByteArray certificado()
@@ -51,7 +54,7 @@ void TesteZundaCli::initTestCase()
     escreve(QStringLiteral("rede.xml"), redeCabeada());
     escreve(QStringLiteral("rede-mfe.xml"),
             redeCabeada() + "<config><tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy>"
-                            "<SSID>LOJA</SSID><seg>WPA2</seg></config>\n");
+                            "<SSID>LOJA</SSID><codigo>" + senhaDoWifi + "</codigo><seg>WPA2</seg></config>\n");
     escreve(QStringLiteral("certificado.pem"), certificado());
     QDir().mkpath(arquivo(QStringLiteral("cfe")));
 }
@@ -95,7 +98,7 @@ ExecucaoDoCli TesteZundaCli::roda(const QStringList &argumentos, const QByteArra
             if (argumento.contains(codigo))
                 qFatal("um código de ativação iria na linha de comando: %s", qPrintable(argumento));
     const ExecucaoDoCli execucao = ExecucaoDoCli::roda(argumentos, entrada);
-    for (const QString &codigo : qAsConst(m_codigos))
+    for (const QString &codigo : m_codigos + QStringList{QString::fromLatin1(senhaDoWifi)})
         if (execucao.padrao.contains(codigo) || execucao.erro.contains(codigo))
             qFatal("o código de ativação apareceu na saída de: %s", qPrintable(argumentos.join(' ')));
     return execucao;
@@ -106,7 +109,14 @@ bool TesteZundaCli::usaModo(CadeiaEmTeste::Modo modo)
     if (modo == m_modo)
         return true;
     m_modo = modo;
-    return m_cadeia.reiniciaEmulador(modo) && m_cadeia.esperaAtender();
+    return m_cadeia.reiniciaEmulador(modo) && esperaCadeiaLivre();
+}
+
+// Com a máquina carregada, uma sondagem que passou do tempo ainda pode ter a resposta a caminho,
+// e o serviço a entregaria ao próximo processo que falar: a segunda sondagem a recolhe antes dele.
+bool TesteZundaCli::esperaCadeiaLivre()
+{
+    return m_cadeia.esperaAtender() && m_cadeia.esperaAtender();
 }
 
 void TesteZundaCli::comandos_data()
@@ -204,6 +214,8 @@ void TesteZundaCli::comandos_data()
     QTest::newRow("MF-e rede demais") << mfe << QStringList{"rede", "configurar", "@rede-mfe.xml", "--uf", "35"}
                                                      + comCodigo
                                       << nada << 2 << "" << "resultado=uso";
+    QTest::newRow("MF-e status, senha da rede escondida") << mfe << QStringList{"status"} + doMfe << nada << 0
+                                                         << "********" << "";
     QTest::newRow("MF-e reiniciar") << mfe << QStringList{"reiniciar"} + doMfe << nada << 0 << "20000" << "";
     QTest::newRow("MF-e verificar") << mfe << QStringList{"verificar"} + doMfe << nada << 0 << "ZUNDA OK"
                                     << "resultado=OK";
@@ -222,7 +234,7 @@ void TesteZundaCli::comandos()
     const QStringList linhaDeComando = argumentosDe(argumentos);
     if (!linha.isEmpty()) {
         const ExecucaoDoCli execucao = roda(linhaDeComando, entrada);
-        QVERIFY2(execucao.saida == saida, qPrintable(execucao.padrao + execucao.erro));
+        QVERIFY2(execucao.saida == saida, qPrintable(execucao.padrao + execucao.erro + m_cadeia.diagnostico()));
         QVERIFY2(execucao.padrao.contains(linha), qPrintable(execucao.padrao));
         // Aceito: nada na saída de erro (sem terminal, nem a linha de andamento).
         if (saida == 0)
@@ -235,7 +247,7 @@ void TesteZundaCli::comandos()
     }
     if (!json.isEmpty()) {
         const ExecucaoDoCli execucao = roda(linhaDeComando + QStringList{"--json"}, entrada);
-        QCOMPARE(execucao.saida, saida);
+        QVERIFY2(execucao.saida == saida, qPrintable(execucao.padrao + execucao.erro + m_cadeia.diagnostico()));
         QVERIFY2(!execucao.json().isEmpty() && execucao.padrao.count(QLatin1Char('\n')) == 1,
                  qPrintable(execucao.padrao + execucao.erro));
         const QString caminho = json.section(QLatin1Char('='), 0, 0);
@@ -247,6 +259,20 @@ void TesteZundaCli::comandos()
         const ExecucaoDoCli execucao = roda(linhaDeComando, entrada);
         QVERIFY2(execucao.padrao.isEmpty() && execucao.erro.count(QLatin1Char('\n')) == 1, qPrintable(execucao.erro));
     }
+}
+
+// Num terminal, a extração do log mostra o andamento na saída de erro e o apaga no fim.
+void TesteZundaCli::andamentoSoNumTerminal()
+{
+    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat));
+    PseudoTerminal terminal;
+    QVERIFY(terminal.aberto());
+    const ExecucaoDoCli execucao = ExecucaoDoCli::roda(argumentosDe({"log", "--codigo-arquivo", "@codigo"}), QByteArray(),
+                                                       QString(), terminal.caminhoEscravo());
+    QCOMPARE(execucao.saida, 0);
+    QVERIFY(execucao.padrao.contains(QStringLiteral("Data/Hora")));
+    const QByteArray noTerminal = terminal.leAte("\033[K", 10000);
+    QVERIFY2(noTerminal.contains("\rExtraindo o log do equipamento... 0 s"), noTerminal.constData());
 }
 
 // Longe do diretório da biblioteca do driver, a execução acaba com o motivo e a saída 3.
@@ -275,7 +301,7 @@ void TesteZundaCli::venceCertificadoEm(int dias)
     arquivo.write(QJsonDocument(estado).toJson());
     arquivo.close();
     QVERIFY(m_cadeia.iniciaEmulador(CadeiaEmTeste::Modo::Sat));
-    QVERIFY(m_cadeia.esperaAtender());
+    QVERIFY(esperaCadeiaLivre());
 }
 
 void TesteZundaCli::verificarDeOkACritico()

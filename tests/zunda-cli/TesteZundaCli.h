@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void comandos_data();
     void comandos();
+    void andamentoSoNumTerminal();
     void semBibliotecaDoDriver();
     void verificarDeOkACritico();
     void nenhumCodigoNoLog();
@@ -27,6 +28,7 @@ private:
     QStringList argumentosDe(const QStringList &modelo) const;
     ExecucaoDoCli roda(const QStringList &argumentos, const QByteArray &entrada = QByteArray());
     bool usaModo(CadeiaEmTeste::Modo modo);
+    bool esperaCadeiaLivre();
     void escreve(const QString &nome, const QByteArray &conteudo, bool soDoDono = false) const;
     QString arquivo(const QString &nome) const;
     void venceCertificadoEm(int dias);
