@@ -174,6 +174,8 @@ void TesteZundaCli::comandos_data()
                             << 0 << "Chave: CFe35" << "";
     QTest::newRow("cancelar a última") << sat << QStringList{"cancelar", "--destino", "@cfe"} + comCodigo << nada << 0
                                        << "" << "codigoRetorno=07000";
+    QTest::newRow("cancelamento sem chave") << sat << QStringList{"cancelar", "@venda.xml"} + comCodigo << nada << 2
+                                            << "" << "erro=" + arquivo("venda.xml") + " não traz infCFe com chCanc válido";
     QTest::newRow("sessão passada") << sat << QStringList{"sessao", "@ultimaSessao"} + comCodigo << nada << 0
                                     << "07000" << "";
     QTest::newRow("sessão que não existe") << sat << QStringList{"sessao", "1"} + comCodigo << nada << 1
@@ -273,6 +275,19 @@ void TesteZundaCli::andamentoSoNumTerminal()
     QVERIFY(execucao.padrao.contains(QStringLiteral("Data/Hora")));
     const QByteArray noTerminal = terminal.leAte("\033[K", 10000);
     QVERIFY2(noTerminal.contains("\rExtraindo o log do equipamento... 0 s"), noTerminal.constData());
+}
+
+// ZUNDA_CODIGO vale antes do código guardado (aqui, o do MF-e, que o SAT recusa).
+void TesteZundaCli::codigoDoAmbiente()
+{
+    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat));
+    const QStringList status = argumentosDe({"status"});
+    QCOMPARE(roda(status).saida, 1);
+    qputenv("ZUNDA_CODIGO", codigo().toUtf8());
+    const ExecucaoDoCli execucao = roda(status);
+    qunsetenv("ZUNDA_CODIGO");
+    QCOMPARE(execucao.saida, 0);
+    QVERIFY(execucao.padrao.contains(QStringLiteral("NSERIE: ") + numeroDeSerie()));
 }
 
 // Longe do diretório da biblioteca do driver, a execução acaba com o motivo e a saída 3.

@@ -20,6 +20,7 @@ private slots:
     void comandos_data();
     void comandos();
     void andamentoSoNumTerminal();
+    void codigoDoAmbiente();
     void semBibliotecaDoDriver();
     void verificarDeOkACritico();
     void nenhumCodigoNoLog();
