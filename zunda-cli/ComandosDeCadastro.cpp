@@ -126,6 +126,7 @@ ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execuc
                         ? execucao.caminho(execucao.valor(QStringLiteral("novo-codigo-arquivo")))
                         : QString();
     fonte.entradaPadrao = execucao.tem(QStringLiteral("novo-codigo-stdin"));
+    fonte.pedido = QStringLiteral("Novo código");
     fonte.variavel = QStringLiteral("ZUNDA_NOVO_CODIGO");
     QString novo, erro;
     if (!fonte.le(&novo, &erro))
@@ -133,6 +134,10 @@ ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execuc
     if (novo.isEmpty())
         return ResultadoDoComando::deUso(QStringLiteral(
             "falta o novo código: --novo-codigo-arquivo ARQUIVO, --novo-codigo-stdin ou ZUNDA_NOVO_CODIGO"));
+    // Digitado sem eco, o novo código é pedido duas vezes: um erro de digitação trancaria o equipamento.
+    if (fonte.entradaPadrao && FonteDoCodigo::entradaEhTerminal()
+        && FonteDoCodigo::linhaDaEntrada(QStringLiteral("Confirme o novo código")).trimmed() != novo)
+        return ResultadoDoComando::deUso(QStringLiteral("o novo código e a confirmação diferem"));
     auto *controle = new ControleTrocaCod;
     if (!PedidoAoControle::codigoValido(controle, novo, &erro))
         return ResultadoDoComando::deUso(QStringLiteral("novo código: %1").arg(erro));

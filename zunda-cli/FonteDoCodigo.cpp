@@ -2,17 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
-
-namespace {
-
-QTextStream &entrada()
-{
-    static QTextStream leitor(stdin);
-    return leitor;
-}
-
-} // namespace
 
 bool FonteDoCodigo::le(QString *codigo, QString *erro) const
 {
@@ -20,7 +9,7 @@ bool FonteDoCodigo::le(QString *codigo, QString *erro) const
     if (!arquivo.isEmpty())
         return leArquivo(codigo, erro);
     if (entradaPadrao) {
-        *codigo = entrada().readLine().trimmed();
+        *codigo = linhaDaEntrada(pedido).trimmed();
         if (codigo->isEmpty()) {
             *erro = QStringLiteral("a entrada padrão não trouxe o código");
             return false;

@@ -169,6 +169,7 @@ int LinhaDeComando::executa(const QStringList &argumentos)
         FonteDoCodigo fonte;
         fonte.arquivo = linha.isSet(opcaoCodigoArquivo) ? execucao.caminho(linha.value(opcaoCodigoArquivo)) : QString();
         fonte.entradaPadrao = linha.isSet(opcaoCodigoEntrada);
+        fonte.pedido = QStringLiteral("Código de ativação");
         fonte.variavel = QStringLiteral("ZUNDA_CODIGO");
         QString codigo;
         if (!fonte.le(&codigo, &erro))
