@@ -10,6 +10,7 @@
 #include "TesteDriverSefaz.h"
 #include "TesteIView.h"
 #include "TesteInterpretadores.h"
+#include "TesteSorteioDeSessoes.h"
 
 #include <QCoreApplication>
 
@@ -27,5 +28,7 @@ int main(int argc, char *argv[])
     TesteControleRede rede;
     TesteControleFuncoes funcoes;
     TesteInterpretadores interpretadores;
-    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores});
+    TesteSorteioDeSessoes sorteio;
+    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores,
+                                      &sorteio});
 }
