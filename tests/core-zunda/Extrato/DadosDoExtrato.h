@@ -11,7 +11,7 @@ namespace DadosDoExtrato {
 
 inline QByteArray arquivo(const QString &nome)
 {
-    QFile arquivo(QStringLiteral(DIRETORIO_DOS_DADOS "/") + nome);
+    QFile arquivo(QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/") + nome);
     arquivo.open(QIODevice::ReadOnly);
     return arquivo.readAll();
 }

@@ -289,7 +289,7 @@ void TesteExtrato::programa_data()
     QTest::addColumn<QStringList>("argumentos");
     QTest::addColumn<int>("saida");
     QTest::addColumn<QString>("mensagem");
-    const QString venda = QStringLiteral(DIRETORIO_DOS_DADOS "/venda-008.xml");
+    const QString venda = QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/venda-008.xml");
     const QString pdf = m_dir.filePath(QStringLiteral("programa.pdf"));
     QTest::newRow("ajuda") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Uso: extrato-cfe");
     QTest::newRow("sem arquivo") << QStringList{QStringLiteral("--pdf"), pdf} << 2 << QStringLiteral("falta o arquivo");
@@ -302,7 +302,7 @@ void TesteExtrato::programa_data()
     QTest::newRow("arquivo inexistente") << QStringList{m_dir.filePath(QStringLiteral("nao-ha.xml")),
                                                         QStringLiteral("--pdf"), pdf}
                                          << 1 << QStringLiteral("não foi possível ler");
-    QTest::newRow("não é CF-e") << QStringList{QStringLiteral(DIRETORIO_DOS_DADOS "/../TesteExtrato.h"),
+    QTest::newRow("não é CF-e") << QStringList{QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/../TesteExtrato.h"),
                                                QStringLiteral("--pdf"), pdf}
                                 << 1 << QStringLiteral("não é XML");
     QTest::newRow("destino impossível") << QStringList{venda, QStringLiteral("--escpos"),
