@@ -36,7 +36,8 @@ CodigoDeBarras CodigoDeBarras::gera(Tipo tipo, const QByteArray &dados)
         return codigo;
     }
     simbolo->symbology = tipo == Tipo::Code128 ? BARCODE_CODE128 : BARCODE_QRCODE;
-    simbolo->input_mode = DATA_MODE;
+    // O conteúdo é curto e ASCII: a busca da codificação ótima custaria mais que o que economiza.
+    simbolo->input_mode = DATA_MODE | FAST_MODE;
     simbolo->show_hrt = 0;
     simbolo->output_options = BARCODE_NO_QUIET_ZONES;
     if (tipo == Tipo::QrCode)
