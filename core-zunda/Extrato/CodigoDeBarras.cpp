@@ -6,6 +6,8 @@
 
 namespace {
 
+// Níveis de correção de erro do QR code na numeração da libzint.
+constexpr int correcaoDeErroL = 1;
 constexpr int correcaoDeErroM = 2;
 
 struct ApagaSimbolo
@@ -17,18 +19,21 @@ struct ApagaSimbolo
 
 CodigoDeBarras CodigoDeBarras::code128(const QString &algarismos)
 {
-    return gera(Tipo::Code128, algarismos.toLatin1());
+    return gera(Tipo::Code128, algarismos.toLatin1(), 0);
 }
 
 CodigoDeBarras CodigoDeBarras::qrCode(const QByteArray &conteudo)
 {
-    return gera(Tipo::QrCode, conteudo);
+    const CodigoDeBarras comM = gera(Tipo::QrCode, conteudo, correcaoDeErroM);
+    // Um conteúdo longo demais para o nível M ainda pode caber no L.
+    return comM.valido() ? comM : gera(Tipo::QrCode, conteudo, correcaoDeErroL);
 }
 
-CodigoDeBarras CodigoDeBarras::gera(Tipo tipo, const QByteArray &dados)
+CodigoDeBarras CodigoDeBarras::gera(Tipo tipo, const QByteArray &dados, int correcao)
 {
     CodigoDeBarras codigo;
     codigo.m_tipo = tipo;
+    codigo.m_correcaoBaixa = correcao == correcaoDeErroL;
     codigo.m_dados = dados;
     std::unique_ptr<zint_symbol, ApagaSimbolo> simbolo(ZBarcode_Create());
     if (!simbolo) {
@@ -41,7 +46,7 @@ CodigoDeBarras CodigoDeBarras::gera(Tipo tipo, const QByteArray &dados)
     simbolo->show_hrt = 0;
     simbolo->output_options = BARCODE_NO_QUIET_ZONES;
     if (tipo == Tipo::QrCode)
-        simbolo->option_1 = correcaoDeErroM;
+        simbolo->option_1 = correcao;
     const int resultado = ZBarcode_Encode_and_Buffer_Vector(
         simbolo.get(), reinterpret_cast<const unsigned char *>(dados.constData()), dados.size(), 0);
     if (resultado >= ZINT_ERROR || !simbolo->vector || simbolo->vector->width <= 0 || simbolo->vector->height <= 0) {

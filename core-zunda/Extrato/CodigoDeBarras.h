@@ -14,7 +14,8 @@ class CodigoDeBarras
 public:
     enum class Tipo { Code128, QrCode };
 
-    // Code 128 de algarismos (subconjunto C); QR code com correção de erro M.
+    // Code 128 de algarismos (subconjunto C); QR code com correção de erro M, ou L quando o
+    // conteúdo não cabe no M.
     static CodigoDeBarras code128(const QString &algarismos);
     static CodigoDeBarras qrCode(const QByteArray &conteudo);
 
@@ -22,16 +23,18 @@ public:
     QByteArray dados() const { return m_dados; }
     bool valido() const { return m_erro.isEmpty(); }
     QString erro() const { return m_erro; }
+    bool correcaoBaixa() const { return m_correcaoBaixa; }
     int modulosNaLargura() const { return m_largura; }
     int modulosNaAltura() const { return m_altura; }
     const QVector<QRectF> &retangulos() const { return m_retangulos; }
 
 private:
-    static CodigoDeBarras gera(Tipo tipo, const QByteArray &dados);
+    static CodigoDeBarras gera(Tipo tipo, const QByteArray &dados, int correcao);
 
     Tipo m_tipo = Tipo::Code128;
     QByteArray m_dados;
     QString m_erro;
+    bool m_correcaoBaixa = false;
     int m_largura = 0;
     int m_altura = 0;
     QVector<QRectF> m_retangulos;

@@ -52,7 +52,7 @@ QByteArray EscPosDoExtrato::gera(const DiagramacaoDoExtrato &diagramacao, const 
             if (linha.codigo.tipo() == CodigoDeBarras::Tipo::Code128)
                 escPos.code128(linha.codigo.dados());
             else
-                escPos.qrCode(linha.codigo.dados());
+                escPos.qrCode(linha.codigo);
             bytes += comando({ESC, 'a', 0});
             break;
         }
@@ -95,13 +95,13 @@ void EscPosDoExtrato::code128(const QByteArray &algarismos)
     m_bytes += comando({GS, 'h', 80, GS, 'w', 2, GS, 'H', 0, GS, 'k', 73, dados.size()}) + dados + LF;
 }
 
-void EscPosDoExtrato::qrCode(const QByteArray &conteudo)
+void EscPosDoExtrato::qrCode(const CodigoDeBarras &codigo)
 {
     const int modulo = m_diagramacao.papel == DiagramacaoDoExtrato::Papel::Mm80 ? 5 : 4;
     m_bytes += funcaoDoQrCode('A', comando({'2', 0}));
     m_bytes += funcaoDoQrCode('C', comando({modulo}));
-    m_bytes += funcaoDoQrCode('E', comando({'1'}));
-    m_bytes += funcaoDoQrCode('P', QByteArray("0") + conteudo);
+    m_bytes += funcaoDoQrCode('E', comando({codigo.correcaoBaixa() ? '0' : '1'}));
+    m_bytes += funcaoDoQrCode('P', QByteArray("0") + codigo.dados());
     m_bytes += funcaoDoQrCode('Q', comando({'0'}));
     m_bytes += LF;
 }

@@ -20,7 +20,7 @@ private:
     void texto(const QString &texto, bool negrito, bool condensada);
     void fonte(bool negrito, bool condensada);
     void code128(const QByteArray &algarismos);
-    void qrCode(const QByteArray &conteudo);
+    void qrCode(const CodigoDeBarras &codigo);
 
     const DiagramacaoDoExtrato &m_diagramacao;
     const PaginaDeCodigo &m_pagina;

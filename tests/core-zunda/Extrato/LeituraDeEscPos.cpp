@@ -62,6 +62,8 @@ LeituraDeEscPos LeituraDeEscPos::de(const QByteArray &bytes)
                 const QByteArray parametros = bytes.mid(i + 5, n);
                 if (parametros.size() >= 3 && parametros.at(1) == 'P')
                     lido.qrCodes << parametros.mid(3);
+                if (parametros.size() == 3 && parametros.at(1) == 'E')
+                    lido.niveisDoQrCode << parametros.at(2);
                 i += 5 + n;
             } else
                 lido.erro = QStringLiteral("GS %1 desconhecido na posição %2").arg(comando).arg(i);

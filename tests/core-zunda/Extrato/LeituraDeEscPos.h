@@ -20,6 +20,7 @@ struct LeituraDeEscPos
     QVector<Linha> linhas;
     QVector<QByteArray> code128; // algarismos
     QVector<QByteArray> qrCodes;
+    QVector<char> niveisDoQrCode; // correção de erro de cada QR code: '0' L, '1' M, '2' Q, '3' H
     int paginaDeCodigo = -1;
     bool terminaComCorte = false;
     QString erro;

@@ -259,6 +259,26 @@ void TesteExtrato::vendaGrandeEEstranha()
     QVERIFY2(paginas.captured(1).toInt() > 10, qPrintable(paginas.captured(1)));
 }
 
+// Uma assinatura que não cabe no QR code de correção M sai no de correção L, também na térmica;
+// a que não cabe em nenhum deixa no extrato o aviso do código que faltou.
+void TesteExtrato::assinaturaLonga()
+{
+    const auto comAssinatura = [](int tamanho) {
+        return QString::fromUtf8(venda())
+            .replace(assinaturaDaVenda(), QString(tamanho, QLatin1Char('a')))
+            .toUtf8();
+    };
+    const LeituraDeEscPos cabeNoL =
+        LeituraDeEscPos::de(EscPosDoExtrato::gera(diagramacao(comAssinatura(2500), Papel::Mm80), PaginaDeCodigo()));
+    QCOMPARE(cabeNoL.qrCodes.size(), 1);
+    QVERIFY(cabeNoL.qrCodes.first().endsWith(QByteArray(2500, 'a')));
+    QVERIFY(cabeNoL.niveisDoQrCode == QVector<char>{'0'});
+
+    const DiagramacaoDoExtrato naoCabe = diagramacao(comAssinatura(5000), Papel::Mm80);
+    QVERIFY(textoSemEspacos(naoCabe).contains(QStringLiteral("[códigonãogerado:")));
+    QVERIFY(LeituraDeEscPos::de(EscPosDoExtrato::gera(naoCabe, PaginaDeCodigo())).qrCodes.isEmpty());
+}
+
 void TesteExtrato::valores_data()
 {
     QTest::addColumn<QString>("obtido");

@@ -17,6 +17,7 @@ private slots:
     void cfeRecusado();
     void cfeEmBase64();
     void vendaGrandeEEstranha();
+    void assinaturaLonga();
     void valores_data();
     void valores();
     void programa_data();
