@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <QTextStream>
 
+#include <exception>
+
 namespace {
 
 struct Pedido
@@ -105,7 +107,20 @@ QString ComandoExtrato::ajuda()
         "  --help               mostra esta ajuda\n");
 }
 
+// Nenhuma exceção sai do comando: vira mensagem e código de falha.
 int ComandoExtrato::executa(const QStringList &argumentos, QTextStream &saida, QTextStream &erros)
+{
+    try {
+        return gera(argumentos, saida, erros);
+    } catch (const std::exception &e) {
+        erros << QStringLiteral("extrato-cfe: falha inesperada: %1").arg(QString::fromLocal8Bit(e.what())) << Qt::endl;
+    } catch (...) {
+        erros << QStringLiteral("extrato-cfe: falha inesperada") << Qt::endl;
+    }
+    return Falha;
+}
+
+int ComandoExtrato::gera(const QStringList &argumentos, QTextStream &saida, QTextStream &erros)
 {
     const auto falha = [&erros](int codigo, const QString &texto) {
         erros << QStringLiteral("extrato-cfe: ") << texto << Qt::endl;

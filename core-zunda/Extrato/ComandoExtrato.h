@@ -16,6 +16,9 @@ public:
     // Os argumentos sem o nome do programa.
     static int executa(const QStringList &argumentos, QTextStream &saida, QTextStream &erros);
     static QString ajuda();
+
+private:
+    static int gera(const QStringList &argumentos, QTextStream &saida, QTextStream &erros);
 };
 
 #endif

@@ -327,7 +327,10 @@ void TesteExtrato::programa_data()
                                 << 1 << QStringLiteral("não é XML");
     QTest::newRow("destino impossível") << QStringList{venda, QStringLiteral("--escpos"),
                                                        m_dir.filePath(QStringLiteral("nao-ha/impressora"))}
-                                        << 1 << QStringLiteral("não foi possível gravar");
+                                        << 1 << QStringLiteral("não foi possível gravar em");
+    QTest::newRow("PDF impossível") << QStringList{venda, QStringLiteral("--pdf"),
+                                                   m_dir.filePath(QStringLiteral("nao-ha/extrato.pdf"))}
+                                    << 1 << QStringLiteral("não foi possível gravar o PDF");
 }
 
 void TesteExtrato::programa()
