@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QAction>
 #include <QtTest>
 
 namespace {
@@ -73,23 +74,44 @@ void TesteExtratoNaTela::previaLegivelPeloLeitor()
     std::unique_ptr<QPrintPreviewDialog> previa(PreviaDoExtrato::cria(nullptr, DadosDoExtrato::venda(), &erro));
     QVERIFY2(previa, qPrintable(erro));
     previa->setAttribute(Qt::WA_DeleteOnClose, false);
-    // Do tamanho de uma tela grande: as barras estreitas do Code 128 passam de dois pixels.
-    previa->resize(2600, 3700);
+    previa->resize(1000, 1300);
     previa->show();
     QVERIFY(QTest::qWaitForWindowExposed(previa.get()));
+    // A foto do guia, quando pedida, do tamanho de uma janela comum.
+    const QString capturas = qEnvironmentVariable("ZUNDA_CAPTURAS");
+    if (!capturas.isEmpty())
+        previa->grab().save(QDir(capturas).filePath(QStringLiteral("extrato.png")));
+    // Do tamanho de uma tela grande: as barras estreitas do Code 128 passam de dois pixels.
+    previa->resize(2600, 3700);
     auto *pagina = previa->findChild<QPrintPreviewWidget *>();
     QVERIFY(pagina);
     pagina->fitToWidth();
     QCOMPARE(previa->windowTitle(), QStringLiteral("Extrato No. 000042"));
 
+    // Na bobina estreita, escolhida na barra da prévia, a chave vai em dois códigos de 22 algarismos.
+    const QString chave = DadosDoExtrato::chaveDaVenda();
+    const QString qr = QStringLiteral("QR-Code:") + DadosDoExtrato::qrDaVenda();
+    const struct
+    {
+        const char *bobina;
+        QStringList codigos;
+    } larguras[] = {
+        {"bobina80", {QStringLiteral("CODE-128:") + chave, qr}},
+        {"bobina58", {QStringLiteral("CODE-128:") + chave.left(22), QStringLiteral("CODE-128:") + chave.mid(22), qr}},
+    };
     QTemporaryDir dir;
-    const QString imagem = dir.filePath(QStringLiteral("previa.png"));
-    QVERIFY(pagina->grab().save(imagem));
-    QStringList codigos = LeituraDeCodigos::daImagem(imagem, &erro);
-    QVERIFY2(erro.isEmpty(), qPrintable(erro));
-    codigos.sort();
-    QCOMPARE(codigos, (QStringList{QStringLiteral("CODE-128:") + DadosDoExtrato::chaveDaVenda(),
-                                   QStringLiteral("QR-Code:") + DadosDoExtrato::qrDaVenda()}));
+    for (const auto &largura : larguras) {
+        auto *acao = previa->findChild<QAction *>(QLatin1String(largura.bobina));
+        QVERIFY(acao);
+        acao->trigger();
+        QVERIFY(acao->isChecked());
+        const QString imagem = dir.filePath(QLatin1String(largura.bobina) + QStringLiteral(".png"));
+        QVERIFY(pagina->grab().save(imagem));
+        QStringList codigos = LeituraDeCodigos::daImagem(imagem, &erro);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        codigos.sort();
+        QCOMPARE(codigos, largura.codigos);
+    }
 }
 
 void TesteExtratoNaTela::verExtratoDepoisDaVenda()
