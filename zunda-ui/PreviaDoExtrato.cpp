@@ -20,6 +20,7 @@ const QString tituloDoAviso = QStringLiteral("Extrato do CF-e");
 
 void avisa(const QString &texto)
 {
+    qWarning("[PreviaDoExtrato] %s", qUtf8Printable(texto));
     ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, tituloDoAviso, texto);
 }
 
