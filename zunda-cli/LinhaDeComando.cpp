@@ -6,6 +6,7 @@
 #include "ExecucaoDoSubcomando.h"
 #include "FonteDoCodigo.h"
 #include "Inicializador.h"
+#include "ModuloGrafico.h"
 #include "InterpretadorDeEstado.h"
 #include "PedidoAoControle.h"
 #include "ResultadoDoComando.h"
@@ -194,6 +195,21 @@ int LinhaDeComando::executa(const QStringList &argumentos)
     return termina(subcomando->executa(execucao), subcomando->nome, emJson);
 }
 
+std::unique_ptr<QCoreApplication> LinhaDeComando::criaAplicacao(int &argc, char **argv)
+{
+    // Antes da aplicação: nem a partida da gráfica escreve no terminal.
+    qInstallMessageHandler(descartaMensagem);
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const Subcomando *subcomando = encontra(argumentos);
+    // Sem o módulo, a aplicação comum: o subcomando diz depois por que não roda.
+    ModuloGrafico *modulo = subcomando && subcomando->grafico ? ModuloGrafico::carrega(nullptr) : nullptr;
+    if (modulo)
+        return std::unique_ptr<QCoreApplication>(modulo->criaAplicacao(argc, argv));
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 // O nome mais longo cujas palavras abrem a linha ("rede configurar" antes de "rede").
 const Subcomando *LinhaDeComando::encontra(const QStringList &argumentos)
 {
@@ -237,7 +253,6 @@ bool LinhaDeComando::preparaRuntime(const QString &diretorio, QString *erro)
         *erro = QStringLiteral("diretório de dados sem permissão de escrita: %1").arg(diretorio);
         return false;
     }
-    qInstallMessageHandler(descartaMensagem);
     PerfilDeExecucao perfil = PerfilDeExecucao::zunda(diretorio);
     perfil.padraoArquivoLog = QStringLiteral("zunda-cli-%04d%02d%02d.log");
     Inicializador::definePerfil(perfil);
@@ -278,7 +293,8 @@ QString LinhaDeComando::ajudaGeral()
                                      "de --codigo-stdin, da variável ZUNDA_CODIGO ou do que o Zunda guardou."),
                       larguraDaAjuda, 0)
              + QStringLiteral("\n\n") + textoDasSaidas()
-             + QStringLiteral("  verificar: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN.\n\n"
+             + QStringLiteral("  verificar: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN.\n"
+                              "  extrato: 0 gravado, 2 entrada inválida (nada gravado), 3 falha ao gravar.\n\n"
                               "  -V, --version             Mostra a versão.\n\n"
                               "Veja zunda-cli SUBCOMANDO --help.\n");
     return texto;
@@ -296,7 +312,10 @@ QString LinhaDeComando::ajudaDe(const Subcomando &subcomando)
                                          "do que o Zunda guardou."),
                           larguraDaAjuda, 0)
                  + QStringLiteral("\n");
-    if (subcomando.nome == QLatin1String("verificar"))
-        return texto + QStringLiteral("\nSaída: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN.\n");
-    return texto + QStringLiteral("\n") + textoDasSaidas();
+    if (subcomando.saidas.isEmpty())
+        return texto + QStringLiteral("\n") + textoDasSaidas();
+    texto += QStringLiteral("\nSaída:\n");
+    for (const QString &saida : subcomando.saidas)
+        texto += linhaDeAjuda(saida.section(QLatin1Char(' '), 0, 0), saida.section(QLatin1Char(' '), 1));
+    return texto;
 }

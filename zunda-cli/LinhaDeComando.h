@@ -5,7 +5,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+
 class QCommandLineParser;
+class QCoreApplication;
 class ResultadoDoComando;
 struct Subcomando;
 
@@ -15,6 +18,8 @@ class LinhaDeComando
 {
 public:
     static int executa(const QStringList &argumentos);
+    // A aplicação que o subcomando pede: a gráfica, do módulo, só para quem desenha.
+    static std::unique_ptr<QCoreApplication> criaAplicacao(int &argc, char **argv);
 
 private:
     static const Subcomando *encontra(const QStringList &argumentos);

@@ -4,6 +4,7 @@
 #include <QCommandLineOption>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ExecucaoDoSubcomando;
 class ResultadoDoComando;
@@ -26,6 +27,8 @@ struct Subcomando
     Codigo codigo = SemCodigo;
     QList<QCommandLineOption> opcoes;    // além das comuns a todos
     ResultadoDoComando (*executa)(ExecucaoDoSubcomando &execucao) = nullptr;
+    QStringList saidas;                  // "N o que quer dizer", para a ajuda; vazia: as do equipamento
+    bool grafico = false;                // roda sobre o módulo gráfico (fontes, PDF), sem o equipamento
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "ComandosDeCadastro.h"
 #include "ComandosDeConsulta.h"
+#include "ComandosDoExtrato.h"
 #include "ComandosDeManutencao.h"
 #include "ComandosDeVenda.h"
 #include "ResultadoDoComando.h"
@@ -55,7 +56,7 @@ QList<Subcomando> monta()
                           opcao("pendentes-aviso", "WARNING com N ou mais CF-e pendentes de transmissão (1; 0 "
                                                    "desliga).",
                                 "N")},
-                         &ComandosDeConsulta::verificar};
+                         &ComandosDeConsulta::verificar, {"0 OK", "1 WARNING", "2 CRITICAL", "3 UNKNOWN"}};
     tabela << Subcomando{"sessao", "N", 1, 1, "resposta guardada da sessão N (ConsultarNumeroSessao)",
                          "Pede ao equipamento a resposta que ele guardou da sessão N.", Subcomando::CodigoExigido, {},
                          &ComandosDeConsulta::sessao};
@@ -118,6 +119,24 @@ QList<Subcomando> monta()
                          "Envia ao equipamento o certificado ICP-Brasil (PEM) do ARQUIVO "
                          "(ComunicarCertificadoICPBRASIL).",
                          Subcomando::CodigoExigido, {}, &ComandosDeCadastro::certificado};
+    tabela << Subcomando{"extrato", "ARQUIVO", 1, 1, "extrato de um CF-e em PDF ou na impressora térmica",
+                         "Gera o extrato do CF-e emitido (venda ou cancelamento) do ARQUIVO, o XML ou o seu "
+                         "base64, em PDF (página A4, a bobina centrada) e/ou em comandos da impressora térmica, "
+                         "num arquivo ou direto no dispositivo. Não usa o equipamento.",
+                         Subcomando::SemCodigo,
+                         {opcao("pdf", "Grava o extrato em PDF no ARQUIVO.", "ARQUIVO"),
+                          opcao("escpos", "Grava os comandos da impressora térmica no DESTINO (arquivo ou "
+                                          "dispositivo).",
+                                "DESTINO"),
+                          opcao("largura", "Largura da bobina em milímetros: 80 (padrão) ou 58.", "MM"),
+                          opcao("pagina", "Página de código da impressora térmica: 850 (padrão) ou 860.", "PAGINA"),
+                          opcao("consulta", "Linha final dizendo ao consumidor onde consultar o cupom.", "TEXTO")},
+                         &ComandosDoExtrato::extrato,
+                         {"0 extrato gravado",
+                          "2 uso errado ou entrada inválida (arquivo que não é CF-e, chave com dígito errado, "
+                          "destino impossível); nada foi gravado",
+                          "3 falha ao gravar no destino (disco ou impressora) ou módulo gráfico não carregado"},
+                         true};
     return tabela;
 }
 

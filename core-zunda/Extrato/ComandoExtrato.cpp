@@ -6,72 +6,75 @@
 #include "PintorDoExtrato.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
-#include <QTextStream>
+#include <QSaveFile>
 
 #include <exception>
 
 namespace {
 
-struct Pedido
+bool lePapel(const QString &valor, DiagramacaoDoExtrato::Papel *papel, QString *erro)
 {
-    QString arquivo, pdf, escPos, consulta;
-    DiagramacaoDoExtrato::Papel papel = DiagramacaoDoExtrato::Papel::Mm80;
-    PaginaDeCodigo::Tabela tabela = PaginaDeCodigo::Tabela::Cp850;
-    bool ajuda = false;
-};
-
-// Lê as opções; devolve o problema, ou vazio.
-QString lePedido(const QStringList &argumentos, Pedido *pedido)
-{
-    for (int i = 0; i < argumentos.size(); ++i) {
-        const QString &argumento = argumentos.at(i);
-        if (argumento == QLatin1String("--help") || argumento == QLatin1String("-h")) {
-            pedido->ajuda = true;
-            return QString();
-        }
-        const bool temValor = argumento == QLatin1String("--pdf") || argumento == QLatin1String("--escpos")
-                              || argumento == QLatin1String("--largura") || argumento == QLatin1String("--pagina")
-                              || argumento == QLatin1String("--consulta");
-        if (temValor && i + 1 >= argumentos.size())
-            return QStringLiteral("a opção %1 precisa de um valor").arg(argumento);
-        const QString valor = temValor ? argumentos.at(++i) : QString();
-        if (argumento == QLatin1String("--pdf"))
-            pedido->pdf = valor;
-        else if (argumento == QLatin1String("--escpos"))
-            pedido->escPos = valor;
-        else if (argumento == QLatin1String("--consulta"))
-            pedido->consulta = valor;
-        else if (argumento == QLatin1String("--largura")) {
-            if (valor != QLatin1String("80") && valor != QLatin1String("58"))
-                return QStringLiteral("largura de papel \"%1\" não aceita: use 80 ou 58").arg(valor);
-            pedido->papel = valor == QLatin1String("80") ? DiagramacaoDoExtrato::Papel::Mm80
-                                                         : DiagramacaoDoExtrato::Papel::Mm58;
-        } else if (argumento == QLatin1String("--pagina")) {
-            if (valor != QLatin1String("850") && valor != QLatin1String("860"))
-                return QStringLiteral("página de código \"%1\" não aceita: use 850 ou 860").arg(valor);
-            pedido->tabela = valor == QLatin1String("850") ? PaginaDeCodigo::Tabela::Cp850 : PaginaDeCodigo::Tabela::Cp860;
-        } else if (argumento.startsWith(QLatin1Char('-')) && argumento.size() > 1)
-            return QStringLiteral("opção desconhecida: %1").arg(argumento);
-        else if (!pedido->arquivo.isEmpty())
-            return QStringLiteral("mais de um arquivo de CF-e: \"%1\" e \"%2\"").arg(pedido->arquivo, argumento);
-        else
-            pedido->arquivo = argumento;
+    if (valor != QLatin1String("80") && valor != QLatin1String("58")) {
+        *erro = QStringLiteral("largura de papel \"%1\" não aceita: use 80 ou 58").arg(valor);
+        return false;
     }
-    if (pedido->arquivo.isEmpty())
-        return QStringLiteral("falta o arquivo XML do CF-e");
-    if (pedido->pdf.isEmpty() && pedido->escPos.isEmpty())
-        return QStringLiteral("nada a fazer: informe --pdf e/ou --escpos");
+    *papel = valor == QLatin1String("80") ? DiagramacaoDoExtrato::Papel::Mm80 : DiagramacaoDoExtrato::Papel::Mm58;
+    return true;
+}
+
+bool leTabela(const QString &valor, PaginaDeCodigo::Tabela *tabela, QString *erro)
+{
+    if (valor != QLatin1String("850") && valor != QLatin1String("860")) {
+        *erro = QStringLiteral("página de código \"%1\" não aceita: use 850 ou 860").arg(valor);
+        return false;
+    }
+    *tabela = valor == QLatin1String("850") ? PaginaDeCodigo::Tabela::Cp850 : PaginaDeCodigo::Tabela::Cp860;
+    return true;
+}
+
+// Um destino aceito é um arquivo ou dispositivo que se pode gravar, ou um arquivo novo num
+// diretório que se pode gravar. Devolve o problema, ou vazio.
+QString problemaDoDestino(const QString &caminho)
+{
+    const QFileInfo destino(caminho);
+    if (destino.isDir())
+        return QStringLiteral("%1 é um diretório").arg(caminho);
+    if (destino.exists())
+        return destino.isWritable() ? QString() : QStringLiteral("sem permissão de escrita em %1").arg(caminho);
+    const QFileInfo diretorio(destino.absolutePath());
+    if (!diretorio.isDir() || !diretorio.isWritable())
+        return QStringLiteral("não é possível criar %1: diretório inexistente ou sem permissão de escrita").arg(caminho);
     return QString();
 }
 
-bool gravaPdf(const QString &caminho, const DiagramacaoDoExtrato &diagramacao)
+// Gravado ao lado e trocado no fim: um PDF pela metade nunca fica no lugar do pedido.
+bool gravaPdf(const QString &caminho, const DiagramacaoDoExtrato &diagramacao, QString *erro)
 {
-    QPdfWriter pdf(caminho);
-    pdf.setTitle(QStringLiteral("Extrato do CF-e"));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    return PintorDoExtrato::pinta(&pdf, diagramacao) && QFile(caminho).size() > 0;
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly)) {
+        *erro = arquivo.errorString();
+        return false;
+    }
+    bool pintado = false;
+    {
+        QPdfWriter pdf(&arquivo);
+        pdf.setTitle(QStringLiteral("Extrato do CF-e"));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        pintado = PintorDoExtrato::pinta(&pdf, diagramacao);
+    }
+    if (!pintado) {
+        arquivo.cancelWriting();
+        *erro = QStringLiteral("o extrato não pôde ser desenhado");
+    }
+    if (!arquivo.commit()) {
+        if (pintado)
+            *erro = arquivo.errorString();
+        return false;
+    }
+    return true;
 }
 
 // Arquivo comum ou dispositivo de impressora: os mesmos bytes, por inteiro.
@@ -89,69 +92,68 @@ bool gravaBytes(const QString &caminho, const QByteArray &bytes, QString *erro)
     return true;
 }
 
+QString comPrefixo(const QString &chave)
+{
+    return QStringLiteral("CFe") + chave;
+}
+
 } // namespace
 
-QString ComandoExtrato::ajuda()
+ComandoExtrato::Resultado ComandoExtrato::executa(const Pedido &pedido)
 {
-    return QStringLiteral(
-        "Uso: extrato-cfe ARQUIVO.xml [--pdf SAIDA.pdf] [--escpos DISPOSITIVO|ARQUIVO] [--largura 80|58]\n"
-        "                 [--pagina 850|860] [--consulta TEXTO]\n"
-        "\n"
-        "Gera o extrato de um CF-e emitido (venda ou cancelamento), lido do XML ou do seu base64.\n"
-        "\n"
-        "  --pdf SAIDA.pdf      grava o extrato em PDF (página A4, a bobina centrada)\n"
-        "  --escpos DESTINO     grava os comandos da impressora térmica num arquivo ou dispositivo\n"
-        "  --largura 80|58      largura da bobina em milímetros (padrão 80)\n"
-        "  --pagina 850|860     página de código da impressora térmica (padrão 850)\n"
-        "  --consulta TEXTO     linha final dizendo ao consumidor onde consultar o cupom\n"
-        "  --help               mostra esta ajuda\n");
-}
-
-// Nenhuma exceção sai do comando: vira mensagem e código de falha.
-int ComandoExtrato::executa(const QStringList &argumentos, QTextStream &saida, QTextStream &erros)
-{
+    Resultado resultado;
     try {
-        return gera(argumentos, saida, erros);
+        gera(pedido, &resultado);
     } catch (const std::exception &e) {
-        erros << QStringLiteral("extrato-cfe: falha inesperada: %1").arg(QString::fromLocal8Bit(e.what())) << Qt::endl;
+        resultado.desfecho = Resultado::FalhaAoGravar;
+        resultado.erro = QStringLiteral("falha inesperada no extrato: %1").arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        erros << QStringLiteral("extrato-cfe: falha inesperada") << Qt::endl;
+        resultado.desfecho = Resultado::FalhaAoGravar;
+        resultado.erro = QStringLiteral("falha inesperada no extrato");
     }
-    return Falha;
+    return resultado;
 }
 
-int ComandoExtrato::gera(const QStringList &argumentos, QTextStream &saida, QTextStream &erros)
+void ComandoExtrato::gera(const Pedido &pedido, Resultado *resultado)
 {
-    const auto falha = [&erros](int codigo, const QString &texto) {
-        erros << QStringLiteral("extrato-cfe: ") << texto << Qt::endl;
-        return codigo;
+    const auto recusa = [resultado](Resultado::Desfecho desfecho, const QString &erro) {
+        resultado->desfecho = desfecho;
+        resultado->erro = erro;
     };
-    Pedido pedido;
-    const QString problema = lePedido(argumentos, &pedido);
-    if (pedido.ajuda) {
-        saida << ajuda();
-        return Sucesso;
-    }
-    if (!problema.isEmpty())
-        return falha(UsoErrado, problema + QLatin1Char('\n') + ajuda());
-    QFile arquivo(pedido.arquivo);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return falha(Falha, QStringLiteral("não foi possível ler %1: %2").arg(pedido.arquivo, arquivo.errorString()));
-    CFeDoExtrato cfe;
+    DiagramacaoDoExtrato::Papel papel;
+    PaginaDeCodigo::Tabela tabela;
     QString erro;
-    if (!LeitorDeCFe::le(arquivo.readAll(), &cfe, &erro))
-        return falha(Falha, QStringLiteral("%1: %2").arg(pedido.arquivo, erro));
-    const DiagramacaoDoExtrato diagramacao = MontadorDoExtrato::monta(cfe, pedido.papel, pedido.consulta);
+    if (!lePapel(pedido.largura, &papel, &erro) || !leTabela(pedido.pagina, &tabela, &erro))
+        return recusa(Resultado::EntradaInvalida, erro);
+    if (pedido.pdf.isEmpty() && pedido.escPos.isEmpty())
+        return recusa(Resultado::EntradaInvalida, QStringLiteral("nada a fazer: informe --pdf e/ou --escpos"));
+    CFeDoExtrato cfe;
+    if (!LeitorDeCFe::le(pedido.cfe, &cfe, &erro))
+        return recusa(Resultado::EntradaInvalida, QStringLiteral("%1: %2").arg(pedido.origem, erro));
+    for (const QString &destino : {pedido.pdf, pedido.escPos}) {
+        const QString problema = destino.isEmpty() ? QString() : problemaDoDestino(destino);
+        if (!problema.isEmpty())
+            return recusa(Resultado::EntradaInvalida, problema);
+    }
+    const bool venda = cfe.tipo == CFeDoExtrato::Tipo::Venda;
+    resultado->tipo = venda ? QStringLiteral("venda") : QStringLiteral("cancelamento");
+    resultado->chave = comPrefixo(venda ? cfe.documento.chave : cfe.cancelamento.chave);
+    if (!venda)
+        resultado->chaveCancelada = comPrefixo(cfe.documento.chave);
+
+    const DiagramacaoDoExtrato diagramacao = MontadorDoExtrato::monta(cfe, papel, pedido.consulta);
     if (!pedido.pdf.isEmpty()) {
-        if (!gravaPdf(pedido.pdf, diagramacao))
-            return falha(Falha, QStringLiteral("não foi possível gravar o PDF em %1").arg(pedido.pdf));
-        saida << QStringLiteral("PDF gravado em %1").arg(pedido.pdf) << Qt::endl;
+        if (!gravaPdf(pedido.pdf, diagramacao, &erro))
+            return recusa(Resultado::FalhaAoGravar,
+                          QStringLiteral("não foi possível gravar o PDF em %1: %2").arg(pedido.pdf, erro));
+        resultado->pdf = pedido.pdf;
     }
     if (!pedido.escPos.isEmpty()) {
-        const QByteArray bytes = EscPosDoExtrato::gera(diagramacao, PaginaDeCodigo(pedido.tabela));
+        const QByteArray bytes = EscPosDoExtrato::gera(diagramacao, PaginaDeCodigo(tabela));
         if (!gravaBytes(pedido.escPos, bytes, &erro))
-            return falha(Falha, QStringLiteral("não foi possível gravar em %1: %2").arg(pedido.escPos, erro));
-        saida << QStringLiteral("%1 bytes enviados para %2").arg(bytes.size()).arg(pedido.escPos) << Qt::endl;
+            return recusa(Resultado::FalhaAoGravar,
+                          QStringLiteral("não foi possível gravar em %1: %2").arg(pedido.escPos, erro));
+        resultado->escPos = pedido.escPos;
+        resultado->bytesEscPos = bytes.size();
     }
-    return Sucesso;
 }

@@ -1,24 +1,48 @@
 #ifndef COMANDOEXTRATO_H
 #define COMANDOEXTRATO_H
 
-#include <QStringList>
+#include <QByteArray>
+#include <QString>
 
-class QTextStream;
-
-// O extrato pela linha de comando: lê o XML de um CF-e emitido e grava o PDF e/ou os comandos da
-// impressora térmica (num arquivo ou direto no dispositivo). Devolve o código de saída do
-// programa; as mensagens vão para os fluxos dados. Precisa de uma QGuiApplication (fontes do PDF).
+// O extrato pedido pela linha de comando: lê o CF-e emitido e grava o PDF e/ou os comandos da
+// impressora térmica (num arquivo ou direto no dispositivo). Quem chama lê as opções e passa os
+// valores como vieram; aqui eles são conferidos, com o CF-e e os destinos, antes de qualquer
+// gravação. Precisa de uma QGuiApplication (fontes do PDF). Só estruturas de valores no
+// cabeçalho: quem carrega o extrato num módulo à parte as usa sem ligar com ele.
 class ComandoExtrato
 {
 public:
-    enum Saida { Sucesso = 0, Falha = 1, UsoErrado = 2 };
+    struct Pedido
+    {
+        QByteArray cfe;          // o XML do CF-e ou o seu base64
+        QString origem;          // de onde o CF-e veio, para as mensagens
+        QString pdf, escPos;     // destinos; vazio: não grava
+        QString largura = QStringLiteral("80");
+        QString pagina = QStringLiteral("850");
+        QString consulta;
+    };
 
-    // Os argumentos sem o nome do programa.
-    static int executa(const QStringList &argumentos, QTextStream &saida, QTextStream &erros);
-    static QString ajuda();
+    struct Resultado
+    {
+        enum Desfecho {
+            Gravado,
+            EntradaInvalida,     // nada foi gravado
+            FalhaAoGravar,       // o que já saiu fica em pdf/escPos
+        };
+        Desfecho desfecho = Gravado;
+        QString erro;
+        QString tipo;            // "venda" ou "cancelamento"
+        QString chave;           // "CFe" e os 44 algarismos do documento lido
+        QString chaveCancelada;  // só no cancelamento
+        QString pdf, escPos;     // os destinos já gravados
+        int bytesEscPos = 0;
+    };
+
+    // Nenhuma exceção sai daqui: vira a falha no resultado.
+    static Resultado executa(const Pedido &pedido);
 
 private:
-    static int gera(const QStringList &argumentos, QTextStream &saida, QTextStream &erros);
+    static void gera(const Pedido &pedido, Resultado *resultado);
 };
 
 #endif

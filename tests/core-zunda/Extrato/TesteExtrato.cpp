@@ -304,33 +304,78 @@ void TesteExtrato::valores()
     QCOMPARE(obtido, esperado);
 }
 
+// O zunda-cli extrato como processo, sem equipamento nem plataforma gráfica escolhida.
+QProcess *TesteExtrato::extratoPeloCli(const QStringList &argumentos)
+{
+    auto *processo = new QProcess(this);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    processo->setProcessEnvironment(ambiente);
+    processo->start(ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli")),
+                    QStringList{QStringLiteral("extrato")} + argumentos
+                        + QStringList{QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("dados"))});
+    processo->waitForFinished(60000);
+    return processo;
+}
+
+// As opções chegam ao extrato: o PDF lido de volta traz os códigos da bobina de 58 mm, e os
+// comandos da impressora são os da página e da linha de consulta pedidas.
+void TesteExtrato::programaGrava()
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("programa.pdf"));
+    const QString escPos = m_dir.filePath(QStringLiteral("programa.bin"));
+    const QString consulta = QStringLiteral("Consulte em https://sat.exemplo.invalid");
+    QProcess *processo = extratoPeloCli({QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/venda-008.xml"),
+                                         QStringLiteral("--pdf"), pdf, QStringLiteral("--escpos"), escPos,
+                                         QStringLiteral("--largura"), QStringLiteral("58"), QStringLiteral("--pagina"),
+                                         QStringLiteral("860"), QStringLiteral("--consulta"), consulta});
+    const QByteArray erros = processo->readAllStandardError();
+    QVERIFY2(processo->exitStatus() == QProcess::NormalExit && processo->exitCode() == 0, erros.constData());
+    QVERIFY2(erros.isEmpty(), erros.constData());
+
+    QString erro;
+    const QStringList lidos = LeituraDeCodigos::doPdf(pdf, &erro);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    QCOMPARE(ordenada(lidos), ordenada({QStringLiteral("QR-Code:") + qrDaVenda(),
+                                        QStringLiteral("CODE-128:") + chaveDaVenda().left(22),
+                                        QStringLiteral("CODE-128:") + chaveDaVenda().mid(22)}));
+    CFeDoExtrato cfe;
+    QVERIFY(LeitorDeCFe::le(venda(), &cfe, &erro));
+    QFile gravado(escPos);
+    QVERIFY(gravado.open(QIODevice::ReadOnly));
+    QCOMPARE(gravado.readAll(), EscPosDoExtrato::gera(MontadorDoExtrato::monta(cfe, Papel::Mm58, consulta),
+                                                      PaginaDeCodigo(PaginaDeCodigo::Tabela::Cp860)));
+}
+
 void TesteExtrato::programa_data()
 {
     QTest::addColumn<QStringList>("argumentos");
     QTest::addColumn<int>("saida");
     QTest::addColumn<QString>("mensagem");
     const QString venda = QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/venda-008.xml");
-    const QString pdf = m_dir.filePath(QStringLiteral("programa.pdf"));
-    QTest::newRow("ajuda") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Uso: extrato-cfe");
-    QTest::newRow("sem arquivo") << QStringList{QStringLiteral("--pdf"), pdf} << 2 << QStringLiteral("falta o arquivo");
+    const QString pdf = m_dir.filePath(QStringLiteral("recusado.pdf"));
+    const QStringList paraPdf{QStringLiteral("--pdf"), pdf};
+    QTest::newRow("ajuda") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Uso: zunda-cli extrato");
+    QTest::newRow("sem arquivo") << paraPdf << 2 << QStringLiteral("uso: zunda-cli extrato ARQUIVO");
     QTest::newRow("sem saída") << QStringList{venda} << 2 << QStringLiteral("nada a fazer");
-    QTest::newRow("largura errada") << QStringList{venda, QStringLiteral("--pdf"), pdf, QStringLiteral("--largura"),
-                                                   QStringLiteral("76")}
+    QTest::newRow("largura errada") << QStringList{venda, QStringLiteral("--largura"), QStringLiteral("76")} + paraPdf
                                     << 2 << QStringLiteral("largura de papel \"76\"");
-    QTest::newRow("opção desconhecida") << QStringList{venda, QStringLiteral("--cor")} << 2
-                                        << QStringLiteral("opção desconhecida: --cor");
-    QTest::newRow("arquivo inexistente") << QStringList{m_dir.filePath(QStringLiteral("nao-ha.xml")),
-                                                        QStringLiteral("--pdf"), pdf}
-                                         << 1 << QStringLiteral("não foi possível ler");
-    QTest::newRow("não é CF-e") << QStringList{QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/../TesteExtrato.h"),
-                                               QStringLiteral("--pdf"), pdf}
-                                << 1 << QStringLiteral("não é XML");
+    QTest::newRow("página errada") << QStringList{venda, QStringLiteral("--pagina"), QStringLiteral("437")} + paraPdf
+                                   << 2 << QStringLiteral("página de código \"437\"");
+    QTest::newRow("arquivo inexistente") << QStringList{m_dir.filePath(QStringLiteral("nao-ha.xml"))} + paraPdf << 2
+                                         << QStringLiteral("arquivo não encontrado ou ilegível");
+    QTest::newRow("não é CF-e") << QStringList{QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/../TesteExtrato.h")} + paraPdf
+                                << 2 << QStringLiteral("não é XML");
+    // Um destino impossível recusa o pedido inteiro: o PDF, que se poderia gravar, também não sai.
     QTest::newRow("destino impossível") << QStringList{venda, QStringLiteral("--escpos"),
                                                        m_dir.filePath(QStringLiteral("nao-ha/impressora"))}
-                                        << 1 << QStringLiteral("não foi possível gravar em");
-    QTest::newRow("PDF impossível") << QStringList{venda, QStringLiteral("--pdf"),
-                                                   m_dir.filePath(QStringLiteral("nao-ha/extrato.pdf"))}
-                                    << 1 << QStringLiteral("não foi possível gravar o PDF");
+                                                + paraPdf
+                                        << 2 << QStringLiteral("não é possível criar");
+    QTest::newRow("PDF num diretório") << QStringList{venda, QStringLiteral("--pdf"), m_dir.path()} << 2
+                                       << QStringLiteral("é um diretório");
+    // O dispositivo aceita a abertura e recusa a escrita.
+    QTest::newRow("impressora recusa") << QStringList{venda, QStringLiteral("--escpos"), QStringLiteral("/dev/full")}
+                                       << 3 << QStringLiteral("não foi possível gravar em /dev/full");
 }
 
 void TesteExtrato::programa()
@@ -338,10 +383,9 @@ void TesteExtrato::programa()
     QFETCH(QStringList, argumentos);
     QFETCH(int, saida);
     QFETCH(QString, mensagem);
-    QProcess processo;
-    processo.start(ProcessoDoProjeto::caminhoDe(QStringLiteral("extrato-cfe")), argumentos);
-    QVERIFY(processo.waitForFinished(60000));
-    const QString texto = QString::fromUtf8(processo.readAllStandardOutput() + processo.readAllStandardError());
-    QCOMPARE(processo.exitCode(), saida);
+    QProcess *processo = extratoPeloCli(argumentos);
+    const QString texto = QString::fromUtf8(processo->readAllStandardOutput() + processo->readAllStandardError());
+    QCOMPARE(processo->exitCode(), saida);
     QVERIFY2(texto.contains(mensagem), qPrintable(texto));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("recusado.pdf"))));
 }

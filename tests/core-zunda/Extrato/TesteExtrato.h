@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+class QProcess;
+
 class TesteExtrato : public QObject
 {
     Q_OBJECT
@@ -20,10 +22,13 @@ private slots:
     void assinaturaLonga();
     void valores_data();
     void valores();
+    void programaGrava();
     void programa_data();
     void programa();
 
 private:
+    QProcess *extratoPeloCli(const QStringList &argumentos);
+
     QTemporaryDir m_dir;
 };
 
