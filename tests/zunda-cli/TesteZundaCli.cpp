@@ -31,6 +31,15 @@ QByteArray certificado()
            + "\n-----END CERTIFICATE-----\n";
 }
 
+QByteArray cfeDeTeste(const QString &nome)
+{
+    QFile arquivo(QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/") + nome);
+    arquivo.open(QIODevice::ReadOnly);
+    return arquivo.readAll();
+}
+
+const QString chaveDaVenda = QStringLiteral("CFe35261261099008000141599000040190000421234568");
+
 QByteArray redeCabeada()
 {
     return "<config><tipoInter>ETHE</tipoInter>\n<tipoLan>DHCP</tipoLan>\n<proxy>0</proxy></config>\n";
@@ -56,6 +65,11 @@ void TesteZundaCli::initTestCase()
             redeCabeada() + "<config><tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy>"
                             "<SSID>LOJA</SSID><codigo>" + senhaDoWifi + "</codigo><seg>WPA2</seg></config>\n");
     escreve(QStringLiteral("certificado.pem"), certificado());
+    escreve(QStringLiteral("cfe-venda.xml"), cfeDeTeste(QStringLiteral("venda-008.xml")));
+    escreve(QStringLiteral("cfe-cancelamento.xml"), cfeDeTeste(QStringLiteral("cancelamento-008.xml")));
+    // O último algarismo da chave, o dígito verificador, trocado.
+    escreve(QStringLiteral("cfe-chave-errada.xml"),
+            cfeDeTeste(QStringLiteral("venda-008.xml")).replace(chaveDaVenda.toLatin1(), chaveDaVenda.chopped(1).toLatin1() + '7'));
     QDir().mkpath(arquivo(QStringLiteral("cfe")));
 }
 
@@ -203,6 +217,20 @@ void TesteZundaCli::comandos_data()
     QTest::newRow("emergência") << sat << QStringList{"trocar-codigo", "--emergencia", "--codigo-stdin",
                                                       "--novo-codigo-stdin"}
                                 << (codigoDeEmergencia() + "\n" + codigo() + "\n").toUtf8() << 0 << "" << "saida=0";
+
+    // O extrato não usa o equipamento nem o código.
+    QTest::newRow("extrato da venda") << sat << QStringList{"extrato", "@cfe-venda.xml", "--pdf", "@extrato.pdf"} << nada
+                                      << 0 << "Extrato da venda " + chaveDaVenda << "chave=" + chaveDaVenda;
+    QTest::newRow("extrato do cancelamento") << sat
+                                             << QStringList{"extrato", "@cfe-cancelamento.xml", "--escpos",
+                                                            "@extrato.bin"}
+                                             << nada << 0 << "Venda cancelada: " + chaveDaVenda
+                                             << "chaveCancelada=" + chaveDaVenda;
+    QTest::newRow("extrato, chave com dígito errado") << sat << QStringList{"extrato", "@cfe-chave-errada.xml", "--pdf",
+                                                                            "@extrato.pdf"}
+                                                      << nada << 2 << "" << "resultado=uso";
+    QTest::newRow("extrato, XML que não é CF-e") << sat << QStringList{"extrato", "@rede.xml", "--pdf", "@extrato.pdf"}
+                                                 << nada << 2 << "" << "resultado=uso";
 
     // O MF-e, com o estado estendido e as variantes das chamadas.
     const QStringList doMfe{"--uf", "23", "--codigo-arquivo", "@mfe"};
