@@ -110,9 +110,12 @@ QString diretorioPadrao()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-// Sem registro, as mensagens do Qt não vão para o terminal: a saída é só a do programa.
-void descartaMensagem(QtMsgType, const QMessageLogContext &, const QString &)
+// Sem registro, as mensagens do Qt não vão para o terminal: a saída é só a do programa. Só a
+// fatal, que encerra o processo (uma plataforma gráfica pedida que não abre), diz o motivo.
+void descartaMensagem(QtMsgType tipo, const QMessageLogContext &, const QString &mensagem)
 {
+    if (tipo == QtFatalMsg)
+        imprime(stderr, QStringLiteral("zunda-cli: %1\n").arg(mensagem));
 }
 
 } // namespace
