@@ -1,5 +1,6 @@
 #include "ViewAtivacao.h"
 
+#include "CodigoGuardado.h"
 #include "EstadoDaTela.h"
 #include "IConfiguracao.h"
 #include "ListasDaTela.h"
@@ -25,10 +26,8 @@ ViewAtivacao::ViewAtivacao(Ui::mainWindow2 *form, IControl *controle)
     m_form->label_CNPJ->setToolTip(dicaDoCnpj);
 
     IConfiguracao *ini = registroDeComponentes->obtemConfiguracao();
-    m_form->lineEdit_codigo->setText(
-        ini->obtemParametroString(QStringLiteral("CADASTRO"), QStringLiteral("CodigoAtivacao"), QString()));
-    m_form->lineEdit_confCodigo->setText(
-        ini->obtemParametroString(QStringLiteral("CADASTRO"), QStringLiteral("ConfirmeCodigoAtivacao"), QString()));
+    m_form->lineEdit_codigo->setText(CodigoGuardado::le(ini));
+    m_form->lineEdit_confCodigo->setText(CodigoGuardado::leConfirmacao(ini));
 
     exigeConexaoDe(connect(m_form->pushButton_AtivarMFE, &QPushButton::clicked, this,
                            &ViewAtivacao::on_pushButton_AtivarMFE_clicked),

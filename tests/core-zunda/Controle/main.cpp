@@ -1,6 +1,7 @@
 #include "AmbienteDeTeste.h"
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
+#include "TesteCodigoGuardado.h"
 #include "TesteControleAtivacao.h"
 #include "TesteControleFimAFim.h"
 #include "TesteControleFuncoes.h"
@@ -27,5 +28,6 @@ int main(int argc, char *argv[])
     TesteControleRede rede;
     TesteControleFuncoes funcoes;
     TesteInterpretadores interpretadores;
-    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores});
+    TesteCodigoGuardado codigoGuardado;
+    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores, &codigoGuardado});
 }
