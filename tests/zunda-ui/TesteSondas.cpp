@@ -7,6 +7,8 @@
 #include "SefazServerTest.h"
 #include "ServidorNtpDeTeste.h"
 
+#include <QNetworkReply>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -98,5 +100,33 @@ void TesteSondas::sefaz()
         sonda.enviaRequisicao();
         QVERIFY(respostas.wait(10000));
         QCOMPARE(respostas.takeFirst().at(0).toString(), resultado);
+    }
+}
+
+// Com o serviço alcançável, cada resposta tratada é liberada: nenhuma se acumula na sonda.
+void TesteSondas::sefazNaoAcumulaRespostas()
+{
+    QTcpServer servidor;
+    connect(&servidor, &QTcpServer::newConnection, &servidor, [&servidor] {
+        QTcpSocket *socket = servidor.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+            socket->disconnectFromHost();
+        });
+    });
+    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+    // Em HTTP simples a resposta chega sem erro; a janela exige HTTPS, então o endereço volta no fim.
+    const QByteArray anterior = qgetenv("ZUNDA_SEFAZ_URL");
+    const auto restaura = qScopeGuard([&anterior] { qputenv("ZUNDA_SEFAZ_URL", anterior); });
+    qputenv("ZUNDA_SEFAZ_URL", QStringLiteral("http://127.0.0.1:%1/").arg(servidor.serverPort()).toUtf8());
+
+    SefazServerTest sonda;
+    QSignalSpy respostas(&sonda, &SefazServerTest::signalSefazServer);
+    for (int ciclo = 0; ciclo < 3; ++ciclo) {
+        sonda.enviaRequisicao();
+        QVERIFY(respostas.wait(10000));
+        QCOMPARE(respostas.takeFirst().at(0).toString(), QStringLiteral("OK"));
+        QTRY_COMPARE(sonda.findChildren<QNetworkReply *>().size(), 0);
     }
 }

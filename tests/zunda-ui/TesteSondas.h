@@ -19,6 +19,7 @@ private slots:
     void datagramaCurtoEhDescartado();
     void sefaz_data();
     void sefaz();
+    void sefazNaoAcumulaRespostas();
 
 private:
     LogDeTeste &m_log;
