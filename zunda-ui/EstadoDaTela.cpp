@@ -34,7 +34,7 @@ public:
     {
         return m_settings.value(chave, padrao).toString();
     }
-    int inteiro(const QString &chave) const { return m_settings.value(chave, 0).toInt(); }
+    int inteiro(const QString &chave, int padrao = 0) const { return m_settings.value(chave, padrao).toInt(); }
     void grava(const QString &chave, const QVariant &valor) { m_settings.setValue(chave, valor); }
 
     // Uma chave nova a cada gravação, guardada ao lado do texto cifrado.
@@ -168,9 +168,15 @@ void gravaModuloAtivo(bool ativo)
     gravaTexto(grupoAtivacao, QStringLiteral("STATUS_MODULO_ATIVO"), ativo ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
+// Sem resposta guardada, o módulo com um código guardado conta como ativo.
 bool leModuloAtivo()
 {
-    return Armazenamento(grupoAtivacao).texto(QStringLiteral("STATUS_MODULO_ATIVO")) == QLatin1String("S");
+    const QString guardado = Armazenamento(grupoAtivacao).texto(QStringLiteral("STATUS_MODULO_ATIVO"));
+    if (!guardado.isEmpty())
+        return guardado == QLatin1String("S");
+    QString codigo;
+    QString confirmacao;
+    return leParDeCodigos(&codigo, &confirmacao);
 }
 
 void gravaCodigoAtivacao(const QString &codigos)
@@ -208,9 +214,9 @@ void gravaEstadoFederacao(int indice)
     gravaTexto(grupoAtivacao, QStringLiteral("ESTADO_FEDERACAO"), indice);
 }
 
-int leEstadoFederacao()
+int leEstadoFederacao(int padrao)
 {
-    return Armazenamento(grupoAtivacao).inteiro(QStringLiteral("ESTADO_FEDERACAO"));
+    return Armazenamento(grupoAtivacao).inteiro(QStringLiteral("ESTADO_FEDERACAO"), padrao);
 }
 
 void gravaCertificadoDigital(int indice)

@@ -43,7 +43,7 @@ void ViewAtivacao::carregaPagina()
         m_form->lineEdit_codigo->setText(codigo);
         m_form->lineEdit_confCodigo->setText(confirmacao);
     }
-    m_form->comboBox_estado->setCurrentIndex(leEstadoFederacao());
+    m_form->comboBox_estado->setCurrentIndex(leEstadoFederacao(listas::indiceDeSaoPaulo));
     m_form->lineEdit_CNPJ->setText(leCnpjEstabelecimento());
     m_form->comboBox_tipoCert->setCurrentIndex(leCertificadoDigital());
 }
@@ -67,10 +67,13 @@ void ViewAtivacao::on_pushButton_AtivarMFE_clicked()
     iniciaConsulta(pedido);
 }
 
-// Só uma ativação que o driver respondeu leva à página seguinte, a da vinculação.
+// Só a ativação que o equipamento aceitou leva à vinculação; a partir dela o módulo conta como ativo.
 void ViewAtivacao::reportaFim(IC_param resultados)
 {
     encerraConsulta(resultados);
-    if (resultados.value(QStringLiteral("resultado")).toString() == QLatin1String("sucesso"))
-        janelaPrincipal->selecionaAba(1);
+    if (codigoDaResposta(resultados) != QLatin1String("04000"))
+        return;
+    gravaModuloAtivo(true);
+    m_form->radioButton_ativado->setChecked(true);
+    janelaPrincipal->selecionaAba(1);
 }

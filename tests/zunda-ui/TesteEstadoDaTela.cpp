@@ -44,7 +44,7 @@ void TesteEstadoDaTela::padroesSemNadaGuardado()
     QCOMPARE(leAssinaturaAC(), QString());
     QCOMPARE(leModuloAtivo(), false);
     QCOMPARE(leCnpjEstabelecimento(), QString());
-    QCOMPARE(leEstadoFederacao(), 0);
+    QCOMPARE(leEstadoFederacao(19), 19);
 
     const EstadoTelaRede rede = leEstadoRede();
     for (const QString &marca : {rede.interfaceCabo, rede.interfaceWifi, rede.interfaceModem1, rede.interfaceModem2})
