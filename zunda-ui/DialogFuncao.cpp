@@ -114,9 +114,16 @@ void DialogFuncao::on_radioButton_nao_clicked()
     adjustSize();
 }
 
+bool DialogFuncao::pediuCodigo() const
+{
+    return !ui->groupBox_codigo->isHidden();
+}
+
+// Com os campos do código à vista, vale o que eles mostram, seja qual for o caminho até ali; escondidos
+// pelo "Não", fica o código padrão.
 void DialogFuncao::on_pushButton_Enviar_clicked()
 {
-    if (codigoEmUso != codigoPadrao || confirmacaoEmUso != codigoPadrao) {
+    if (pediuCodigo()) {
         codigoEmUso = ui->lineEdit_Codigo->text();
         confirmacaoEmUso = ui->lineEdit_CodConf->text();
         gravaCodigoAtivacao(codigoEmUso + QLatin1Char('|') + confirmacaoEmUso);

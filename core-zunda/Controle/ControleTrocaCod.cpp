@@ -1,6 +1,8 @@
 #include "ControleTrocaCod.h"
 
+#include "CodigoGuardado.h"
 #include "ContextoSefaz.h"
+#include "RegistroDeComponentes.h"
 
 ControleTrocaCod::ControleTrocaCod()
     : IControl(QStringLiteral("..\\core-zunda\\Controle\\ControleTrocaCod"))
@@ -32,5 +34,8 @@ void ControleTrocaCod::troca(const IC_param &valores, IC_param &resultados)
         contexto().driver().TrocarCodigoDeAtivacao(sessao, atual.toUtf8().constData(), opcao,
                                                    novo.toUtf8().constData(), confirmacao.toUtf8().constData()));
     registra(1, QStringLiteral("Recebida resposta."));
+    // Aceita a troca, o código antigo não serve mais: o guardado passa a ser o novo.
+    if (campoRetorno(resposta, 2) == QLatin1String("18000"))
+        CodigoGuardado::grava(registroDeComponentes->obtemConfiguracao(), novo, confirmacao);
     encerraComResposta(resultados, resposta, 3);
 }

@@ -1,6 +1,7 @@
 #include "TesteControleTrocaCod.h"
 
 #include "AmbienteDeControle.h"
+#include "CodigoGuardado.h"
 
 #include <QtTest>
 
@@ -26,9 +27,20 @@ void TesteControleTrocaCod::trocaComOCodigoAtualComoVeio()
     QCOMPARE(desfecho.passos, (QVector<int>{1, 2, 5}));
     QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("Código de ativação alterado com sucesso"));
     QCOMPARE(ambiente.biblioteca.ultimaChamada().mid(2), (QStringList{"xyZ", "2", "Novo5678", "Novo5678"}));
-    QVERIFY(!QFile::exists(ambiente.configuracao.caminho()));
+    // Aceita a troca, o código guardado passa a ser o novo.
+    QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QString("Novo5678"));
+    QCOMPARE(CodigoGuardado::leConfirmacao(&ambiente.configuracao), QString("Novo5678"));
     QVERIFY(!ambiente.logContem("xyZ"));
     QVERIFY(!ambiente.logContem("Novo5678"));
+}
+
+void TesteControleTrocaCod::recusadaGuardaOCodigoAntigo()
+{
+    AmbienteDeControle ambiente;
+    CodigoGuardado::grava(&ambiente.configuracao, "Velho1234", "Velho1234");
+    ambiente.biblioteca.responde("TrocarCodigoDeAtivacao", "000012|18001|Código de ativação inválido||");
+    m_troca.consulta(pedidoValido());
+    QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QString("Velho1234"));
 }
 
 void TesteControleTrocaCod::opcaoDaPrimeiraPalavra_data()
