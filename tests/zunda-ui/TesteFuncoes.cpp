@@ -239,7 +239,10 @@ void TesteFuncoes::logViraTabelaEGravaEmTexto()
                             "15/08/2017 14:30:06:\tapp\tERRO\tfalhou\t\n"));
     QCOMPARE(janela.caixasNovas(),
              QStringList{QStringLiteral("no topo|Gravação|Dados gravados no arquivo %1.").arg(janela.tela.arquivoParaSalvar)});
-    QCOMPARE(QDir::currentPath(), saidas);
+    // O diretório do processo fica onde estava; a próxima proposta começa na pasta usada.
+    QCOMPARE(QDir::currentPath(), QDir(janela.dir.path()).canonicalPath());
+    clicaEm(janela.lista(), QStringLiteral("pushButton_Salvar"));
+    QVERIFY(janela.tela.propostaDeArquivo.startsWith(QDir(saidas).filePath(QStringLiteral("LOG_"))));
     janela.lista()->hide();
 }
 
