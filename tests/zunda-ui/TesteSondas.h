@@ -17,6 +17,8 @@ private slots:
     void carimboNtp();
     void respostaNtpDeServidorLocal();
     void datagramaCurtoEhDescartado();
+    void respostaSoDoServidorConsultado();
+    void nomeDoServidorEPortaInvalida();
     void sefaz_data();
     void sefaz();
     void sefazNaoAcumulaRespostas();
