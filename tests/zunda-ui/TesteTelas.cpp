@@ -125,6 +125,39 @@ void TesteTelas::codigoGuardadoComecaComModuloAtivo()
     QVERIFY(janela.widget<QRadioButton>(QStringLiteral("radioButton_ativado"))->isChecked());
 }
 
+void TesteTelas::cnpjComecaNaPrimeiraPosicaoVazia_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("aba");
+    QTest::addColumn<bool>("peloTeclado");
+    QTest::newRow("ativação, clique no meio") << "lineEdit_CNPJ" << "toolButton_Ativacao" << false;
+    QTest::newRow("software house, clique no meio") << "lineEdit_CNPJ_Desenvolvedor" << "toolButton_Vinculacao" << false;
+    QTest::newRow("estabelecimento, pelo teclado") << "lineEdit_CNPJ_Estabelecimento" << "toolButton_Vinculacao" << true;
+}
+
+// Entrando num CNPJ vazio pelo meio, os algarismos digitados começam na primeira posição.
+void TesteTelas::cnpjComecaNaPrimeiraPosicaoVazia()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, aba);
+    QFETCH(bool, peloTeclado);
+
+    JanelaEmTeste janela;
+    janela.janela()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.janela()));
+    janela.clica(aba);
+    auto *cnpj = janela.widget<QLineEdit>(campo);
+    if (peloTeclado) {
+        cnpj->setCursorPosition(9);
+        cnpj->setFocus(Qt::TabFocusReason);
+    } else {
+        QTest::mouseClick(cnpj, Qt::LeftButton, {}, QPoint(cnpj->width() * 2 / 3, cnpj->height() / 2));
+    }
+    QTRY_COMPARE(cnpj->cursorPosition(), 0);
+    QTest::keyClicks(cnpj, QStringLiteral("11222333000181"));
+    QCOMPARE(cnpj->text(), cnpjEstabelecimento);
+}
+
 void TesteTelas::ativacaoCarregaOParGuardado_data()
 {
     QTest::addColumn<QString>("guardado");

@@ -13,6 +13,8 @@ private slots:
     void ativacaoPedeComOsTextosDaPagina();
     void ativacaoSoAvancaNoSucesso();
     void codigoGuardadoComecaComModuloAtivo();
+    void cnpjComecaNaPrimeiraPosicaoVazia_data();
+    void cnpjComecaNaPrimeiraPosicaoVazia();
     void ativacaoCarregaOParGuardado_data();
     void ativacaoCarregaOParGuardado();
     void vinculacaoUsaOCodigoDaAtivacaoEGuardaAPagina();
