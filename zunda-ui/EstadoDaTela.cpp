@@ -2,6 +2,7 @@
 
 #include "CifraDeValores.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QVector>
@@ -26,6 +27,17 @@ public:
         : m_settings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA"))
     {
         m_settings.beginGroup(grupo);
+    }
+
+    // Os segredos ficam aqui com as chaves ao lado: o arquivo é só do dono, também o que já existia.
+    ~Armazenamento()
+    {
+        m_settings.sync();
+        const QString arquivo = m_settings.fileName();
+        const auto dosOutros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                               | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if (QFile::exists(arquivo) && (QFile::permissions(arquivo) & dosOutros))
+            QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     QSettings &settings() { return m_settings; }

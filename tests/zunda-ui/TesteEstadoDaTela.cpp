@@ -136,3 +136,19 @@ void TesteEstadoDaTela::segredosNuncaFicamEmClaro()
                                 "codigo-do-roteador", "senha-do-modem"})
         QVERIFY2(!conteudo.contains(segredo), segredo);
 }
+
+// O arquivo nasce só do dono; um que já existia legível por todos é fechado no próximo uso.
+void TesteEstadoDaTela::arquivoSoDoDono()
+{
+    const auto soDoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString caminho = QSettings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA")).fileName();
+    const auto permissoes = [&caminho] { return QFile::permissions(caminho) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser); };
+    gravaCodigoAtivacao(QStringLiteral("codigo-secreto|codigo-secreto"));
+    QCOMPARE(permissoes(), soDoDono);
+
+    QVERIFY(QFile::setPermissions(caminho, soDoDono | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    leModuloAtivo();
+    QCOMPARE(permissoes(), soDoDono);
+    gravaEstadoRede(estadoDeExemplo());
+    QCOMPARE(permissoes(), soDoDono);
+}
