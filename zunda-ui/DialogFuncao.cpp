@@ -26,6 +26,7 @@ DialogFuncao::~DialogFuncao()
 
 void DialogFuncao::defineModoCodigo()
 {
+    setWindowTitle(QStringLiteral("Código de ativação"));
     ui->groupBox_vincula->hide();
     ui->groupBox_Assinatura->hide();
     adjustSize();
@@ -33,6 +34,7 @@ void DialogFuncao::defineModoCodigo()
 
 void DialogFuncao::defineModoVinculacao()
 {
+    setWindowTitle(QStringLiteral("Vinculação do aplicativo comercial"));
     ui->groupBox_codigo->hide();
     ui->groupBox_ativado->hide();
     adjustSize();

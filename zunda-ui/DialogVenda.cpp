@@ -88,6 +88,7 @@ DialogVenda::~DialogVenda()
 void DialogVenda::defineModoCancelamento(bool cancelamento)
 {
     m_modoCancelamento = cancelamento;
+    setWindowTitle(cancelamento ? QStringLiteral("Cancelamento da última venda") : QStringLiteral("Venda de teste"));
 }
 
 QString DialogVenda::xmlCarregado() const
@@ -228,7 +229,12 @@ void DialogVenda::mostraArquivoSalvo(const QString &caminho)
 
 void DialogVenda::on_pushButton_abrirBrowser_clicked()
 {
-    ITelaDaInterface::instalada()->abreNoNavegador(m_arquivoGravado);
+    if (!ITelaDaInterface::instalada()->abreNoNavegador(m_arquivoGravado))
+        ITelaDaInterface::instalada()->mostraCaixa(
+            ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Abrir no Browser"),
+            QStringLiteral("Nenhum programa deste computador abre o arquivo %1.\nAbra-o pelo gerenciador de arquivos ou "
+                           "instale um navegador.")
+                .arg(m_arquivoGravado));
 }
 
 void DialogVenda::on_pushButton_gerarXmlCancelamento_clicked()

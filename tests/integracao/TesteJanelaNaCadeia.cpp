@@ -210,8 +210,9 @@ void TesteJanelaNaCadeia::primeiroDia()
     janela.lista()->hide();
 
     // Bloqueio e desbloqueio, com o código da página de ativação.
+    janela.tela.respostaDaPergunta = ITelaDaInterface::RespostaSim;
     QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_BloquearMFE")));
-    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|16000 - Equipamento SAT bloqueado com sucesso"});
+    QCOMPARE(janela.caixasNovas().value(1), QStringLiteral("informação|Resultado|16000 - Equipamento SAT bloqueado com sucesso"));
     QCOMPARE(estadoDoEmulador(cadeia, modo).value(QStringLiteral("estadoDeOperacao")).toInt(), 2);
     QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_DesbloquearMFE")));
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|17000 - Equipamento SAT desbloqueado com sucesso"});

@@ -146,7 +146,6 @@ void TesteFuncoes::pedidosDasFuncoesSimples_data()
     QTest::addColumn<QString>("exportacao");
     QTest::newRow("consulta") << "pushButton_ConsultaMFE" << "ConsultaMFE" << false << "ConsultarSAT";
     QTest::newRow("atualizar") << "pushButton_Atualizar" << "Atualizar" << true << "AtualizarSoftwareSAT";
-    QTest::newRow("bloquear") << "pushButton_BloquearMFE" << "BloquearMFE" << true << "BloquearSAT";
     QTest::newRow("desbloquear") << "pushButton_DesbloquearMFE" << "DesbloquearMFE" << true << "DesbloquearSAT";
 }
 
@@ -170,6 +169,28 @@ void TesteFuncoes::pedidosDasFuncoesSimples()
     QCOMPARE(chamada.value(0), exportacao);
     QCOMPARE(chamada.mid(2), levaCodigo ? QStringList{"codigo123"} : QStringList());
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|08000 - Feito"});
+}
+
+// Bloquear para as vendas da loja: só depois de confirmado.
+void TesteFuncoes::bloquearPedeConfirmacao()
+{
+    JanelaEmTeste janela;
+    digitaCodigo(janela);
+    janela.biblioteca.responde(QStringLiteral("BloquearSAT"), QStringLiteral("1|16000|Equipamento SAT bloqueado com sucesso||"));
+    const QString pergunta = QStringLiteral(
+        "pergunta||Bloquear o equipamento impede todas as vendas da loja até que ele seja desbloqueado.\n"
+        "Bloquear mesmo assim?");
+
+    janela.clica(QStringLiteral("pushButton_BloquearMFE"));
+    QCOMPARE(janela.caixasNovas(), QStringList{pergunta});
+    QVERIFY(janela.biblioteca.chamadas().isEmpty());
+
+    janela.tela.respostaDaPergunta = ITelaDaInterface::RespostaSim;
+    const IC_param pedido = janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_BloquearMFE"));
+    QCOMPARE(pedido, (IC_param{{"funcao", "BloquearMFE"}, {"codigo", "codigo123"}, {"confCod", "codigo123"}}));
+    QCOMPARE(janela.biblioteca.ultimaChamada().value(0), QStringLiteral("BloquearSAT"));
+    QCOMPARE(janela.caixasNovas(),
+             (QStringList{pergunta, "informação|Resultado|16000 - Equipamento SAT bloqueado com sucesso"}));
 }
 
 // O estado operacional pede o código no diálogo e mostra a resposta como tabela, com barra de progresso.
@@ -323,6 +344,13 @@ void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento()
 
     clicaEm(dialogo, QStringLiteral("pushButton_abrirBrowser"));
     QCOMPARE(janela.tela.abertoNoNavegador, cancelamento);
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    // Sem programa que abra o arquivo, o técnico fica sabendo onde ele está.
+    janela.tela.navegadorAbre = false;
+    clicaEm(dialogo, QStringLiteral("pushButton_abrirBrowser"));
+    QCOMPARE(janela.caixasNovas(),
+             QStringList{"aviso|Abrir no Browser|Nenhum programa deste computador abre o arquivo " + cancelamento
+                         + ".\nAbra-o pelo gerenciador de arquivos ou instale um navegador."});
     clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
 }
 
