@@ -116,6 +116,8 @@ void TesteAparencia::paginas()
         if (preparo == QLatin1String("gprs1"))
             janela.clica(QStringLiteral("pushButton_GPRS1"));
     }
+    // Os estilos entram logo depois da construção: a página é examinada como o usuário a vê.
+    QTRY_VERIFY(!janela.janela()->styleSheet().isEmpty());
     QCoreApplication::processEvents();
 
     QCOMPARE(janela.janela()->width(), 510);
