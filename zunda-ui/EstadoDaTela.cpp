@@ -2,7 +2,9 @@
 
 #include "CifraDeValores.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QVector>
@@ -19,6 +21,17 @@ const QString enderecoPadrao = QStringLiteral("0.0.0.0");
 // Exemplo mostrado enquanto o usuário não informa o APN da operadora.
 const QString apnPadrao = QStringLiteral("apn.operadora.com.br");
 
+// Um arquivo novo já nasce só do dono; a gravação das configurações mantém as permissões do que existe.
+void criaSoDoDono(const QString &arquivo)
+{
+    if (QFile::exists(arquivo))
+        return;
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile novo(arquivo);
+    if (novo.open(QIODevice::WriteOnly))
+        novo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 // Abre as configurações do usuário já dentro do grupo.
 class Armazenamento
 {
@@ -26,6 +39,7 @@ public:
     explicit Armazenamento(const QString &grupo)
         : m_settings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA"))
     {
+        criaSoDoDono(m_settings.fileName());
         m_settings.beginGroup(grupo);
     }
 
