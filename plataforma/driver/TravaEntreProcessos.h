@@ -5,24 +5,28 @@
 
 #include <QByteArray>
 
-// A vez de falar com a ponte, entre todos os processos da máquina: a ponte responde à conexão
+// A vez de falar com a ponte entre os processos do mesmo usuário: a ponte responde à conexão
 // que falou por último, então duas chamadas ao mesmo tempo trocariam as respostas.
 // A vez é devolvida quando o objeto morre (ou o processo termina).
+//
+// O arquivo fica num diretório só do usuário: nenhum outro usuário consegue segurar a vez,
+// trocar o arquivo por uma FIFO ou por um link, nem fazer a chamada esperar além do prazo.
 class TravaEntreProcessos
 {
 public:
-    // Uma trava por ponte: todos os processos que falam com ela usam o mesmo arquivo.
+    // Uma trava por ponte: os processos do usuário que falam com ela usam o mesmo arquivo.
     explicit TravaEntreProcessos(const QByteArray &enderecoDaPonte);
     ~TravaEntreProcessos();
     TravaEntreProcessos(const TravaEntreProcessos &) = delete;
     TravaEntreProcessos &operator=(const TravaEntreProcessos &) = delete;
 
-    // Falso só quando o prazo acaba antes da vez. Um arquivo de trava que não se deixa abrir
-    // (de outro usuário, sem permissão de leitura) não impede a chamada: ela segue sem a trava.
+    // Falso só quando o prazo acaba antes da vez. Sem um diretório só do usuário, ou com algo
+    // que não seja um arquivo comum dele no caminho, a chamada segue sem a trava.
     bool adquire(const Prazo &prazo);
 
 private:
-    static QByteArray caminhoDoArquivo(const QByteArray &enderecoDaPonte);
+    static QByteArray diretorioDoUsuario();
+    static QByteArray nomeDoArquivo(const QByteArray &enderecoDaPonte);
     void abre(const QByteArray &caminho);
 
     int m_descritor = -1;

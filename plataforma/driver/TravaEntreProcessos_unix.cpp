@@ -1,5 +1,7 @@
 #include "TravaEntreProcessos.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cerrno>
 #include <thread>
@@ -11,15 +13,23 @@
 
 namespace {
 
-// O mesmo diretório para todos os usuários: a ponte atende a máquina inteira.
-const char *const diretorioDasTravas = "/tmp/";
 const int esperaMaximaMs = 20;
+
+// Um diretório serve se é mesmo um diretório (não um link), do usuário, e fechado aos outros.
+bool soDoUsuario(const QByteArray &caminho)
+{
+    struct stat info = {};
+    return ::lstat(caminho.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+           && (info.st_mode & 077) == 0;
+}
 
 } // namespace
 
 TravaEntreProcessos::TravaEntreProcessos(const QByteArray &enderecoDaPonte)
 {
-    abre(caminhoDoArquivo(enderecoDaPonte));
+    const QByteArray diretorio = diretorioDoUsuario();
+    if (!diretorio.isEmpty())
+        abre(diretorio + '/' + nomeDoArquivo(enderecoDaPonte));
 }
 
 TravaEntreProcessos::~TravaEntreProcessos()
@@ -29,7 +39,19 @@ TravaEntreProcessos::~TravaEntreProcessos()
         ::close(m_descritor);
 }
 
-QByteArray TravaEntreProcessos::caminhoDoArquivo(const QByteArray &enderecoDaPonte)
+// O diretório de execução da sessão ($XDG_RUNTIME_DIR) ou, sem ele, um do usuário em /tmp.
+// Vazio quando nenhum dos dois é só do usuário: quem criou antes o de /tmp não o entrega a ninguém.
+QByteArray TravaEntreProcessos::diretorioDoUsuario()
+{
+    const QByteArray execucao = qgetenv("XDG_RUNTIME_DIR");
+    if (execucao.startsWith('/') && soDoUsuario(execucao))
+        return execucao;
+    const QByteArray proprio = "/tmp/dllsat-" + QByteArray::number(qulonglong(::geteuid()));
+    ::mkdir(proprio.constData(), 0700);
+    return soDoUsuario(proprio) ? proprio : QByteArray();
+}
+
+QByteArray TravaEntreProcessos::nomeDoArquivo(const QByteArray &enderecoDaPonte)
 {
     QByteArray nome = enderecoDaPonte;
     // O endereço vira parte de um nome de arquivo: os ":" do IPv6 e o que mais não for seguro saem.
@@ -39,22 +61,21 @@ QByteArray TravaEntreProcessos::caminhoDoArquivo(const QByteArray &enderecoDaPon
         if (!seguro)
             c = '_';
     }
-    return diretorioDasTravas + ("dllsat-" + nome + ".lock");
+    return "dllsat-" + nome + ".lock";
 }
 
 void TravaEntreProcessos::abre(const QByteArray &caminho)
 {
-    // Abre sem criar primeiro: num diretório com sticky bit, O_CREAT sobre o arquivo de outro
-    // usuário é recusado (protected_regular). O_NOFOLLOW: um link simbólico plantado ali não serve.
-    const int modo = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
-    m_descritor = ::open(caminho.constData(), modo);
-    if (m_descritor >= 0 || errno != ENOENT)
+    // O_NONBLOCK: uma FIFO no caminho abre na hora, em vez de prender a chamada esperando quem
+    // escreva; O_NOFOLLOW: um link não leva a outro arquivo. Só um arquivo comum do usuário serve.
+    m_descritor = ::open(caminho.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (m_descritor < 0)
         return;
-    m_descritor = ::open(caminho.constData(), modo | O_CREAT | O_EXCL, 0644);
-    if (m_descritor >= 0)
-        ::fchmod(m_descritor, 0644); // legível por todos, seja qual for a umask
-    else if (errno == EEXIST)
-        m_descritor = ::open(caminho.constData(), modo);
+    struct stat info = {};
+    if (::fstat(m_descritor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(m_descritor);
+        m_descritor = -1;
+    }
 }
 
 bool TravaEntreProcessos::adquire(const Prazo &prazo)

@@ -6,11 +6,15 @@
 
 #include <QtGlobal>
 
-AtendimentoSerial::AtendimentoSerial(PortaDoEquipamento *porta, Equipamento *equipamento, QObject *parent)
+AtendimentoSerial::AtendimentoSerial(PortaDoEquipamento *porta, Equipamento *equipamento, int pausaMaximaMs,
+                                     QObject *parent)
     : QObject(parent)
     , m_porta(porta)
     , m_equipamento(equipamento)
 {
+    m_pausa.setSingleShot(true);
+    m_pausa.setInterval(pausaMaximaMs);
+    connect(&m_pausa, &QTimer::timeout, this, &AtendimentoSerial::descartaMensagemParada);
     connect(m_porta, &PortaDoEquipamento::recebe, this, &AtendimentoSerial::recebe);
 }
 
@@ -27,6 +31,19 @@ void AtendimentoSerial::recebe(const QByteArray &dados)
             qWarning("emulador-sat: bytes descartados: cabeçalho de mensagem inválido");
         }
     });
+    // Só uma mensagem pela metade espera o resto; entre mensagens o silêncio não tem limite.
+    if (m_recepcao.isIdle())
+        m_pausa.stop();
+    else
+        m_pausa.start();
+}
+
+// Como no equipamento: sem isso, o corpo que não veio engoliria os pedidos seguintes, e quem
+// espera do outro lado não teria mais resposta.
+void AtendimentoSerial::descartaMensagemParada()
+{
+    qWarning("emulador-sat: mensagem incompleta descartada depois de %d ms sem bytes", m_pausa.interval());
+    m_recepcao = pbs::Message();
 }
 
 void AtendimentoSerial::atende(pbs::Message pedido)

@@ -38,6 +38,14 @@ bool ConfiguracaoDoEmulador::le(const QString &arquivo, ParametrosDoEquipamento 
         *erro = QStringLiteral("CodigoDeEmergencia inválido em %1 (de 8 a 32 letras ou algarismos)").arg(configuracoes->fileName());
         return false;
     }
+    bool numero = false;
+    const int pausa = configuracoes->value(QStringLiteral("PausaMaximaNaMensagemMs"), parametros->pausaMaximaNaMensagemMs)
+                          .toInt(&numero);
+    if (!numero || pausa <= 0) {
+        *erro = QStringLiteral("PausaMaximaNaMensagemMs inválida em %1 (milissegundos, maior que zero)")
+                    .arg(configuracoes->fileName());
+        return false;
+    }
     if (!Modulo11::soAlgarismos(serie, 9)) {
         *erro = QStringLiteral("NumeroDeSerie inválido em %1 (são 9 algarismos)").arg(configuracoes->fileName());
         return false;
@@ -67,6 +75,7 @@ bool ConfiguracaoDoEmulador::le(const QString &arquivo, ParametrosDoEquipamento 
     }
     parametros->codigoDeEmergencia = emergencia;
     parametros->numeroDeSerie = serie;
+    parametros->pausaMaximaNaMensagemMs = pausa;
     parametros->emitente = emitente;
     return true;
 }

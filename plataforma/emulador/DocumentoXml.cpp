@@ -1,9 +1,18 @@
 #include "DocumentoXml.h"
 
+#include <QXmlStreamReader>
+
+namespace {
+
+// A venda mais funda tem poucos níveis (CFe, infCFe, det, imposto, ICMS, ICMS00...).
+constexpr int profundidadeMaximaDeUmDocumento = 32;
+
+} // namespace
+
 bool DocumentoXml::le(const QByteArray &xml, const QString &raiz, QDomDocument *documento)
 {
     QDomDocument lido;
-    if (xml.contains("<!DOCTYPE") || !lido.setContent(xml))
+    if (!confereEstrutura(xml, profundidadeMaximaDeUmDocumento) || !lido.setContent(xml))
         return false;
     if (lido.documentElement().tagName() != raiz)
         return false;
@@ -16,6 +25,29 @@ bool DocumentoXml::le(const QByteArray &xml, const QString &raiz, QDomDocument *
     }
     *documento = lido;
     return true;
+}
+
+bool DocumentoXml::confereEstrutura(const QByteArray &xml, int profundidadeMaxima)
+{
+    QXmlStreamReader leitor(xml);
+    int profundidade = 0;
+    while (!leitor.atEnd()) {
+        switch (leitor.readNext()) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return false;
+        case QXmlStreamReader::StartElement:
+            if (++profundidade > profundidadeMaxima)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --profundidade;
+            break;
+        default:
+            break;
+        }
+    }
+    return !leitor.hasError();
 }
 
 QList<QDomElement> DocumentoXml::filhos(const QDomElement &pai, const QString &nome)

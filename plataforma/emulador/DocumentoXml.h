@@ -10,9 +10,13 @@
 class DocumentoXml
 {
 public:
-    // Falso para texto mal formado, para outra raiz ou para documento com DTD (nenhum documento
-    // do equipamento tem DTD, e entidades declaradas nela poderiam inflar a leitura).
+    // Falso para texto mal formado, para outra raiz ou para documento recusado por confereEstrutura().
     static bool le(const QByteArray &xml, const QString &raiz, QDomDocument *documento);
+    // Lido em fluxo, sem montar nada: falso para documento mal formado, com DTD (em qualquer
+    // codificação) ou com elementos aninhados além de `profundidadeMaxima`. Nenhum documento do
+    // equipamento tem DTD, e entidades declaradas nela poderiam inflar a leitura; um aninhamento
+    // sem fim esgotaria a pilha do leitor DOM.
+    static bool confereEstrutura(const QByteArray &xml, int profundidadeMaxima);
 
     static QList<QDomElement> filhos(const QDomElement &pai, const QString &nome);
     // Texto do único filho com esse nome; `existe` falso quando não há exatamente um.

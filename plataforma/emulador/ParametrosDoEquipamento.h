@@ -27,6 +27,7 @@ struct ParametrosDoEquipamento
     QString numeroDeSerie = QStringLiteral("900000001");  // vale para um equipamento novo
     DadosDoEmitente emitente;
     std::function<QDateTime()> relogio; // nulo: a hora do sistema
+    int pausaMaximaNaMensagemMs = 3000; // silêncio no meio de uma mensagem que a descarta
 };
 
 #endif

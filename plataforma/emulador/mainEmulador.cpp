@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         falha(motivo);
         QCoreApplication::exit(1);
     });
-    AtendimentoSerial atendimento(&porta, &equipamento);
+    AtendimentoSerial atendimento(&porta, &equipamento, parametros.pausaMaximaNaMensagemMs);
 
     std::printf("%s\n", qPrintable(porta.caminho()));
     std::fflush(stdout);

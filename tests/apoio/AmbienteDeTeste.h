@@ -3,7 +3,7 @@
 
 #include <QTemporaryDir>
 
-// Um HOME e um XDG_CONFIG_HOME só do processo de teste, apagados no fim.
+// Um HOME, um XDG_CONFIG_HOME e um XDG_RUNTIME_DIR só do processo de teste, apagados no fim.
 class AmbienteDeTeste
 {
 public:

@@ -5,6 +5,8 @@
 #include "PortaLivre.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -33,6 +35,24 @@ bool ServicoEmTeste::inicia()
                                             "--dir", m_dir.path()});
     qputenv("SAT_BRIDGE", "127.0.0.1:" + QByteArray::number(m_porta));
     return iniciou && esperaAtender();
+}
+
+void ServicoEmTeste::defineParametro(const QString &secao, const QString &chave, const QVariant &valor)
+{
+    QSettings ini(QDir(m_dir.path()).filePath(QStringLiteral("peltra.ini")), QSettings::IniFormat);
+    ini.setValue(secao + QLatin1Char('/') + chave, valor);
+}
+
+QStringList ServicoEmTeste::linhasDoLog() const
+{
+    QStringList linhas;
+    const QDir dir(m_dir.path());
+    for (const QString &nome : dir.entryList({QStringLiteral("peltra-*.log")})) {
+        QFile arquivo(dir.filePath(nome));
+        if (arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+            linhas += QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return linhas;
 }
 
 bool ServicoEmTeste::esperaAtender(int prazoMs)

@@ -3,7 +3,9 @@
 
 #include "ProcessoDoProjeto.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 
 // O zuraduvuduz como processo, numa porta livre de 127.0.0.1, ligado a uma porta serial dada e
 // mandando os relatórios de status à porta dada; a biblioteca do driver deste processo aponta
@@ -12,6 +14,10 @@ class ServicoEmTeste
 {
 public:
     ServicoEmTeste(const QString &portaSerial, quint16 portaDoStatus);
+
+    // Grava um parâmetro no peltra.ini do serviço; vale para o próximo inicia().
+    void defineParametro(const QString &secao, const QString &chave, const QVariant &valor);
+    QStringList linhasDoLog() const;
 
     // Verdadeiro quando o serviço já leva pedidos ao equipamento e traz as respostas.
     bool inicia();

@@ -37,8 +37,6 @@ CadeiaEmTeste::~CadeiaEmTeste()
         ::kill(pid_t(m_emulador->processo().processId()), SIGCONT);
     m_servico.reset();
     m_emulador.reset();
-    // A biblioteca deixa a trava entre processos de cada ponte; esta só serviu a este teste.
-    QFile::remove(QStringLiteral("/tmp/dllsat-127.0.0.1-%1.lock").arg(m_portaDoServico));
 }
 
 DriverSefaz &CadeiaEmTeste::driver()

@@ -1,17 +1,37 @@
 #include "ServidorTCP.h"
 
 #include "EventLoopThread.h"
+#include "IConfiguracao.h"
 #include "Loga.h"
+#include "RegistroDeComponentes.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 
 namespace {
 
 std::atomic<int> instancias{0};
+
+const QString secaoDoServidor = QStringLiteral("TCP");
+constexpr int maximoDeConexoesPadrao = 64;
+constexpr int segundosSemAtividadePadrao = 60;
+// Sem descritor livre, o accept falha e o QTcpServer para de aceitar de vez; a pausa dá tempo de
+// conexões terminarem antes de tentar de novo.
+constexpr int pausaDepoisDeFalhaNoAceiteMs = 1000;
+// A varredura das conexões sem atividade roda a cada quarto do limite, e ao menos a cada 15 s.
+constexpr qint64 maiorIntervaloDaVarreduraMs = 15000;
+
+int parametroPositivo(const QString &chave, int padrao)
+{
+    IConfiguracao *configuracao = registroDeComponentes ? registroDeComponentes->obtemConfiguracao() : nullptr;
+    const int valor = configuracao ? configuracao->obtemParametroInt(secaoDoServidor, chave, padrao) : padrao;
+    return valor > 0 ? valor : padrao;
+}
 
 QString identificador(const QIODevice *conexao)
 {
@@ -23,7 +43,11 @@ QString identificador(const QIODevice *conexao)
 ServidorTCP::ServidorTCP()
     : m_thread(new EventLoopThread(nullptr, QStringLiteral(__FILE__)))
     , m_nome(QStringLiteral("ServidorTCP_%1").arg(++instancias))
+    , m_maximoDeConexoes(parametroPositivo(QStringLiteral("MaximoConexoes"), maximoDeConexoesPadrao))
+    , m_limiteSemAtividadeMs(
+          qint64(parametroPositivo(QStringLiteral("SegundosSemAtividade"), segundosSemAtividadePadrao)) * 1000)
 {
+    m_relogio.start();
     moveToThread(m_thread);
     m_thread->start(QThread::TimeCriticalPriority);
 
@@ -55,6 +79,14 @@ void ServidorTCP::slot_inicializa(quint16 porta)
             m_servidor = new QTcpServer(this);
             if (!connect(m_servidor, &QTcpServer::newConnection, this, &ServidorTCP::processConnection))
                 loga(5, QStringLiteral("Falha conectando newConnection()"));
+            connect(m_servidor, &QTcpServer::acceptError, this, [this] {
+                loga(3, QStringLiteral("Erro aceitando conexão: %1").arg(m_servidor->errorString()));
+                m_servidor->pauseAccepting();
+                QTimer::singleShot(pausaDepoisDeFalhaNoAceiteMs, m_servidor, &QTcpServer::resumeAccepting);
+            });
+            m_varredura = new QTimer(this);
+            connect(m_varredura, &QTimer::timeout, this, &ServidorTCP::encerraOciosas);
+            m_varredura->start(int(std::min(m_limiteSemAtividadeMs / 4, maiorIntervaloDaVarreduraMs)));
         }
         if (m_servidor->isListening()) {
             loga(3, QStringLiteral("inicia(): Já estava em listen()"));
@@ -79,7 +111,9 @@ void ServidorTCP::processConnection()
         loga(2, QStringLiteral("Não encontrada nenhuma conexão pendente!"));
         return;
     }
-    m_conexoesAbertas.insert(socket, 1);
+    if (recusaAlemDoLimite(socket))
+        return;
+    m_conexoesAbertas.insert(socket, m_relogio.elapsed());
 
     if (connect(socket, &QTcpSocket::readyRead, this, &ServidorTCP::readSocket))
         loga(0, QStringLiteral("Conectado a readyRead()"));
@@ -89,13 +123,56 @@ void ServidorTCP::processConnection()
         loga(0, QStringLiteral("Conectado a disconnected()"));
     else
         loga(5, QStringLiteral("Falha conectando disconnected()"));
+    connect(socket, &QTcpSocket::bytesWritten, this, &ServidorTCP::registraAtividade);
 
     loga(0, QStringLiteral("Nova conexão de %1: %2").arg(socket->peerAddress().toString(), identificador(socket)));
 }
 
+// Além do limite, a conexão é aceita e fechada na hora: deixada na fila do listen, prenderia o
+// cliente sem resposta. Só a primeira recusa de cada rajada vai ao log.
+bool ServidorTCP::recusaAlemDoLimite(QIODevice *conexao)
+{
+    if (m_conexoesAbertas.size() < m_maximoDeConexoes) {
+        m_recusando = false;
+        return false;
+    }
+    if (!m_recusando)
+        loga(3, QStringLiteral("Limite de %1 conexões simultâneas atingido: as novas são fechadas até uma vaga abrir.")
+                    .arg(m_maximoDeConexoes));
+    m_recusando = true;
+    static_cast<QTcpSocket *>(conexao)->abort();
+    conexao->deleteLater();
+    return true;
+}
+
 void ServidorTCP::readSocket()
 {
+    registraAtividade();
     repassaLeituraDoSocket(sender(), m_nome);
+}
+
+void ServidorTCP::registraAtividade()
+{
+    const auto aberta = m_conexoesAbertas.find(qobject_cast<QIODevice *>(sender()));
+    if (aberta != m_conexoesAbertas.end())
+        *aberta = m_relogio.elapsed();
+}
+
+// Nada lido nem enviado por tanto tempo: um cliente parado no meio de uma mensagem, ou que nunca
+// falou (a biblioteca desiste de uma chamada antes disso). Fechá-la devolve a vaga e o descritor.
+void ServidorTCP::encerraOciosas()
+{
+    const qint64 agora = m_relogio.elapsed();
+    // Cópia: fechar a conexão a tira do hash (desconectar()).
+    const auto conexoes = m_conexoesAbertas;
+    for (auto conexao = conexoes.cbegin(); conexao != conexoes.cend(); ++conexao) {
+        if (agora - conexao.value() < m_limiteSemAtividadeMs)
+            continue;
+        loga(3, QStringLiteral("Conexão %1 sem atividade há %2 s: fechada.")
+                    .arg(identificador(conexao.key()))
+                    .arg(m_limiteSemAtividadeMs / 1000));
+        static_cast<QTcpSocket *>(conexao.key())->abort();
+    }
 }
 
 void ServidorTCP::desconectar()

@@ -3,10 +3,12 @@
 
 #include "IDeviceCom.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 class EventLoopThread;
 class QTcpServer;
+class QTimer;
 
 // Servidor local onde a biblioteca do driver se conecta; roda numa thread própria.
 class ServidorTCP : public IDeviceCom
@@ -31,16 +33,26 @@ private slots:
     void slot_envia(std::string dados, QIODevice *conexao);
     void slot_inicializa(quint16 porta);
     void desconectar();
+    void registraAtividade();
+    void encerraOciosas();
 
 private:
+    bool recusaAlemDoLimite(QIODevice *conexao);
     void enviaPara(const std::string &dados, QIODevice *conexao);
     void loga(int nivel, const QString &mensagem) const;
     void logaExcecao(const char *operacao, const std::exception *e) const;
 
     EventLoopThread *m_thread;
     QTcpServer *m_servidor = nullptr;
-    QHash<QIODevice *, int> m_conexoesAbertas;
+    // Valor: instante da última atividade da conexão (bytes lidos ou enviados), no relógio abaixo.
+    QHash<QIODevice *, qint64> m_conexoesAbertas;
     QString m_nome;
+    // Conexões simultâneas e tempo sem atividade, do [TCP] do peltra.ini.
+    int m_maximoDeConexoes;
+    qint64 m_limiteSemAtividadeMs;
+    QElapsedTimer m_relogio;
+    QTimer *m_varredura = nullptr;
+    bool m_recusando = false;
 };
 
 #endif

@@ -91,10 +91,10 @@ void TesteBibliotecaDoDriver::init()
 
 void TesteBibliotecaDoDriver::cleanupTestCase()
 {
-    // O arquivo de trava desta porta só serviu a este teste.
-    const QString trava = QStringLiteral("/tmp/dllsat-127.0.0.1-%1.lock").arg(m_ponte->porta());
-    QVERIFY(QFile::exists(trava));
-    QFile::remove(trava);
+    // A trava entre processos fica no diretório de execução do usuário (o do teste).
+    QVERIFY(QFile::exists(QStringLiteral("%1/dllsat-127.0.0.1-%2.lock")
+                              .arg(QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")))
+                              .arg(m_ponte->porta())));
     m_ponte.reset();
 }
 

@@ -2,6 +2,7 @@
 #include "ExecutaTestes.h"
 #include "TesteArgumentosDaChamada.h"
 #include "TesteBibliotecaDoDriver.h"
+#include "TesteTravaEntreProcessos.h"
 
 #include <QCoreApplication>
 
@@ -11,5 +12,6 @@ int main(int argc, char *argv[])
     AmbienteDeTeste ambiente;
     TesteArgumentosDaChamada argumentos;
     TesteBibliotecaDoDriver biblioteca;
-    return executaTestes(argc, argv, {&argumentos, &biblioteca});
+    TesteTravaEntreProcessos trava;
+    return executaTestes(argc, argv, {&argumentos, &biblioteca, &trava});
 }

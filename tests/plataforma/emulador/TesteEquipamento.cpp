@@ -3,13 +3,18 @@
 #include "ArgumentosDaChamada.h"
 #include "ChamadaRecebida.h"
 #include "ChaveDeAcesso.h"
+#include "ConfiguracaoDeRede.h"
 #include "DadosDeTeste.h"
+#include "DocumentoXml.h"
 #include "EquipamentoEmTeste.h"
 #include "VendaDeTeste.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>
+#include <QTextCodec>
 #include <QtTest>
+
+#include <memory>
 
 using namespace DadosDeTeste;
 
@@ -428,6 +433,71 @@ void TesteEquipamento::configuracaoDeRede()
         const QStringList status = sat.chama("ConsultarStatusOperacional", {codigo});
         QCOMPARE(status.mid(6, 2), (QStringList{"IPFIX", "010.000.000.005"}));
     }
+}
+
+void TesteEquipamento::documentoHostil_data()
+{
+    QTest::addColumn<QString>("raiz");
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("aceito");
+    const QString dtd = QStringLiteral("<!DOCTYPE config [<!ENTITY a \"aaaaaaaaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>");
+    const QString cabo = QStringLiteral("<config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy></config>");
+    // Com BOM, em little-endian; sem BOM, em big-endian, que o leitor reconhece pelo "<?xml".
+    const auto utf16 = [](const QString &texto, bool comBom = true) {
+        QTextCodec *codec = QTextCodec::codecForName(comBom ? "UTF-16LE" : "UTF-16BE");
+        const std::unique_ptr<QTextEncoder> codificador(codec->makeEncoder(QTextCodec::IgnoreHeader));
+        return (comBom ? QByteArray("\xff\xfe", 2) : QByteArray()) + codificador->fromUnicode(texto);
+    };
+    const QString declaracao16 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>");
+    const QByteArray fundo = "<a>" + QByteArray("<a>").repeated(50000) + QByteArray("</a>").repeated(50000) + "</a>";
+
+    QTest::newRow("rede em UTF-16") << "config" << utf16(declaracao16 + cabo) << true;
+    QTest::newRow("rede em UTF-16 com DTD e entidades")
+        << "config" << utf16(declaracao16 + dtd + QString(cabo).replace("</config>", "<obs>&b;</obs></config>")) << false;
+    QTest::newRow("rede em UTF-16 sem BOM, com DTD")
+        << "config" << utf16(declaracao16 + dtd + cabo, false) << false;
+    QTest::newRow("rede com 50 mil níveis") << "config" << QByteArray(cabo.toUtf8()).replace("</config>", fundo + "</config>")
+                                            << false;
+    QTest::newRow("rede com 9 níveis")
+        << "config"
+        << QByteArray(cabo.toUtf8()).replace("</config>", QByteArray("<a>").repeated(8) + QByteArray("</a>").repeated(8) + "</config>")
+        << false;
+    QTest::newRow("rede de 20 KiB")
+        << "config" << QByteArray(cabo.toUtf8()).replace("</config>", "<obs>" + QByteArray(20 * 1024, 'x') + "</obs></config>")
+        << false;
+    QTest::newRow("venda com 50 mil níveis") << "CFe" << "<CFe>" + fundo + "</CFe>" << false;
+    QTest::newRow("venda em UTF-16 com DTD")
+        << "CFe" << utf16(declaracao16 + QString(dtd).replace("config", "CFe") + "<CFe>&b;</CFe>") << false;
+}
+
+// Aninhamento sem fim, DTD em qualquer codificação e tamanho fora de medida são recusados antes
+// de o documento ser montado; a leitura em UTF-16 continua valendo.
+void TesteEquipamento::documentoHostil()
+{
+    QFETCH(QString, raiz);
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, aceito);
+    QString guardado;
+    QDomDocument documento;
+    const bool lido = raiz == QLatin1String("config") ? ConfiguracaoDeRede::le(xml, false, &guardado)
+                                                      : DocumentoXml::le(xml, raiz, &documento);
+    QCOMPARE(lido, aceito);
+    QVERIFY(guardado.size() < 1024);
+}
+
+// Os valores vão sem escape: uma senha pode trazer marcação, e uma senha pode vir dentro de outro
+// campo. Nada disso é guardado às claras, e campos que não são de rede não são guardados.
+void TesteEquipamento::senhaAninhadaMascarada()
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><config><tipoInter>ETHE</tipoInter>"
+                           "<tipoLan>PPPoE</tipoLan><usuario>joao<senha>oculta1</senha></usuario>"
+                           "<senha>s<b>oculta2</b></senha><proxy>0</proxy><extra>sobra</extra></config>";
+    QString guardado;
+    QVERIFY(ConfiguracaoDeRede::le(xml, false, &guardado));
+    QCOMPARE(guardado, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><config><tipoInter>ETHE</tipoInter>"
+                                      "<tipoLan>PPPoE</tipoLan><usuario>********</usuario><senha>********</senha>"
+                                      "<proxy>0</proxy></config>"));
+    QCOMPARE(ConfiguracaoDeRede::tipoDaInterface(guardado), QStringLiteral("ETHE"));
 }
 
 void TesteEquipamento::consultaNumeroSessao()

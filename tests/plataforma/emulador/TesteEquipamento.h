@@ -18,6 +18,9 @@ private slots:
     void statusDoMfeComRedes();
     void configuracaoDeRede_data();
     void configuracaoDeRede();
+    void documentoHostil_data();
+    void documentoHostil();
+    void senhaAninhadaMascarada();
     void consultaNumeroSessao();
     void chamadaQuebrada_data();
     void chamadaQuebrada();

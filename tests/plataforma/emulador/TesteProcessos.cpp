@@ -7,6 +7,7 @@
 #include "ProcessoDoProjeto.h"
 
 #include <QFileInfo>
+#include <QSettings>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,6 +92,25 @@ void TesteProcessos::emuladorAtendePeloPseudoTerminal()
     QVERIFY(denovo.inicia({"--state", estado}));
     QVERIFY(cliente.abre(denovo.esperaLinha(QStringLiteral("/"))));
     QVERIFY(corpoDaChamada(cliente, "ConsultarStatusOperacional", {"44", cod}).startsWith("000044|10000|"));
+}
+
+// Metade de um pedido e silêncio: o emulador descarta a metade, e o pedido seguinte é atendido em
+// vez de completar o corpo que faltava.
+void TesteProcessos::mensagemParadaEDescartada()
+{
+    QTemporaryDir dir;
+    const QString configuracao = dir.filePath(QStringLiteral("emulador.ini"));
+    QSettings(configuracao, QSettings::IniFormat).setValue(QStringLiteral("PausaMaximaNaMensagemMs"), 300);
+    ProcessoDoProjeto emulador(QStringLiteral("emulador-sat"));
+    QVERIFY(emulador.inicia({"--config", configuracao}));
+    ClienteSerial cliente;
+    QVERIFY2(cliente.abre(emulador.esperaLinha(QStringLiteral("/"))), qPrintable(emulador.saidaDeErro()));
+
+    const QByteArray parado = ClienteSerial::pedido("ConsultarSAT", {"51"});
+    QVERIFY(cliente.escreve(parado.left(parado.size() - 4)));
+    QTRY_VERIFY_WITH_TIMEOUT(emulador.saidaDeErro().contains(QStringLiteral("mensagem incompleta descartada")), 10000);
+    QCOMPARE(corpoDaChamada(cliente, "ConsultarSAT", {"52"}), QByteArray("000052|08000|SAT em operação||"));
+    QCOMPARE(emulador.termina(), 0);
 }
 
 void TesteProcessos::estadoDanificadoImpedeAPartida()

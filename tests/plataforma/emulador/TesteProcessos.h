@@ -8,6 +8,7 @@ class TesteProcessos : public QObject
     Q_OBJECT
 private slots:
     void emuladorAtendePeloPseudoTerminal();
+    void mensagemParadaEDescartada();
     void estadoDanificadoImpedeAPartida();
     void linhaDeComando_data();
     void linhaDeComando();
