@@ -3,6 +3,7 @@
 #include "Codificacao.h"
 #include "Estilos.h"
 #include "ITelaDaInterface.h"
+#include "PreviaDoExtrato.h"
 #include "ui_DialogVenda.h"
 
 #include <QDateTime>
@@ -106,6 +107,7 @@ void DialogVenda::showEvent(QShowEvent *evento)
     ui->pushButton_abrirBrowser->setEnabled(false);
     ui->pushButton_Enviar->setEnabled(false);
     ui->pushButton_gerarXmlCancelamento->setEnabled(false);
+    ui->pushButton_verExtrato->setEnabled(false);
     ui->textEdit_resp->clear();
     ui->lineEdit_path->clear();
     ui->pushButton_gerarXmlCancelamento->setVisible(!m_modoCancelamento);
@@ -184,6 +186,9 @@ void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
     ui->textEdit_resp->append(QString());
     ui->textEdit_resp->append(QStringLiteral("---- XML do CFe emitido ----"));
     ui->textEdit_resp->append(textoDosBytes(cfe));
+    // O extrato sai do CF-e devolvido, gravado ou não.
+    m_cfeEmitido = cfe;
+    ui->pushButton_verExtrato->setEnabled(true);
 
     const QString nomeDaResposta = QStringLiteral("resp_") + m_nomeDoArquivo;
     const QString nomeDaCopia =
@@ -235,6 +240,11 @@ void DialogVenda::on_pushButton_abrirBrowser_clicked()
             QStringLiteral("Nenhum programa deste computador abre o arquivo %1.\nAbra-o pelo gerenciador de arquivos ou "
                            "instale um navegador.")
                 .arg(m_arquivoGravado));
+}
+
+void DialogVenda::on_pushButton_verExtrato_clicked()
+{
+    PreviaDoExtrato::mostra(this, m_cfeEmitido);
 }
 
 void DialogVenda::on_pushButton_gerarXmlCancelamento_clicked()

@@ -32,6 +32,7 @@ private slots:
     void on_pushButton_Enviar_clicked();
     void on_pushButton_abrirBrowser_clicked();
     void on_pushButton_gerarXmlCancelamento_clicked();
+    void on_pushButton_verExtrato_clicked();
 
 protected:
     void showEvent(QShowEvent *evento) override;
@@ -56,6 +57,7 @@ private:
     QString m_signAC;
     QString m_numeroCaixa;
     QString m_cnpjSoftwareHouse;
+    QByteArray m_cfeEmitido;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "ITelaDaInterface.h"
 #include "ListaInWindow.h"
 #include "ListasDaTela.h"
+#include "PreviaDoExtrato.h"
 #include "dialogProgress.h"
 #include "ui_mainWindow2.h"
 
@@ -57,6 +58,8 @@ void ViewFuncoes::conectaBotoes()
         {m_form->pushButton_Vender, &ViewFuncoes::on_pushButton_Vender_clicked, "on_pushButton_Vender_clicked::clicked"},
         {m_form->pushButton_CancelarVenda, &ViewFuncoes::on_pushButton_CancelarVenda_clicked,
          "on_pushButton_CancelarVenda_clicked::clicked"},
+        {m_form->pushButton_VerExtrato, &ViewFuncoes::on_pushButton_VerExtrato_clicked,
+         "on_pushButton_VerExtrato_clicked::clicked"},
     };
     for (const auto &ligacao : botoes)
         exigeConexaoDe(connect(ligacao.botao, &QPushButton::clicked, this, ligacao.slot),
@@ -148,6 +151,15 @@ void ViewFuncoes::mostraVenda(bool cancelamento)
 void ViewFuncoes::on_pushButton_Vender_clicked()
 {
     mostraVenda(false);
+}
+
+// Um CF-e gravado antes (resultCFe/, para_cancelar/ ou outro lugar) na prévia do extrato.
+void ViewFuncoes::on_pushButton_VerExtrato_clicked()
+{
+    const QString caminho =
+        ITelaDaInterface::instalada()->escolheArquivoParaAbrir(m_form->pushButton_VerExtrato, QStringLiteral("Files (*.xml)"));
+    if (!caminho.isEmpty())
+        PreviaDoExtrato::mostraArquivo(m_form->pushButton_VerExtrato->window(), caminho);
 }
 
 void ViewFuncoes::on_pushButton_CancelarVenda_clicked()

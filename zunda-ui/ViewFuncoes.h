@@ -28,6 +28,7 @@ private slots:
     void on_pushButton_Limpar_clicked();
     void on_pushButton_CancelarVenda_clicked();
     void on_pushButton_Vender_clicked();
+    void on_pushButton_VerExtrato_clicked();
     void on_enviaDadoVendaCFe();
     void on_enviaDadoCancelamentoCFe();
 

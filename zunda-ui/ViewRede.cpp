@@ -1,5 +1,6 @@
 #include "ViewRede.h"
 
+#include "ChamadasDoDriver.h"
 #include "EstadoDaTela.h"
 #include "ITelaDaInterface.h"
 #include "ListasDaTela.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr int codigoDoCeara = 23;
 constexpr int paginaDoCabo = 0;
 
 const QString sim = QStringLiteral("sim");
@@ -262,12 +262,6 @@ void ViewRede::on_pushButton_GPRS1_clicked()
     mostraPaginaDaInterface(2);
 }
 
-// A página do segundo chip não tem botão; fica aqui por completude da página.
-void ViewRede::on_pushButton_GPRS2_clicked()
-{
-    mostraPaginaDaInterface(3);
-}
-
 void ViewRede::on_comboBox_cabo_tipoLAN_currentIndexChanged(int index)
 {
     m_form->groupBox_cabo_LAN->setVisible(index != 0);
@@ -312,7 +306,7 @@ void ViewRede::on_comboBox_wifi_Proxy_Tipo_currentIndexChanged(int index)
 
 void ViewRede::aplicaRegraDoEstado()
 {
-    const bool todasAsInterfaces = codigoDoEstado() == codigoDoCeara;
+    const bool todasAsInterfaces = codigoDoEstado() == ChamadasDoDriver::ufDoMfe;
     for (QWidget *widget : std::initializer_list<QWidget *>{
              m_form->pushButton_Wifi, m_form->pushButton_GPRS1, m_form->checkBox_wifiAtivo,
              m_form->checkBox_gprs1Ativo, m_form->comboBox_caboPrioridade, m_form->comboBox_wifiPrioridade,
@@ -333,7 +327,7 @@ void ViewRede::aplicaRegraDoEstado()
 void ViewRede::aplicaRegraDoConfigurar()
 {
     m_form->pushButton_configurarRede->setVisible(m_form->stackedWidget_Rede->currentIndex() == paginaDoCabo
-                                                  || codigoDoEstado() == codigoDoCeara);
+                                                  || codigoDoEstado() == ChamadasDoDriver::ufDoMfe);
 }
 
 void ViewRede::on_comboBox_estado_currentTextChanged(QString txt)

@@ -24,7 +24,6 @@ private slots:
     void on_pushButton_Cabo_clicked();
     void on_pushButton_Wifi_clicked();
     void on_pushButton_GPRS1_clicked();
-    void on_pushButton_GPRS2_clicked();
     void on_comboBox_cabo_tipoLAN_currentIndexChanged(int index);
     void on_comboBox_cabo_Proxy_Tipo_currentIndexChanged(int index);
     void on_comboBox_wifi_tipoLAN_currentIndexChanged(int index);

@@ -4,6 +4,8 @@
 #include "ContadorDeSessoes.h"
 #include "DriverSefaz.h"
 
+#include <functional>
+
 // O driver do equipamento e o contador de sessões, um de cada por processo.
 // Criado pelo primeiro controlador, na thread principal; nunca é destruído.
 class ContextoSefaz
@@ -11,7 +13,10 @@ class ContextoSefaz
 public:
     static ContextoSefaz &instancia();
 
-    int proximaSessao() { return m_sessoes.proxima(); }
+    int proximaSessao() { return m_fonteDeSessoes ? m_fonteDeSessoes() : m_sessoes.proxima(); }
+    // Um programa cujos números não podem repetir entre execuções instala a sua fonte antes do
+    // primeiro pedido; sem ela, os números contam a partir de 1 em cada execução.
+    void usaFonteDeSessoes(std::function<int()> fonte) { m_fonteDeSessoes = std::move(fonte); }
     DriverSefaz &driver() { return m_driver; }
 
     ContextoSefaz(const ContextoSefaz &) = delete;
@@ -22,6 +27,7 @@ private:
 
     ContadorDeSessoes m_sessoes;
     DriverSefaz m_driver;
+    std::function<int()> m_fonteDeSessoes;
 };
 
 #endif

@@ -11,7 +11,6 @@
 
 namespace {
 
-const int ufDoMfe = 23;
 const int extracaoCompleta = 15000;
 const QString arquivoDoLogExtraido = QStringLiteral("LogSat.log");
 
@@ -107,7 +106,7 @@ bool ControleFuncoes::consultaEstadoOperacional()
     const int uf = m_pedido.value(QStringLiteral("estado")).toInt();
     const int sessao = contexto().proximaSessao();
     DriverSefaz &driver = contexto().driver();
-    chamaDriver(uf == ufDoMfe ? driver.ConsultarStatusOperacionalMFE(sessao, codigo.constData())
+    chamaDriver(uf == ChamadasDoDriver::ufDoMfe ? driver.ConsultarStatusOperacionalMFE(sessao, codigo.constData())
                               : driver.ConsultarStatusOperacional(sessao, codigo.constData()));
     m_resultados.insert(QStringLiteral("nomeParseRetorno"), InterpretadorDeEstado::resumoEstado(m_resposta));
     m_resultados.insert(QStringLiteral("tabela"), InterpretadorDeEstado::interpretaEstado(m_resposta));

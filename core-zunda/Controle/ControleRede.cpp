@@ -15,8 +15,6 @@ const QStringList chavesExigidas = {
     "wifi_Proxy_Porta", "wifi_Proxy_Senha", "wifi_SSID", "wifi_TipoSeguranca", "wifi_CodigoAcesso",
     "gprs1_telefone", "gprs1_usuario", "gprs1_senha", "gprs1_APN"};
 
-const int ufDoMfe = 23;
-
 } // namespace
 
 ControleRede::ControleRede()
@@ -42,7 +40,7 @@ void ControleRede::configura(const IC_param &valores, IC_param &resultados)
 
     const int sessao = contexto().proximaSessao();
     DriverSefaz &driver = contexto().driver();
-    const char *resposta = uf == ufDoMfe
+    const char *resposta = uf == ChamadasDoDriver::ufDoMfe
         ? driver.ConfigurarInterfaceDeRedeMFE(sessao, codigo.constData(),
                                               DocumentoDeRede::porPrioridade(valores).toUtf8().constData())
         : driver.ConfigurarInterfaceDeRede(sessao, codigo.constData(),

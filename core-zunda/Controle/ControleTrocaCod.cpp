@@ -2,6 +2,7 @@
 
 #include "CodigoGuardado.h"
 #include "ContextoSefaz.h"
+#include "IConfiguracao.h"
 #include "RegistroDeComponentes.h"
 
 ControleTrocaCod::ControleTrocaCod()
@@ -34,8 +35,9 @@ void ControleTrocaCod::troca(const IC_param &valores, IC_param &resultados)
         contexto().driver().TrocarCodigoDeAtivacao(sessao, atual.toUtf8().constData(), opcao,
                                                    novo.toUtf8().constData(), confirmacao.toUtf8().constData()));
     registra(1, QStringLiteral("Recebida resposta."));
-    // Aceita a troca, o código antigo não serve mais: o guardado passa a ser o novo.
-    if (campoRetorno(resposta, 2) == QLatin1String("18000"))
-        CodigoGuardado::grava(registroDeComponentes->obtemConfiguracao(), novo, confirmacao);
+    // Aceita a troca, o código antigo não serve mais: o guardado, se houver, passa a ser o novo.
+    IConfiguracao *ini = registroDeComponentes->obtemConfiguracao();
+    if (campoRetorno(resposta, 2) == QLatin1String("18000") && !CodigoGuardado::le(ini).isEmpty())
+        CodigoGuardado::grava(ini, novo, confirmacao);
     encerraComResposta(resultados, resposta, 3);
 }

@@ -1,6 +1,5 @@
 #include "DriverSefaz.h"
 
-#include "ConvencaoDeChamada.h"
 #include "ILogDebug.h"
 #include "RegistroDeComponentes.h"
 
@@ -14,24 +13,9 @@ namespace {
 
 // Na ordem do enum Exportacao.
 const char *const nomesDasExportacoes[] = {
-    "AtivarSAT",
-    "ComunicarCertificadoICPBRASIL",
-    "EnviarDadosVenda",
-    "CancelarUltimaVenda",
-    "ConsultarSAT",
-    "TesteFimAFim",
-    "ConsultarStatusOperacional",
-    "ConsultarStatusOperacionalMFE",
-    "ConsultarNumeroSessao",
-    "ConfigurarInterfaceDeRede",
-    "ConfigurarInterfaceDeRedeMFE",
-    "AssociarAssinatura",
-    "AtualizarSoftwareSAT",
-    "ExtrairLogs",
-    "BloquearSAT",
-    "DesbloquearSAT",
-    "TrocarCodigoDeAtivacao",
-    "ReiniciarMFE",
+#define ZUNDA_NOME_DA_CHAMADA(nome, parametros, argumentos) #nome,
+    ZUNDA_CHAMADAS_DO_DRIVER(ZUNDA_NOME_DA_CHAMADA)
+#undef ZUNDA_NOME_DA_CHAMADA
 };
 
 void registra(int nivel, const QString &mensagem)
@@ -44,8 +28,6 @@ void registra(int nivel, const QString &mensagem)
 DriverSefaz::DriverSefaz(const QString &diretorioPreferido)
     : m_diretorioPreferido(diretorioPreferido)
 {
-    static_assert(sizeof(nomesDasExportacoes) / sizeof(nomesDasExportacoes[0]) == QuantidadeDeExportacoes,
-                  "um nome por exportação");
 }
 
 // O driver carregado fica no processo: o QLibrary não descarrega ao ser destruído.
@@ -95,16 +77,15 @@ bool DriverSefaz::carregaCandidato(const QString &nome)
     return false;
 }
 
-template <typename... Argumentos>
-const char *DriverSefaz::chama(Exportacao exportacao, Argumentos... argumentos)
+QFunctionPointer DriverSefaz::resolve(Exportacao exportacao, const char **falha)
 {
     loadDLL();
-    if (!m_library->isLoaded() && !carregaCandidato(m_candidato))
-        return textoDeFalha();
+    if (!m_library->isLoaded() && !carregaCandidato(m_candidato)) {
+        *falha = textoDeFalha();
+        return nullptr;
+    }
     m_tabela[exportacao] = m_library->resolve(nomesDasExportacoes[exportacao]);
-    using Funcao = const char *(SAT_CHAMADA *)(Argumentos...);
-    const auto funcao = reinterpret_cast<Funcao>(m_tabela[exportacao]);
-    return funcao ? funcao(argumentos...) : nullptr;
+    return m_tabela[exportacao];
 }
 
 const char *DriverSefaz::textoDeFalha()
@@ -115,99 +96,12 @@ const char *DriverSefaz::textoDeFalha()
     return texto.constData();
 }
 
-const char *DriverSefaz::AtivarSAT(int numeroSessao, int subComando, const char *codigoDeAtivacao, const char *CNPJ,
-                                   int cUF)
-{
-    return chama(ExpAtivarSAT, numeroSessao, subComando, codigoDeAtivacao, CNPJ, cUF);
-}
-
-const char *DriverSefaz::ComunicarCertificadoICPBRASIL(int numeroSessao, const char *codigoDeAtivacao,
-                                                       const char *certificado)
-{
-    return chama(ExpComunicarCertificadoICPBRASIL, numeroSessao, codigoDeAtivacao, certificado);
-}
-
-const char *DriverSefaz::EnviarDadosVenda(int numeroSessao, const char *codigoDeAtivacao, const char *dadosVenda)
-{
-    return chama(ExpEnviarDadosVenda, numeroSessao, codigoDeAtivacao, dadosVenda);
-}
-
-const char *DriverSefaz::CancelarUltimaVenda(int numeroSessao, const char *codigoDeAtivacao, const char *chave,
-                                             const char *dadosCancelamento)
-{
-    return chama(ExpCancelarUltimaVenda, numeroSessao, codigoDeAtivacao, chave, dadosCancelamento);
-}
-
-const char *DriverSefaz::ConsultarSAT(int numeroSessao)
-{
-    return chama(ExpConsultarSAT, numeroSessao);
-}
-
-const char *DriverSefaz::TesteFimAFim(int numeroSessao, const char *codigoDeAtivacao, const char *dadosVenda)
-{
-    return chama(ExpTesteFimAFim, numeroSessao, codigoDeAtivacao, dadosVenda);
-}
-
-const char *DriverSefaz::ConsultarStatusOperacional(int numeroSessao, const char *codigoDeAtivacao)
-{
-    return chama(ExpConsultarStatusOperacional, numeroSessao, codigoDeAtivacao);
-}
-
-const char *DriverSefaz::ConsultarStatusOperacionalMFE(int numeroSessao, const char *codigoDeAtivacao)
-{
-    return chama(ExpConsultarStatusOperacionalMFE, numeroSessao, codigoDeAtivacao);
-}
-
-const char *DriverSefaz::ConsultarNumeroSessao(int numeroSessao, const char *codigoDeAtivacao, int cNumeroDeSessao)
-{
-    return chama(ExpConsultarNumeroSessao, numeroSessao, codigoDeAtivacao, cNumeroDeSessao);
-}
-
-const char *DriverSefaz::ConfigurarInterfaceDeRede(int numeroSessao, const char *codigoDeAtivacao,
-                                                   const char *dadosConfiguracao)
-{
-    return chama(ExpConfigurarInterfaceDeRede, numeroSessao, codigoDeAtivacao, dadosConfiguracao);
-}
-
-const char *DriverSefaz::ConfigurarInterfaceDeRedeMFE(int numeroSessao, const char *codigoDeAtivacao,
-                                                      const char *dadosConfiguracao)
-{
-    return chama(ExpConfigurarInterfaceDeRedeMFE, numeroSessao, codigoDeAtivacao, dadosConfiguracao);
-}
-
-const char *DriverSefaz::AssociarAssinatura(int numeroSessao, const char *codigoDeAtivacao, const char *CNPJvalue,
-                                            const char *assinaturaCNPJs)
-{
-    return chama(ExpAssociarAssinatura, numeroSessao, codigoDeAtivacao, CNPJvalue, assinaturaCNPJs);
-}
-
-const char *DriverSefaz::AtualizarSoftwareSAT(int numeroSessao, const char *codigoDeAtivacao)
-{
-    return chama(ExpAtualizarSoftwareSAT, numeroSessao, codigoDeAtivacao);
-}
-
-const char *DriverSefaz::ExtrairLogs(int numeroSessao, const char *codigoDeAtivacao)
-{
-    return chama(ExpExtrairLogs, numeroSessao, codigoDeAtivacao);
-}
-
-const char *DriverSefaz::BloquearSAT(int numeroSessao, const char *codigoDeAtivacao)
-{
-    return chama(ExpBloquearSAT, numeroSessao, codigoDeAtivacao);
-}
-
-const char *DriverSefaz::DesbloquearSAT(int numeroSessao, const char *codigoDeAtivacao)
-{
-    return chama(ExpDesbloquearSAT, numeroSessao, codigoDeAtivacao);
-}
-
-const char *DriverSefaz::TrocarCodigoDeAtivacao(int numeroSessao, const char *codigoDeAtivacao, int opcao,
-                                                const char *novoCodigo, const char *confNovoCodigo)
-{
-    return chama(ExpTrocarCodigoDeAtivacao, numeroSessao, codigoDeAtivacao, opcao, novoCodigo, confNovoCodigo);
-}
-
-const char *DriverSefaz::ReiniciarMFE(int numeroSessao, const char *codigoDeAtivacao)
-{
-    return chama(ExpReiniciarMFE, numeroSessao, codigoDeAtivacao);
-}
+#define ZUNDA_DEFINE_CHAMADA(nome, parametros, argumentos)                                                      \
+    const char *DriverSefaz::nome parametros                                                                      \
+    {                                                                                                             \
+        const char *falha = nullptr;                                                                              \
+        const auto funcao = reinterpret_cast<ChamadasDoDriver::nome *>(resolve(Exp##nome, &falha));               \
+        return funcao ? funcao argumentos : falha;                                                                \
+    }
+ZUNDA_CHAMADAS_DO_DRIVER(ZUNDA_DEFINE_CHAMADA)
+#undef ZUNDA_DEFINE_CHAMADA

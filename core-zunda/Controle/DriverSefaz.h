@@ -1,6 +1,8 @@
 #ifndef DRIVERSEFAZ_H
 #define DRIVERSEFAZ_H
 
+#include "ChamadasDoDriver.h"
+
 #include <QFunctionPointer>
 #include <QString>
 #include <QStringList>
@@ -21,57 +23,23 @@ public:
 
     void loadDLL();
 
-    const char *AtivarSAT(int numeroSessao, int subComando, const char *codigoDeAtivacao, const char *CNPJ, int cUF);
-    const char *ComunicarCertificadoICPBRASIL(int numeroSessao, const char *codigoDeAtivacao, const char *certificado);
-    const char *EnviarDadosVenda(int numeroSessao, const char *codigoDeAtivacao, const char *dadosVenda);
-    const char *CancelarUltimaVenda(int numeroSessao, const char *codigoDeAtivacao, const char *chave,
-                                    const char *dadosCancelamento);
-    const char *ConsultarSAT(int numeroSessao);
-    const char *TesteFimAFim(int numeroSessao, const char *codigoDeAtivacao, const char *dadosVenda);
-    const char *ConsultarStatusOperacional(int numeroSessao, const char *codigoDeAtivacao);
-    const char *ConsultarStatusOperacionalMFE(int numeroSessao, const char *codigoDeAtivacao);
-    const char *ConsultarNumeroSessao(int numeroSessao, const char *codigoDeAtivacao, int cNumeroDeSessao);
-    const char *ConfigurarInterfaceDeRede(int numeroSessao, const char *codigoDeAtivacao, const char *dadosConfiguracao);
-    const char *ConfigurarInterfaceDeRedeMFE(int numeroSessao, const char *codigoDeAtivacao,
-                                             const char *dadosConfiguracao);
-    const char *AssociarAssinatura(int numeroSessao, const char *codigoDeAtivacao, const char *CNPJvalue,
-                                   const char *assinaturaCNPJs);
-    const char *AtualizarSoftwareSAT(int numeroSessao, const char *codigoDeAtivacao);
-    const char *ExtrairLogs(int numeroSessao, const char *codigoDeAtivacao);
-    const char *BloquearSAT(int numeroSessao, const char *codigoDeAtivacao);
-    const char *DesbloquearSAT(int numeroSessao, const char *codigoDeAtivacao);
-    const char *TrocarCodigoDeAtivacao(int numeroSessao, const char *codigoDeAtivacao, int opcao,
-                                       const char *novoCodigo, const char *confNovoCodigo);
-    const char *ReiniciarMFE(int numeroSessao, const char *codigoDeAtivacao);
+#define ZUNDA_DECLARA_CHAMADA(nome, parametros, argumentos) const char *nome parametros;
+    ZUNDA_CHAMADAS_DO_DRIVER(ZUNDA_DECLARA_CHAMADA)
+#undef ZUNDA_DECLARA_CHAMADA
 
     DriverSefaz(const DriverSefaz &) = delete;
     DriverSefaz &operator=(const DriverSefaz &) = delete;
 
 private:
     enum Exportacao {
-        ExpAtivarSAT,
-        ExpComunicarCertificadoICPBRASIL,
-        ExpEnviarDadosVenda,
-        ExpCancelarUltimaVenda,
-        ExpConsultarSAT,
-        ExpTesteFimAFim,
-        ExpConsultarStatusOperacional,
-        ExpConsultarStatusOperacionalMFE,
-        ExpConsultarNumeroSessao,
-        ExpConfigurarInterfaceDeRede,
-        ExpConfigurarInterfaceDeRedeMFE,
-        ExpAssociarAssinatura,
-        ExpAtualizarSoftwareSAT,
-        ExpExtrairLogs,
-        ExpBloquearSAT,
-        ExpDesbloquearSAT,
-        ExpTrocarCodigoDeAtivacao,
-        ExpReiniciarMFE,
+#define ZUNDA_ENUMERA_CHAMADA(nome, parametros, argumentos) Exp##nome,
+        ZUNDA_CHAMADAS_DO_DRIVER(ZUNDA_ENUMERA_CHAMADA)
+#undef ZUNDA_ENUMERA_CHAMADA
         QuantidadeDeExportacoes
     };
 
-    template <typename... Argumentos>
-    const char *chama(Exportacao exportacao, Argumentos... argumentos);
+    // Endereço da exportação, ou nulo: sem driver carregado, *falha recebe o texto de falha.
+    QFunctionPointer resolve(Exportacao exportacao, const char **falha);
     void carregaPrimeiroCandidato();
     bool carregaCandidato(const QString &nome);
 

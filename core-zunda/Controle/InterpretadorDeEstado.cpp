@@ -150,7 +150,19 @@ QString InterpretadorDeEstado::horaDeEvento(const QString &campo)
     return DataDoEquipamento::formataDataHora(campo);
 }
 
+bool InterpretadorDeEstado::ufConhecida(int codigo)
+{
+    return nomesDasUfs().contains(codigo);
+}
+
 QString InterpretadorDeEstado::nomeDaUf(const QString &campo)
+{
+    const QString nome = nomesDasUfs().value(campo.toInt(nullptr, 10), QStringLiteral("Desativado"));
+    return QStringLiteral("%1 (%2)").arg(nome, campo);
+}
+
+// Os códigos de estado do IBGE.
+const QHash<int, QString> &InterpretadorDeEstado::nomesDasUfs()
 {
     static const QHash<int, QString> nomes = {
         {11, "RONDÔNIA"}, {12, "ACRE"}, {13, "AMAZONAS"}, {14, "RORAIMA"}, {15, "PARÁ"}, {16, "AMAPÁ"},
@@ -159,8 +171,7 @@ QString InterpretadorDeEstado::nomeDaUf(const QString &campo)
         {31, "MINAS GERAIS"}, {32, "ESPIRITO SANTO"}, {33, "RIO DE JANEIRO"}, {35, "SÃO PAULO"},
         {41, "PARANÁ"}, {42, "SANTA CATARINA"}, {43, "RIO GRANDE DO SUL"}, {50, "MATO GROSSO DO SUL"},
         {51, "MATO GROSSO"}, {52, "GOIÁS"}, {53, "DISTRITO FEDERAL"}};
-    const QString nome = nomes.value(campo.toInt(nullptr, 10), QStringLiteral("Desativado"));
-    return QStringLiteral("%1 (%2)").arg(nome, campo);
+    return nomes;
 }
 
 // O resumo lê o estado como número ("01" é o bloqueio pela Sefaz); a tabela exige o texto exato.

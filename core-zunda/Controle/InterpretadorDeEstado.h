@@ -1,6 +1,7 @@
 #ifndef INTERPRETADORDEESTADO_H
 #define INTERPRETADORDEESTADO_H
 
+#include <QHash>
 #include <QString>
 
 // A resposta do estado operacional em tabela (um campo por linha, com nome e valor legível) e em resumo.
@@ -11,6 +12,8 @@ public:
     static QString interpretaEstado(const QString &resposta);
     // Só para a resposta de 28 campos do SAT; qualquer outra dá um resumo vazio.
     static QString resumoEstado(const QString &resposta);
+    // Código de estado (UF) que o equipamento conhece.
+    static bool ufConhecida(int codigo);
 
 private:
     static void salva(const QString &resposta);
@@ -20,6 +23,7 @@ private:
     static QString nomeDoCodigo(const QStringList &nomes, const QString &campo);
     static QString horaDeEvento(const QString &campo);
     static QString nomeDaUf(const QString &campo);
+    static const QHash<int, QString> &nomesDasUfs();
     static QString nomeDoBloqueio(const QString &campo);
 };
 

@@ -6,7 +6,7 @@
 // texto vazio (nunca nulo) quando a ponte não responde no tempo limite. O texto devolvido
 // vale até a próxima chamada da mesma thread.
 
-#include "ConvencaoDeChamada.h"
+#include "ChamadasDoDriver.h"
 
 #include <QtGlobal>
 
@@ -18,35 +18,9 @@
 
 extern "C" {
 
-DLLSAT_API const char *SAT_CHAMADA AtivarSAT(int numeroSessao, int subComando, const char *codigoDeAtivacao,
-                                             const char *CNPJ, int cUF);
-DLLSAT_API const char *SAT_CHAMADA ComunicarCertificadoICPBRASIL(int numeroSessao, const char *codigoDeAtivacao,
-                                                                 const char *certificado);
-DLLSAT_API const char *SAT_CHAMADA EnviarDadosVenda(int numeroSessao, const char *codigoDeAtivacao,
-                                                    const char *dadosVenda);
-DLLSAT_API const char *SAT_CHAMADA CancelarUltimaVenda(int numeroSessao, const char *codigoDeAtivacao,
-                                                       const char *chave, const char *dadosCancelamento);
-DLLSAT_API const char *SAT_CHAMADA ConsultarSAT(int numeroSessao);
-DLLSAT_API const char *SAT_CHAMADA TesteFimAFim(int numeroSessao, const char *codigoDeAtivacao,
-                                                const char *dadosVenda);
-DLLSAT_API const char *SAT_CHAMADA ConsultarStatusOperacional(int numeroSessao, const char *codigoDeAtivacao);
-DLLSAT_API const char *SAT_CHAMADA ConsultarStatusOperacionalMFE(int numeroSessao, const char *codigoDeAtivacao);
-DLLSAT_API const char *SAT_CHAMADA ConsultarNumeroSessao(int numeroSessao, const char *codigoDeAtivacao,
-                                                         int cNumeroDeSessao);
-DLLSAT_API const char *SAT_CHAMADA ConfigurarInterfaceDeRede(int numeroSessao, const char *codigoDeAtivacao,
-                                                             const char *dadosConfiguracao);
-DLLSAT_API const char *SAT_CHAMADA ConfigurarInterfaceDeRedeMFE(int numeroSessao, const char *codigoDeAtivacao,
-                                                                const char *dadosConfiguracao);
-DLLSAT_API const char *SAT_CHAMADA AssociarAssinatura(int numeroSessao, const char *codigoDeAtivacao,
-                                                      const char *CNPJvalue, const char *assinaturaCNPJs);
-DLLSAT_API const char *SAT_CHAMADA AtualizarSoftwareSAT(int numeroSessao, const char *codigoDeAtivacao);
-DLLSAT_API const char *SAT_CHAMADA ExtrairLogs(int numeroSessao, const char *codigoDeAtivacao);
-DLLSAT_API const char *SAT_CHAMADA BloquearSAT(int numeroSessao, const char *codigoDeAtivacao);
-DLLSAT_API const char *SAT_CHAMADA DesbloquearSAT(int numeroSessao, const char *codigoDeAtivacao);
-DLLSAT_API const char *SAT_CHAMADA TrocarCodigoDeAtivacao(int numeroSessao, const char *codigoDeAtivacao,
-                                                          int opcao, const char *novoCodigo,
-                                                          const char *confNovoCodigo);
-DLLSAT_API const char *SAT_CHAMADA ReiniciarMFE(int numeroSessao, const char *codigoDeAtivacao);
+#define DLLSAT_DECLARA(nome, parametros, argumentos) DLLSAT_API const char *SAT_CHAMADA nome parametros;
+ZUNDA_CHAMADAS_DO_DRIVER(DLLSAT_DECLARA)
+#undef DLLSAT_DECLARA
 
 } // extern "C"
 

@@ -140,9 +140,7 @@ QByteArray EmissorDeCFe::emiteCancelamento(const CancelamentoRecebido &pedido, c
     DocumentoXml::acrescenta(elementoEmit, QStringLiteral("IE"), venda.ieEmitente);
     completaEmitente(documento, elementoEmit, emitente);
     infCFe.appendChild(elementoEmit);
-    // No leiaute 0.07 o CF-e de cancelamento sai com "dest" vazio.
-    infCFe.appendChild(consumidor(documento, venda.versaoDosDados == QLatin1String("0.07") ? QString()
-                                                                                          : venda.documentoDoConsumidor));
+    infCFe.appendChild(consumidor(documento, venda.documentoDoConsumidor));
     QDomElement total = documento.createElement(QStringLiteral("total"));
     DocumentoXml::acrescenta(total, QStringLiteral("vCFe"), ValorDecimal::emReais(venda.totalEmCentavos));
     infCFe.appendChild(total);

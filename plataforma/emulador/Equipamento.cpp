@@ -2,6 +2,7 @@
 
 #include "ArgumentosDaChamada.h"
 #include "CancelamentoRecebido.h"
+#include "ChamadasDoDriver.h"
 #include "Certificado.h"
 #include "ChamadaRecebida.h"
 #include "ChaveDeAcesso.h"
@@ -25,7 +26,6 @@ constexpr int anosDeValidadeDoCertificado = 5;
 constexpr int sessoesGuardadas = 100;
 constexpr int bytesDeSessoesGuardadas = 16 * 1024 * 1024;
 constexpr int linhasDoLog = 5000;
-constexpr int ufDoMfe = 23;
 
 // Antes da ativação, o código de fábrica vale onde a chamada pede um código.
 const QString codigoDeFabrica = QStringLiteral("00000000");
@@ -104,26 +104,32 @@ QByteArray Equipamento::responde(const QByteArray &funcao, const QByteArray &cor
 
 const Equipamento::Comando *Equipamento::comando(const QByteArray &funcao) const
 {
+    // Nome e número de argumentos vêm da declaração das chamadas do driver.
+#define COMANDO(nome, familia, comCCCC, soMfe, trata)                                                              \
+    Comando{#nome, familia, ChamadasDoDriver::argumentosDepoisDaSessao<ChamadasDoDriver::nome>(), comCCCC, soMfe, trata}
     static const Comando comandos[] = {
-        {"AtivarSAT", 4, 4, false, false, &Equipamento::ativa},
-        {"ComunicarCertificadoICPBRASIL", 5, 2, false, false, &Equipamento::comunicaCertificado},
-        {"EnviarDadosVenda", 6, 2, true, false, &Equipamento::enviaDadosVenda},
-        {"CancelarUltimaVenda", 7, 3, true, false, &Equipamento::cancelaUltimaVenda},
-        {"ConsultarSAT", 8, 0, false, false, &Equipamento::consultaSat},
-        {"TesteFimAFim", 9, 2, false, false, &Equipamento::testaFimAFim},
-        {"ConsultarStatusOperacional", 10, 1, false, false, &Equipamento::consultaStatus},
-        {"ConsultarStatusOperacionalMFE", 10, 1, false, true, &Equipamento::consultaStatusMfe},
-        {"ConsultarNumeroSessao", 11, 2, false, false, &Equipamento::consultaNumeroSessao},
-        {"ConfigurarInterfaceDeRede", 12, 2, false, false, &Equipamento::configuraRede},
-        {"ConfigurarInterfaceDeRedeMFE", 12, 2, false, true, &Equipamento::configuraRedeMfe},
-        {"AssociarAssinatura", 13, 3, true, false, &Equipamento::associaAssinatura},
-        {"AtualizarSoftwareSAT", 14, 1, false, false, &Equipamento::atualizaSoftware},
-        {"ExtrairLogs", 15, 1, false, false, &Equipamento::extraiLogs},
-        {"BloquearSAT", 16, 1, false, false, &Equipamento::bloqueia},
-        {"DesbloquearSAT", 17, 1, false, false, &Equipamento::desbloqueia},
-        {"TrocarCodigoDeAtivacao", 18, 4, false, false, &Equipamento::trocaCodigo},
-        {"ReiniciarMFE", 20, 1, false, true, &Equipamento::reinicia},
+        COMANDO(AtivarSAT, 4, false, false, &Equipamento::ativa),
+        COMANDO(ComunicarCertificadoICPBRASIL, 5, false, false, &Equipamento::comunicaCertificado),
+        COMANDO(EnviarDadosVenda, 6, true, false, &Equipamento::enviaDadosVenda),
+        COMANDO(CancelarUltimaVenda, 7, true, false, &Equipamento::cancelaUltimaVenda),
+        COMANDO(ConsultarSAT, 8, false, false, &Equipamento::consultaSat),
+        COMANDO(TesteFimAFim, 9, false, false, &Equipamento::testaFimAFim),
+        COMANDO(ConsultarStatusOperacional, 10, false, false, &Equipamento::consultaStatus),
+        COMANDO(ConsultarStatusOperacionalMFE, 10, false, true, &Equipamento::consultaStatusMfe),
+        COMANDO(ConsultarNumeroSessao, 11, false, false, &Equipamento::consultaNumeroSessao),
+        COMANDO(ConfigurarInterfaceDeRede, 12, false, false, &Equipamento::configuraRede),
+        COMANDO(ConfigurarInterfaceDeRedeMFE, 12, false, true, &Equipamento::configuraRedeMfe),
+        COMANDO(AssociarAssinatura, 13, true, false, &Equipamento::associaAssinatura),
+        COMANDO(AtualizarSoftwareSAT, 14, false, false, &Equipamento::atualizaSoftware),
+        COMANDO(ExtrairLogs, 15, false, false, &Equipamento::extraiLogs),
+        COMANDO(BloquearSAT, 16, false, false, &Equipamento::bloqueia),
+        COMANDO(DesbloquearSAT, 17, false, false, &Equipamento::desbloqueia),
+        COMANDO(TrocarCodigoDeAtivacao, 18, false, false, &Equipamento::trocaCodigo),
+        COMANDO(ReiniciarMFE, 20, false, true, &Equipamento::reinicia),
     };
+#undef COMANDO
+    static_assert(sizeof(comandos) / sizeof(comandos[0]) == ChamadasDoDriver::quantidade,
+                  "o equipamento atende toda chamada do driver");
     for (const Comando &candidato : comandos)
         if (funcao == candidato.nome)
             return candidato.soMfe && !m_parametros.mfe ? nullptr : &candidato;
@@ -162,7 +168,7 @@ QString Equipamento::ativaContribuinte(const ChamadaRecebida &chamada, int subco
     const QString cnpj = chamada.texto(2);
     if (!CodigoDeAtivacao::formatoValido(codigo))
         return chamada.codigoDeAtivacaoInvalido();
-    if (!Modulo11::cnpjConfere(cnpj) || !ufConhecida(cUF) || (m_parametros.mfe && cUF != ufDoMfe))
+    if (!Modulo11::cnpjConfere(cnpj) || !ufConhecida(cUF) || (m_parametros.mfe && cUF != ChamadasDoDriver::ufDoMfe))
         return chamada.resposta(2, QStringLiteral("SEFAZ não reconhece este SAT (CNPJ inválido)"));
     m_estado.codigo = CodigoDeAtivacao::de(codigo);
     m_estado.cnpjContribuinte = cnpj;

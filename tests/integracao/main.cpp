@@ -4,6 +4,7 @@
 #include "PortaLivre.h"
 #include "TesteCadeia.h"
 #include "TesteControladoresNaCadeia.h"
+#include "TesteExtratoNaCadeia.h"
 #include "TesteJanelaNaCadeia.h"
 
 #include <QApplication>
@@ -22,5 +23,6 @@ int main(int argc, char *argv[])
     TesteCadeia cadeia;
     TesteControladoresNaCadeia controladores(log);
     TesteJanelaNaCadeia janela(log);
-    return executaTestes(argc, argv, {&cadeia, &controladores, &janela});
+    TesteExtratoNaCadeia extrato;
+    return executaTestes(argc, argv, {&cadeia, &controladores, &janela, &extrato});
 }

@@ -5,6 +5,7 @@
 #include "TesteAparencia.h"
 #include "TesteDialogoFuncao.h"
 #include "TesteEstadoDaTela.h"
+#include "TesteExtratoNaTela.h"
 #include "TesteFuncoes.h"
 #include "TesteJanelaPrincipal.h"
 #include "TesteRede.h"
@@ -31,5 +32,6 @@ int main(int argc, char *argv[])
     TesteRede rede;
     TesteAparencia aparencia;
     TesteTabelaDaLista tabelaDaLista;
-    return executaTestes(argc, argv, {&sondas, &estadoDaTela, &dialogoFuncao, &janelaPrincipal, &telas, &funcoes, &rede, &aparencia, &tabelaDaLista});
+    TesteExtratoNaTela extrato;
+    return executaTestes(argc, argv, {&sondas, &estadoDaTela, &dialogoFuncao, &janelaPrincipal, &telas, &funcoes, &rede, &aparencia, &tabelaDaLista, &extrato});
 }

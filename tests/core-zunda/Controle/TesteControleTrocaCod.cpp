@@ -20,6 +20,7 @@ IC_param pedidoValido()
 void TesteControleTrocaCod::trocaComOCodigoAtualComoVeio()
 {
     AmbienteDeControle ambiente;
+    CodigoGuardado::grava(&ambiente.configuracao, "Velho1234", "Velho1234");
     ambiente.biblioteca.responde("TrocarCodigoDeAtivacao", "000011|18000|Código de ativação alterado com sucesso||");
 
     const auto desfecho = m_troca.consulta(pedidoValido());
@@ -34,13 +35,20 @@ void TesteControleTrocaCod::trocaComOCodigoAtualComoVeio()
     QVERIFY(!ambiente.logContem("Novo5678"));
 }
 
+// Recusada a troca, fica o código antigo; sem código guardado, a troca aceita não guarda um.
 void TesteControleTrocaCod::recusadaGuardaOCodigoAntigo()
 {
-    AmbienteDeControle ambiente;
-    CodigoGuardado::grava(&ambiente.configuracao, "Velho1234", "Velho1234");
-    ambiente.biblioteca.responde("TrocarCodigoDeAtivacao", "000012|18001|Código de ativação inválido||");
+    {
+        AmbienteDeControle ambiente;
+        CodigoGuardado::grava(&ambiente.configuracao, "Velho1234", "Velho1234");
+        ambiente.biblioteca.responde("TrocarCodigoDeAtivacao", "000012|18001|Código de ativação inválido||");
+        m_troca.consulta(pedidoValido());
+        QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QString("Velho1234"));
+    }
+    AmbienteDeControle semCodigo;
+    semCodigo.biblioteca.responde("TrocarCodigoDeAtivacao", "000013|18000|Código de ativação alterado com sucesso||");
     m_troca.consulta(pedidoValido());
-    QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QString("Velho1234"));
+    QCOMPARE(CodigoGuardado::le(&semCodigo.configuracao), QString());
 }
 
 void TesteControleTrocaCod::opcaoDaPrimeiraPalavra_data()

@@ -11,6 +11,7 @@
 #include "TesteDriverSefaz.h"
 #include "TesteIView.h"
 #include "TesteInterpretadores.h"
+#include "TesteSorteioDeSessoes.h"
 
 #include <QCoreApplication>
 
@@ -29,5 +30,7 @@ int main(int argc, char *argv[])
     TesteControleFuncoes funcoes;
     TesteInterpretadores interpretadores;
     TesteCodigoGuardado codigoGuardado;
-    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores, &codigoGuardado});
+    TesteSorteioDeSessoes sorteio;
+    return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores,
+                                      &codigoGuardado, &sorteio});
 }

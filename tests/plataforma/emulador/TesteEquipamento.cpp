@@ -347,10 +347,11 @@ void TesteEquipamento::cancelamento()
     QCOMPARE(infCFe.attribute(QStringLiteral("chCanc")), chave);
     QCOMPARE(infCFe.attribute(QStringLiteral("Id")), resposta.at(8));
     QCOMPARE(textoEm(infCFe, "total/vCFe"), QStringLiteral("13.00"));
-    // O equipamento põe o emitente completo; no leiaute 0.07, o "dest" do cancelamento sai vazio.
+    // O equipamento põe o emitente completo, e o documento do consumidor da venda, também quando o
+    // pedido veio com "dest" vazio.
     QCOMPARE(textoEm(infCFe, "emit/xNome"), QStringLiteral("EMPRESA DE TESTE LTDA"));
     QCOMPARE(textoEm(infCFe, "emit/enderEmit/CEP"), QStringLiteral("01001000"));
-    QCOMPARE(textoEm(infCFe, "dest/CPF"), versao == QLatin1String("0.08") ? cpfDoConsumidor() : QString());
+    QCOMPARE(textoEm(infCFe, "dest/CPF"), cpfDoConsumidor());
 }
 
 void TesteEquipamento::statusDoMfeComRedes()

@@ -1,0 +1,253 @@
+#include "LeitorDeCFe.h"
+
+#include "Codificacao.h"
+
+#include <QDomDocument>
+#include <QRegularExpression>
+
+namespace {
+
+const QString prefixoDaChave = QStringLiteral("CFe");
+
+// Texto de um descendente pelo caminho ("ide/nCFe"), numa linha só: quebras e tabulações do XML
+// viram espaço, e acentos compostos ficam num caractere só (a largura das colunas conta caracteres).
+QString texto(const QDomElement &pai, const QString &caminho)
+{
+    QDomElement elemento = pai;
+    const QStringList partes = caminho.split(QLatin1Char('/'));
+    for (const QString &parte : partes)
+        elemento = elemento.firstChildElement(parte);
+    return elemento.text().normalized(QString::NormalizationForm_C).simplified();
+}
+
+bool falta(QString *erro, const QString &campo)
+{
+    *erro = QStringLiteral("Campo obrigatório ausente: %1").arg(campo);
+    return false;
+}
+
+bool soAlgarismos(const QString &texto, int tamanho)
+{
+    static const QRegularExpression algarismos(QStringLiteral("^[0-9]*$"));
+    return texto.size() == tamanho && algarismos.match(texto).hasMatch();
+}
+
+// Módulo 11 com pesos de 2 a 9 a partir da direita; resto 0 ou 1 dá dígito 0.
+int digitoVerificador(const QString &chave43)
+{
+    int soma = 0;
+    int peso = 2;
+    for (int i = chave43.size() - 1; i >= 0; --i) {
+        soma += chave43.at(i).digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int digito = 11 - soma % 11;
+    return digito >= 10 ? 0 : digito;
+}
+
+// "CFe" + 44 algarismos com o dígito verificador certo; devolve os 44 algarismos.
+bool leChave(const QString &valor, const QString &campo, QString *chave, QString *erro)
+{
+    if (valor.isEmpty())
+        return falta(erro, campo);
+    const QString algarismos = valor.startsWith(prefixoDaChave) ? valor.mid(prefixoDaChave.size()) : valor;
+    if (!soAlgarismos(algarismos, 44)) {
+        *erro = QStringLiteral("Chave de acesso inválida em %1: \"%2\" (esperado CFe seguido de 44 algarismos)")
+                    .arg(campo, valor);
+        return false;
+    }
+    const int esperado = digitoVerificador(algarismos.left(43));
+    if (algarismos.at(43).digitValue() != esperado) {
+        *erro = QStringLiteral("Dígito verificador da chave de acesso não confere em %1: %2 (o certo seria %3)")
+                    .arg(campo, algarismos.right(1))
+                    .arg(esperado);
+        return false;
+    }
+    *chave = algarismos;
+    return true;
+}
+
+// Número de série do equipamento como a chave o traz (depois de UF, AAMM, CNPJ e modelo).
+QString serieDaChave(const QString &chave)
+{
+    return chave.mid(22, 9);
+}
+
+bool leDataEHora(const QDomElement &pai, const QString &prefixo, CFeDoExtrato::Identificacao *id, QString *erro)
+{
+    id->data = texto(pai, QStringLiteral("dEmi"));
+    id->hora = texto(pai, QStringLiteral("hEmi"));
+    if (id->data.isEmpty())
+        return falta(erro, prefixo + QStringLiteral("dEmi"));
+    if (id->hora.isEmpty())
+        return falta(erro, prefixo + QStringLiteral("hEmi"));
+    if (!soAlgarismos(id->data, 8) || !soAlgarismos(id->hora, 6)) {
+        *erro = QStringLiteral("Data ou hora de emissão fora do formato em %1dEmi/hEmi: \"%2\" \"%3\"")
+                    .arg(prefixo, id->data, id->hora);
+        return false;
+    }
+    return true;
+}
+
+bool exige(const QString &valor, const QString &campo, QString *erro)
+{
+    return !valor.isEmpty() || falta(erro, campo);
+}
+
+QByteArray conteudoXml(const QByteArray &conteudo)
+{
+    const QByteArray aparado = conteudo.trimmed();
+    if (aparado.startsWith('<') || aparado.startsWith("\xef\xbb\xbf"))
+        return conteudo;
+    // O campo da resposta do equipamento traz o XML em base64.
+    static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/=\\s]+$"));
+    if (!aparado.isEmpty() && base64.match(QString::fromLatin1(aparado)).hasMatch()) {
+        const QByteArray decodificado = codificacao::Codificacao::decodificaBase64(aparado.simplified().replace(' ', ""));
+        if (decodificado.trimmed().startsWith('<'))
+            return decodificado;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+bool LeitorDeCFe::le(const QByteArray &conteudo, CFeDoExtrato *cfe, QString *erro)
+{
+    const QByteArray xml = conteudoXml(conteudo);
+    if (xml.isEmpty()) {
+        *erro = conteudo.trimmed().isEmpty() ? QStringLiteral("Arquivo vazio: não há CF-e para mostrar")
+                                             : QStringLiteral("O conteúdo não é XML (nem XML em base64)");
+        return false;
+    }
+    QDomDocument documento;
+    QString mensagem;
+    int linha = 0, coluna = 0;
+    if (!documento.setContent(xml, &mensagem, &linha, &coluna)) {
+        *erro = QStringLiteral("XML mal formado (linha %1, coluna %2): %3").arg(linha).arg(coluna).arg(mensagem);
+        return false;
+    }
+    const QDomElement raiz = documento.documentElement();
+    const QDomElement infCFe = raiz.firstChildElement(QStringLiteral("infCFe"));
+    *cfe = CFeDoExtrato();
+    if (raiz.tagName() == QLatin1String("CFe"))
+        cfe->tipo = CFeDoExtrato::Tipo::Venda;
+    else if (raiz.tagName() == QLatin1String("CFeCanc"))
+        cfe->tipo = CFeDoExtrato::Tipo::Cancelamento;
+    else {
+        *erro = QStringLiteral("O XML não é um CF-e: a raiz é <%1>, e não <CFe> ou <CFeCanc>").arg(raiz.tagName());
+        return false;
+    }
+    if (infCFe.isNull())
+        return falta(erro, raiz.tagName() + QStringLiteral("/infCFe"));
+
+    const QDomElement ide = infCFe.firstChildElement(QStringLiteral("ide"));
+    cfe->numero = texto(ide, QStringLiteral("nCFe"));
+    cfe->assinaturaQrCode = texto(ide, QStringLiteral("assinaturaQRCODE"));
+    cfe->ambienteDeTestes = texto(ide, QStringLiteral("tpAmb")) == QLatin1String("2");
+    cfe->total = texto(infCFe, QStringLiteral("total/vCFe"));
+    leEmitente(infCFe.firstChildElement(QStringLiteral("emit")), &cfe->emitente);
+    leConsumidor(infCFe.firstChildElement(QStringLiteral("dest")), cfe);
+    const QDomElement infAdic = infCFe.firstChildElement(QStringLiteral("infAdic"));
+    cfe->informacoesComplementares = texto(infAdic, QStringLiteral("infCpl"));
+    for (QDomElement obs = infAdic.firstChildElement(QStringLiteral("obsFisco")); !obs.isNull();
+         obs = obs.nextSiblingElement(QStringLiteral("obsFisco")))
+        cfe->observacoesDoFisco << CFeDoExtrato::Observacao{obs.attribute(QStringLiteral("xCampo")).simplified(),
+                                                             texto(obs, QStringLiteral("xTexto"))};
+
+    if (!exige(cfe->numero, QStringLiteral("infCFe/ide/nCFe"), erro)
+        || !exige(cfe->total, QStringLiteral("infCFe/total/vCFe"), erro)
+        || !exige(cfe->assinaturaQrCode, QStringLiteral("infCFe/ide/assinaturaQRCODE"), erro))
+        return false;
+    return cfe->tipo == CFeDoExtrato::Tipo::Venda ? leVenda(infCFe, cfe, erro) : leCancelamento(infCFe, cfe, erro);
+}
+
+bool LeitorDeCFe::leVenda(const QDomElement &infCFe, CFeDoExtrato *cfe, QString *erro)
+{
+    const QDomElement ide = infCFe.firstChildElement(QStringLiteral("ide"));
+    CFeDoExtrato::Identificacao &venda = cfe->documento;
+    if (!leChave(infCFe.attribute(QStringLiteral("Id")), QStringLiteral("infCFe/@Id"), &venda.chave, erro)
+        || !leDataEHora(ide, QStringLiteral("infCFe/ide/"), &venda, erro))
+        return false;
+    venda.numeroDeSerie = texto(ide, QStringLiteral("nserieSAT"));
+    if (venda.numeroDeSerie.isEmpty())
+        venda.numeroDeSerie = serieDaChave(venda.chave);
+
+    leItens(infCFe, cfe);
+    const QDomElement total = infCFe.firstChildElement(QStringLiteral("total"));
+    cfe->totalBruto = texto(total, QStringLiteral("ICMSTot/vProd"));
+    cfe->descontosNosItens = texto(total, QStringLiteral("ICMSTot/vDesc"));
+    cfe->acrescimosNosItens = texto(total, QStringLiteral("ICMSTot/vOutro"));
+    cfe->descontoNoSubtotal = texto(total, QStringLiteral("DescAcrEntr/vDescSubtot"));
+    cfe->acrescimoNoSubtotal = texto(total, QStringLiteral("DescAcrEntr/vAcresSubtot"));
+    cfe->tributosAproximados = texto(total, QStringLiteral("vCFeLei12741"));
+    const QDomElement pgto = infCFe.firstChildElement(QStringLiteral("pgto"));
+    for (QDomElement mp = pgto.firstChildElement(QStringLiteral("MP")); !mp.isNull();
+         mp = mp.nextSiblingElement(QStringLiteral("MP")))
+        cfe->pagamentos << CFeDoExtrato::Pagamento{texto(mp, QStringLiteral("cMP")), texto(mp, QStringLiteral("vMP"))};
+    cfe->troco = texto(pgto, QStringLiteral("vTroco"));
+    return true;
+}
+
+// O documento de cancelamento traz a data e a hora da venda em infCFe, e as suas em ide.
+bool LeitorDeCFe::leCancelamento(const QDomElement &infCFe, CFeDoExtrato *cfe, QString *erro)
+{
+    const QDomElement ide = infCFe.firstChildElement(QStringLiteral("ide"));
+    CFeDoExtrato::Identificacao &venda = cfe->documento;
+    CFeDoExtrato::Identificacao &cancelamento = cfe->cancelamento;
+    if (!leChave(infCFe.attribute(QStringLiteral("Id")), QStringLiteral("infCFe/@Id"), &cancelamento.chave, erro)
+        || !leChave(infCFe.attribute(QStringLiteral("chCanc")), QStringLiteral("infCFe/@chCanc"), &venda.chave, erro)
+        || !leDataEHora(infCFe, QStringLiteral("infCFe/"), &venda, erro)
+        || !leDataEHora(ide, QStringLiteral("infCFe/ide/"), &cancelamento, erro))
+        return false;
+    venda.numeroDeSerie = serieDaChave(venda.chave);
+    cancelamento.numeroDeSerie = texto(ide, QStringLiteral("nserieSAT"));
+    if (cancelamento.numeroDeSerie.isEmpty())
+        cancelamento.numeroDeSerie = serieDaChave(cancelamento.chave);
+    return true;
+}
+
+void LeitorDeCFe::leEmitente(const QDomElement &elementoEmit, CFeDoExtrato::Emitente *emitente)
+{
+    emitente->fantasia = texto(elementoEmit, QStringLiteral("xFant"));
+    emitente->nome = texto(elementoEmit, QStringLiteral("xNome"));
+    const QDomElement endereco = elementoEmit.firstChildElement(QStringLiteral("enderEmit"));
+    emitente->logradouro = texto(endereco, QStringLiteral("xLgr"));
+    emitente->numero = texto(endereco, QStringLiteral("nro"));
+    emitente->complemento = texto(endereco, QStringLiteral("xCpl"));
+    emitente->bairro = texto(endereco, QStringLiteral("xBairro"));
+    emitente->municipio = texto(endereco, QStringLiteral("xMun"));
+    emitente->cep = texto(endereco, QStringLiteral("CEP"));
+    emitente->cnpj = texto(elementoEmit, QStringLiteral("CNPJ"));
+    emitente->ie = texto(elementoEmit, QStringLiteral("IE"));
+    emitente->im = texto(elementoEmit, QStringLiteral("IM"));
+}
+
+void LeitorDeCFe::leConsumidor(const QDomElement &dest, CFeDoExtrato *cfe)
+{
+    cfe->documentoDoConsumidor = texto(dest, QStringLiteral("CNPJ"));
+    if (cfe->documentoDoConsumidor.isEmpty())
+        cfe->documentoDoConsumidor = texto(dest, QStringLiteral("CPF"));
+    cfe->nomeDoConsumidor = texto(dest, QStringLiteral("xNome"));
+}
+
+void LeitorDeCFe::leItens(const QDomElement &infCFe, CFeDoExtrato *cfe)
+{
+    for (QDomElement det = infCFe.firstChildElement(QStringLiteral("det")); !det.isNull();
+         det = det.nextSiblingElement(QStringLiteral("det"))) {
+        const QDomElement prod = det.firstChildElement(QStringLiteral("prod"));
+        CFeDoExtrato::Item item;
+        item.numero = det.attribute(QStringLiteral("nItem")).simplified();
+        item.codigo = texto(prod, QStringLiteral("cProd"));
+        item.descricao = texto(prod, QStringLiteral("xProd"));
+        item.quantidade = texto(prod, QStringLiteral("qCom"));
+        item.unidade = texto(prod, QStringLiteral("uCom"));
+        item.valorUnitario = texto(prod, QStringLiteral("vUnCom"));
+        item.valorDoItem = texto(prod, QStringLiteral("vItem"));
+        if (item.valorDoItem.isEmpty())
+            item.valorDoItem = texto(prod, QStringLiteral("vProd"));
+        item.desconto = texto(prod, QStringLiteral("vDesc"));
+        item.acrescimo = texto(prod, QStringLiteral("vOutro"));
+        item.tributos = texto(det, QStringLiteral("imposto/vItem12741"));
+        cfe->itens << item;
+    }
+}

@@ -1,0 +1,16 @@
+#ifndef TESTESORTEIODESESSOES_H
+#define TESTESORTEIODESESSOES_H
+
+#include <QObject>
+
+// Sessões sorteadas que valem entre execuções: o arquivo guarda as cem últimas da máquina.
+class TesteSorteioDeSessoes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void guardaAsUltimasCemEntreExecucoes();
+    void arquivoIlegivelNaoImpedeOSorteio();
+};
+
+#endif

@@ -1,0 +1,59 @@
+#ifndef DADOSDOEXTRATO_H
+#define DADOSDOEXTRATO_H
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// Os CF-e feitos à mão dos testes do extrato (dados/) e o que os seus códigos devem trazer,
+// escrito aqui por extenso e não calculado pelo código em teste.
+namespace DadosDoExtrato {
+
+inline QByteArray arquivo(const QString &nome)
+{
+    QFile arquivo(QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/") + nome);
+    arquivo.open(QIODevice::ReadOnly);
+    return arquivo.readAll();
+}
+
+inline QByteArray venda() { return arquivo(QStringLiteral("venda-008.xml")); }
+inline QByteArray cancelamento() { return arquivo(QStringLiteral("cancelamento-008.xml")); }
+
+inline QString chaveDaVenda() { return QStringLiteral("35261261099008000141599000040190000421234568"); }
+inline QString chaveDoCancelamento() { return QStringLiteral("35261261099008000141599000040190000436543219"); }
+
+inline QString assinaturaDaVenda()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += char(i);
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+inline QString assinaturaDoCancelamento()
+{
+    QByteArray bytes;
+    for (int i = 255; i >= 0; --i)
+        bytes += char(i);
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+inline QString qrDaVenda()
+{
+    return chaveDaVenda() + QStringLiteral("|20261213143555|69.00|11222333000181|") + assinaturaDaVenda();
+}
+
+// No cancelamento, os dois QR codes levam a assinatura do documento de cancelamento.
+inline QString qrDaVendaCancelada()
+{
+    return chaveDaVenda() + QStringLiteral("|20261213143555|69.00|11222333000181|") + assinaturaDoCancelamento();
+}
+
+inline QString qrDoCancelamento()
+{
+    return chaveDoCancelamento() + QStringLiteral("|20261213144010|69.00|11222333000181|") + assinaturaDoCancelamento();
+}
+
+} // namespace DadosDoExtrato
+
+#endif

@@ -1,0 +1,378 @@
+#include "TesteZundaCli.h"
+
+#include "DadosDeTeste.h"
+#include "ExecucaoDoCli.h"
+#include "ProcessoDoProjeto.h"
+#include "PseudoTerminal.h"
+#include "VendaDeTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace DadosDeTeste;
+
+Q_DECLARE_METATYPE(CadeiaEmTeste::Modo)
+
+namespace {
+
+const QByteArray codigoDeFabrica = "00000000";
+const QByteArray codigoNovo = "NovoSegredo22";
+const QByteArray codigoDoMfe = "SegredoDoMfe7";
+// A senha da rede sem fio volta nos documentos de rede do estado do MF-e.
+const QByteArray senhaDoWifi = "SenhaDoWifi9";
+
+// Um certificado em PEM: base64 de uma estrutura DER (uma SEQUENCE com um inteiro).
+QByteArray certificado()
+{
+    return "-----BEGIN CERTIFICATE-----\n" + QByteArray("\x30\x03\x02\x01\x01", 5).toBase64()
+           + "\n-----END CERTIFICATE-----\n";
+}
+
+QByteArray redeCabeada()
+{
+    return "<config><tipoInter>ETHE</tipoInter>\n<tipoLan>DHCP</tipoLan>\n<proxy>0</proxy></config>\n";
+}
+
+} // namespace
+
+void TesteZundaCli::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(m_cadeia.inicia(CadeiaEmTeste::Modo::Sat), qPrintable(m_cadeia.diagnostico()));
+    m_codigos = QStringList{codigo(), codigoDeEmergencia(), QString::fromLatin1(codigoNovo), QString::fromLatin1(codigoDoMfe)};
+    escreve(QStringLiteral("codigo"), codigo().toUtf8(), true);
+    escreve(QStringLiteral("fabrica"), codigoDeFabrica, true);
+    escreve(QStringLiteral("novo"), codigoNovo, true);
+    escreve(QStringLiteral("mfe"), codigoDoMfe, true);
+    escreve(QStringLiteral("aberto"), codigo().toUtf8());
+    escreve(QStringLiteral("assinatura"), assinaturaAC().toLatin1());
+    escreve(QStringLiteral("venda.xml"), VendaDeTeste().xml());
+    escreve(QStringLiteral("ruim.xml"), "isto não é XML <CFe>");
+    escreve(QStringLiteral("rede.xml"), redeCabeada());
+    escreve(QStringLiteral("rede-mfe.xml"),
+            redeCabeada() + "<config><tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy>"
+                            "<SSID>LOJA</SSID><codigo>" + senhaDoWifi + "</codigo><seg>WPA2</seg></config>\n");
+    escreve(QStringLiteral("certificado.pem"), certificado());
+    QDir().mkpath(arquivo(QStringLiteral("cfe")));
+}
+
+void TesteZundaCli::escreve(const QString &nome, const QByteArray &conteudo, bool soDoDono) const
+{
+    QFile arquivo(this->arquivo(nome));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(conteudo);
+    arquivo.setPermissions(soDoDono ? QFile::ReadOwner | QFile::WriteOwner
+                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+}
+
+QString TesteZundaCli::arquivo(const QString &nome) const
+{
+    return m_dir.filePath(nome);
+}
+
+// "@nome" vira o caminho do arquivo do teste; "@ultimaSessao", o último número que o zunda-cli sorteou.
+QStringList TesteZundaCli::argumentosDe(const QStringList &modelo) const
+{
+    QStringList argumentos;
+    for (const QString &argumento : modelo) {
+        if (argumento == QLatin1String("@ultimaSessao")) {
+            QFile usadas(QDir::home().filePath(QStringLiteral(".local/state/zunda/sessoes-usadas")));
+            usadas.open(QIODevice::ReadOnly);
+            const QStringList numeros = QString::fromLatin1(usadas.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            argumentos << numeros.value(numeros.size() - 1);
+        } else {
+            argumentos << (argumento.startsWith(QLatin1Char('@')) ? arquivo(argumento.mid(1)) : argumento);
+        }
+    }
+    return argumentos << QStringLiteral("--dir") << arquivo(QStringLiteral("dados"));
+}
+
+// Nenhum código na linha do processo, na saída nem no erro; sem terminal, nenhuma linha de andamento.
+ExecucaoDoCli TesteZundaCli::roda(const QStringList &argumentos, const QByteArray &entrada)
+{
+    for (const QString &codigo : qAsConst(m_codigos))
+        for (const QString &argumento : argumentos)
+            if (argumento.contains(codigo))
+                qFatal("um código de ativação iria na linha de comando: %s", qPrintable(argumento));
+    const ExecucaoDoCli execucao = ExecucaoDoCli::roda(argumentos, entrada);
+    for (const QString &codigo : m_codigos + QStringList{QString::fromLatin1(senhaDoWifi)})
+        if (execucao.padrao.contains(codigo) || execucao.erro.contains(codigo))
+            qFatal("o código de ativação apareceu na saída de: %s", qPrintable(argumentos.join(' ')));
+    return execucao;
+}
+
+bool TesteZundaCli::usaModo(CadeiaEmTeste::Modo modo)
+{
+    if (modo == m_modo)
+        return true;
+    m_modo = modo;
+    return m_cadeia.reiniciaEmulador(modo) && esperaCadeiaLivre();
+}
+
+// Com a máquina carregada, uma sondagem que passou do tempo ainda pode ter a resposta a caminho,
+// e o serviço a entregaria ao próximo processo que falar: a segunda sondagem a recolhe antes dele.
+bool TesteZundaCli::esperaCadeiaLivre()
+{
+    return m_cadeia.esperaAtender() && m_cadeia.esperaAtender();
+}
+
+void TesteZundaCli::comandos_data()
+{
+    QTest::addColumn<CadeiaEmTeste::Modo>("modo");
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<QByteArray>("entrada");
+    QTest::addColumn<int>("saida");
+    // Trecho da saída para quem lê no terminal; vazio: não roda sem --json.
+    QTest::addColumn<QString>("linha");
+    // "caminho=valor" no objeto JSON; vazio: não roda com --json. Com os dois, roda duas vezes.
+    QTest::addColumn<QString>("json");
+
+    const auto sat = CadeiaEmTeste::Modo::Sat;
+    const auto mfe = CadeiaEmTeste::Modo::Mfe;
+    const QStringList comCodigo{"--codigo-arquivo", "@codigo"};
+    const QStringList cnpjs{"--cnpj", "61.099.008/0001-41", "--cnpj-software-house", cnpjSoftwareHouse(),
+                            "--assinatura-arquivo", "@assinatura"};
+    const QByteArray nada;
+
+    // Entrada inválida: uma linha, saída 2, antes do equipamento.
+    QTest::newRow("vender sem XML") << sat << QStringList{"vender", "@ruim.xml"} + comCodigo << nada << 2
+                                    << "" << "resultado=uso";
+    QTest::newRow("vender sem arquivo") << sat << QStringList{"vender", "@nao-existe.xml"} + comCodigo << nada << 2
+                                        << "" << "erro=arquivo não encontrado ou ilegível: " + arquivo("nao-existe.xml");
+    QTest::newRow("CNPJ com dígito errado") << sat << QStringList{"ativar", "--cnpj", "61099008000142", "--uf", "35"}
+                                                          + comCodigo
+                                            << nada << 2 << "" << "resultado=uso";
+    QTest::newRow("UF desconhecida") << sat << QStringList{"status", "--uf", "99"} << nada << 2 << "" << "saida=2";
+    QTest::newRow("código legível por outros") << sat << QStringList{"bloquear", "--codigo-arquivo", "@aberto"}
+                                               << nada << 2 << "" << "resultado=uso";
+    QTest::newRow("opção desconhecida") << sat << QStringList{"consultar", "--codigo", "x"} << nada << 2 << ""
+                                        << "resultado=uso";
+    QTest::newRow("sem código") << sat << QStringList{"bloquear"} << nada << 2 << "" << "resultado=uso";
+
+    // O SAT, da fábrica à troca de código.
+    QTest::newRow("consultar") << sat << QStringList{"consultar"} << nada << 0 << "08000 - SAT em operação"
+                               << "campos.codigoRetorno=08000";
+    QTest::newRow("status de fábrica") << sat << QStringList{"status", "--codigo-stdin"} << codigoDeFabrica + "\n"
+                                       << 0 << "" << "campos.ESTADO_OPERACAO=0";
+    QTest::newRow("ativar") << sat << QStringList{"ativar", "--cnpj", "61.099.008/0001-41", "--uf", "35"} + comCodigo
+                            << nada << 0 << "04000 - Ativado corretamente" << "";
+    QTest::newRow("ativar de novo") << sat << QStringList{"ativar", "--cnpj", cnpjContribuinte(), "--uf", "35"}
+                                                   + comCodigo
+                                    << nada << 1 << "" << "codigoRetorno=04003";
+    QTest::newRow("vincular") << sat << QStringList{"vincular"} + cnpjs + comCodigo << nada << 0
+                              << "13000 - Assinatura do AC registrada" << "";
+    QTest::newRow("status") << sat << QStringList{"status"} + comCodigo << nada << 0 << "NSERIE: " + numeroDeSerie()
+                            << "campos.NSERIE=" + numeroDeSerie();
+    QTest::newRow("verificar") << sat << QStringList{"verificar"} + comCodigo << nada << 0
+                               << "ZUNDA OK - equipamento em operação |" << "resultado=OK";
+    QTest::newRow("teste fim a fim") << sat << QStringList{"teste-fim-a-fim"} + cnpjs + comCodigo << nada << 0
+                                     << "09000 - Emitido com sucesso" << "codigoRetorno=09000";
+    QTest::newRow("vender") << sat << QStringList{"vender", "@venda.xml", "--destino", "@cfe"} + comCodigo << nada
+                            << 0 << "Chave: CFe35" << "";
+    QTest::newRow("cancelar a última") << sat << QStringList{"cancelar", "--destino", "@cfe"} + comCodigo << nada << 0
+                                       << "" << "codigoRetorno=07000";
+    QTest::newRow("cancelamento sem chave") << sat << QStringList{"cancelar", "@venda.xml"} + comCodigo << nada << 2
+                                            << "" << "erro=" + arquivo("venda.xml") + " não traz infCFe com chCanc válido";
+    QTest::newRow("sessão passada") << sat << QStringList{"sessao", "@ultimaSessao"} + comCodigo << nada << 0
+                                    << "07000" << "";
+    QTest::newRow("sessão que não existe") << sat << QStringList{"sessao", "1"} + comCodigo << nada << 1
+                                           << "11003 - Sessão não existe" << "codigoRetorno=11003";
+    QTest::newRow("log") << sat << QStringList{"log", "--saida", "@log.txt"} + comCodigo << nada << 0
+                         << "Data/Hora" << "codigoRetorno=15000";
+    QTest::newRow("bloquear") << sat << QStringList{"bloquear"} + comCodigo << nada << 0
+                              << "16000 - Equipamento SAT bloqueado com sucesso" << "";
+    QTest::newRow("bloquear de novo") << sat << QStringList{"bloquear"} + comCodigo << nada << 1 << ""
+                                      << "codigoRetorno=16002";
+    QTest::newRow("desbloquear") << sat << QStringList{"desbloquear"} + comCodigo << nada << 0 << ""
+                                 << "codigoRetorno=17000";
+    QTest::newRow("atualizar") << sat << QStringList{"atualizar"} + comCodigo << nada << 0 << "14000" << "saida=0";
+    QTest::newRow("rede") << sat << QStringList{"rede", "configurar", "@rede.xml"} + comCodigo << nada << 0
+                          << "12000 - Rede configurada com sucesso" << "codigoRetorno=12000";
+    QTest::newRow("certificado") << sat << QStringList{"certificado", "@certificado.pem"} + comCodigo << nada << 0
+                                 << "05000" << "codigoRetorno=05000";
+    QTest::newRow("trocar código") << sat << QStringList{"trocar-codigo", "--novo-codigo-stdin"} + comCodigo
+                                   << codigoNovo + "\n" << 0 << "18000" << "";
+    QTest::newRow("código antigo recusado") << sat << QStringList{"bloquear"} + comCodigo << nada << 1 << ""
+                                            << "codigoRetorno=16001";
+    // Sem opção de código, vale o guardado: a troca o atualizou.
+    QTest::newRow("código guardado") << sat << QStringList{"status"} << nada << 0 << "NSERIE: " + numeroDeSerie()
+                                     << "";
+    QTest::newRow("emergência") << sat << QStringList{"trocar-codigo", "--emergencia", "--codigo-stdin",
+                                                      "--novo-codigo-stdin"}
+                                << (codigoDeEmergencia() + "\n" + codigo() + "\n").toUtf8() << 0 << "" << "saida=0";
+
+    // O MF-e, com o estado estendido e as variantes das chamadas.
+    const QStringList doMfe{"--uf", "23", "--codigo-arquivo", "@mfe"};
+    QTest::newRow("MF-e consultar") << mfe << QStringList{"consultar"} << nada << 0 << "08000" << "saida=0";
+    QTest::newRow("MF-e ativar") << mfe << QStringList{"ativar", "--cnpj", cnpjContribuinte()} + doMfe << nada << 0
+                                 << "" << "codigoRetorno=04000";
+    QTest::newRow("MF-e status") << mfe << QStringList{"status"} + doMfe << nada << 0 << "REDE WIFI"
+                                 << "campos.UF=23";
+    QTest::newRow("MF-e rede") << mfe << QStringList{"rede", "configurar", "@rede-mfe.xml"} + doMfe << nada << 0
+                               << "12000" << "codigoRetorno=12000";
+    QTest::newRow("MF-e rede demais") << mfe << QStringList{"rede", "configurar", "@rede-mfe.xml", "--uf", "35"}
+                                                     + comCodigo
+                                      << nada << 2 << "" << "resultado=uso";
+    QTest::newRow("MF-e status, senha da rede escondida") << mfe << QStringList{"status"} + doMfe << nada << 0
+                                                         << "********" << "";
+    QTest::newRow("MF-e reiniciar") << mfe << QStringList{"reiniciar"} + doMfe << nada << 0 << "20000" << "";
+    QTest::newRow("MF-e verificar") << mfe << QStringList{"verificar"} + doMfe << nada << 0 << "ZUNDA OK"
+                                    << "resultado=OK";
+}
+
+void TesteZundaCli::comandos()
+{
+    QFETCH(CadeiaEmTeste::Modo, modo);
+    QFETCH(QStringList, argumentos);
+    QFETCH(QByteArray, entrada);
+    QFETCH(int, saida);
+    QFETCH(QString, linha);
+    QFETCH(QString, json);
+    QVERIFY2(usaModo(modo), qPrintable(m_cadeia.diagnostico()));
+
+    const QStringList linhaDeComando = argumentosDe(argumentos);
+    if (!linha.isEmpty()) {
+        const ExecucaoDoCli execucao = roda(linhaDeComando, entrada);
+        QVERIFY2(execucao.saida == saida, qPrintable(execucao.padrao + execucao.erro + m_cadeia.diagnostico()));
+        QVERIFY2(execucao.padrao.contains(linha), qPrintable(execucao.padrao));
+        // Aceito: nada na saída de erro (sem terminal, nem a linha de andamento).
+        if (saida == 0)
+            QVERIFY2(execucao.erro.isEmpty(), qPrintable(execucao.erro));
+        // Tabelas e mensagens cabem em 80 colunas; só um caminho de arquivo ou a linha da monitoração passam.
+        for (const QString &linhaImpressa : execucao.padrao.split(QLatin1Char('\n')))
+            QVERIFY2(linhaImpressa.size() <= 80 || linhaImpressa.contains(m_dir.path())
+                         || argumentos.first() == QLatin1String("verificar"),
+                     qPrintable(linhaImpressa));
+    }
+    if (!json.isEmpty()) {
+        const ExecucaoDoCli execucao = roda(linhaDeComando + QStringList{"--json"}, entrada);
+        QVERIFY2(execucao.saida == saida, qPrintable(execucao.padrao + execucao.erro + m_cadeia.diagnostico()));
+        QVERIFY2(!execucao.json().isEmpty() && execucao.padrao.count(QLatin1Char('\n')) == 1,
+                 qPrintable(execucao.padrao + execucao.erro));
+        const QString caminho = json.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(execucao.valorJson(caminho), json.section(QLatin1Char('='), 1));
+        QCOMPARE(execucao.json().value(QStringLiteral("saida")).toInt(), saida);
+    }
+    // Um erro de uso é uma linha só, sem --json.
+    if (saida == 2) {
+        const ExecucaoDoCli execucao = roda(linhaDeComando, entrada);
+        QVERIFY2(execucao.padrao.isEmpty() && execucao.erro.count(QLatin1Char('\n')) == 1, qPrintable(execucao.erro));
+    }
+}
+
+// Num terminal, a extração do log mostra o andamento na saída de erro e o apaga no fim.
+void TesteZundaCli::andamentoSoNumTerminal()
+{
+    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat));
+    PseudoTerminal terminal;
+    QVERIFY(terminal.aberto());
+    const ExecucaoDoCli execucao = ExecucaoDoCli::roda(argumentosDe({"log", "--codigo-arquivo", "@codigo"}), QByteArray(),
+                                                       QString(), terminal.caminhoEscravo());
+    QCOMPARE(execucao.saida, 0);
+    QVERIFY(execucao.padrao.contains(QStringLiteral("Data/Hora")));
+    const QByteArray noTerminal = terminal.leAte("\033[K", 10000);
+    QVERIFY2(noTerminal.contains("\rExtraindo o log do equipamento... 0 s"), noTerminal.constData());
+}
+
+// ZUNDA_CODIGO vale antes do código guardado (aqui, o do MF-e, que o SAT recusa).
+void TesteZundaCli::codigoDoAmbiente()
+{
+    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat));
+    const QStringList status = argumentosDe({"status"});
+    QCOMPARE(roda(status).saida, 1);
+    qputenv("ZUNDA_CODIGO", codigo().toUtf8());
+    const ExecucaoDoCli execucao = roda(status);
+    qunsetenv("ZUNDA_CODIGO");
+    QCOMPARE(execucao.saida, 0);
+    QVERIFY(execucao.padrao.contains(QStringLiteral("NSERIE: ") + numeroDeSerie()));
+}
+
+// Longe do diretório da biblioteca do driver, a execução acaba com o motivo e a saída 3.
+void TesteZundaCli::semBibliotecaDoDriver()
+{
+    const QString copia = arquivo(QStringLiteral("sem-driver/zunda-cli"));
+    QDir().mkpath(arquivo(QStringLiteral("sem-driver")));
+    QVERIFY(QFile::copy(ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli")), copia));
+    const ExecucaoDoCli execucao = ExecucaoDoCli::roda(argumentosDe({"consultar"}), QByteArray(), copia);
+    QCOMPARE(execucao.saida, 3);
+    QVERIFY2(execucao.erro.startsWith(QStringLiteral("zunda-cli: biblioteca do driver não carregada: ")),
+             qPrintable(execucao.erro));
+}
+
+// Muda o vencimento do certificado no arquivo de estado, com o emulador parado.
+void TesteZundaCli::venceCertificadoEm(int dias)
+{
+    m_cadeia.derrubaEmulador();
+    QFile arquivo(m_cadeia.arquivoDeEstado(CadeiaEmTeste::Modo::Sat));
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    QJsonObject estado = QJsonDocument::fromJson(arquivo.readAll()).object();
+    arquivo.close();
+    estado.insert(QStringLiteral("vencimentoDoCertificado"),
+                  QDate::currentDate().addDays(dias).toString(QStringLiteral("yyyy-MM-dd")));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(QJsonDocument(estado).toJson());
+    arquivo.close();
+    QVERIFY(m_cadeia.iniciaEmulador(CadeiaEmTeste::Modo::Sat));
+    QVERIFY(esperaCadeiaLivre());
+}
+
+void TesteZundaCli::verificarDeOkACritico()
+{
+    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat));
+    const QStringList comCodigo{"--codigo-arquivo", "@codigo"};
+    const QStringList verificar = argumentosDe(QStringList{"verificar"} + comCodigo);
+    ExecucaoDoCli execucao = roda(verificar);
+    QCOMPARE(execucao.saida, 0);
+    QVERIFY2(execucao.padrao.startsWith(QStringLiteral("ZUNDA OK - ")), qPrintable(execucao.padrao));
+
+    venceCertificadoEm(20);
+    execucao = roda(verificar);
+    QCOMPARE(execucao.saida, 1);
+    QVERIFY2(execucao.padrao.startsWith(QStringLiteral("ZUNDA WARNING - certificado vence em 20 dias |")),
+             qPrintable(execucao.padrao));
+    QVERIFY2(execucao.padrao.contains(QStringLiteral("certificado_dias=20;30;7")), qPrintable(execucao.padrao));
+    execucao = roda(argumentosDe(QStringList{"verificar", "--validade-aviso", "10"} + comCodigo));
+    QCOMPARE(execucao.saida, 0);
+
+    QCOMPARE(roda(argumentosDe(QStringList{"bloquear"} + comCodigo)).saida, 0);
+    execucao = roda(verificar);
+    QCOMPARE(execucao.saida, 2);
+    QVERIFY2(execucao.padrao.contains(QStringLiteral("equipamento bloqueado: BLOQUEIO CONTRIBUINTE (2)")),
+             qPrintable(execucao.padrao));
+    QCOMPARE(roda(argumentosDe(QStringList{"desbloquear"} + comCodigo)).saida, 0);
+
+    QCOMPARE(m_cadeia.paraServico(), 0);
+    execucao = roda(verificar);
+    QCOMPARE(execucao.saida, 2);
+    QVERIFY2(execucao.padrao.startsWith(QStringLiteral("ZUNDA CRITICAL - sem resposta do equipamento")),
+             qPrintable(execucao.padrao));
+    execucao = roda(argumentosDe({"consultar"}));
+    QCOMPARE(execucao.saida, 3);
+    QVERIFY2(execucao.erro.contains(QStringLiteral("sem resposta do equipamento")), qPrintable(execucao.erro));
+}
+
+// Nenhum arquivo que os programas escreveram (logs do zunda-cli e do serviço, arquivos de trabalho)
+// guarda um código; só o ini, que existe para guardá-lo.
+void TesteZundaCli::nenhumCodigoNoLog()
+{
+    int lidos = 0;
+    QDirIterator arquivos(m_dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (arquivos.hasNext()) {
+        const QString caminho = arquivos.next();
+        if (!caminho.endsWith(QLatin1String(".log")) && !caminho.endsWith(QLatin1String(".txt")))
+            continue;
+        QFile arquivo(caminho);
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(arquivo.readAll());
+        for (const QString &codigo : qAsConst(m_codigos))
+            QVERIFY2(!texto.contains(codigo), qPrintable(caminho));
+        ++lidos;
+    }
+    QVERIFY(lidos > 0);
+    const QString dosOutros = m_cadeia.diagnostico();
+    for (const QString &codigo : qAsConst(m_codigos))
+        QVERIFY(!dosOutros.contains(codigo));
+}

@@ -1,0 +1,159 @@
+#include "TesteExtratoNaTela.h"
+
+#include "Codificacao.h"
+#include "DadosDoExtrato.h"
+#include "DialogVenda.h"
+#include "EstadoDaTela.h"
+#include "JanelaEmTeste.h"
+#include "LeituraDeCodigos.h"
+#include "PreviaDoExtrato.h"
+#include "ViewFuncoes.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QAction>
+#include <QtTest>
+
+namespace {
+
+QString respostaDaVenda(const QByteArray &cfe)
+{
+    return QStringList{"123", "06000", "0000", "Emitido com sucesso + conteúdo notas.", "", "",
+                       QString::fromLatin1(cfe.toBase64()), "20261213143555",
+                       QStringLiteral("CFe") + DadosDoExtrato::chaveDaVenda(), "69.00", "11222333000181",
+                       DadosDoExtrato::assinaturaDaVenda()}
+        .join(QLatin1Char('|'));
+}
+
+// Vende pelo diálogo com a resposta dada e deixa o diálogo aberto.
+DialogVenda *vendeCom(JanelaEmTeste &janela, const QString &resposta)
+{
+    const QString venda = janela.dir.filePath(QStringLiteral("venda.xml"));
+    QFile arquivo(venda);
+    arquivo.open(QIODevice::WriteOnly);
+    arquivo.write("<CFe/>");
+    arquivo.close();
+    janela.digitaCodigoDaAtivacao(QStringLiteral("codigo123"));
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    janela.clica(QStringLiteral("pushButton_Vender"));
+    auto *dialogo = qobject_cast<DialogVenda *>(QApplication::activeModalWidget());
+    janela.tela.arquivoParaAbrir = venda;
+    clicaEm(dialogo, QStringLiteral("pushButton_abrirArquivo"));
+    janela.biblioteca.responde(QStringLiteral("EnviarDadosVenda"), resposta);
+    QSignalSpy pedidos(janela.view<ViewFuncoes>(), &ViewFuncoes::executa);
+    clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    janela.esperaFim(pedidos);
+    janela.caixasNovas();
+    return dialogo;
+}
+
+// O título da prévia que abrir quando o botão for clicado; a prévia é fechada em seguida.
+QString tituloDaPreviaAoClicar(QWidget *janela, const QString &botao)
+{
+    QString titulo;
+    quandoAparecer<QPrintPreviewDialog>([&titulo](QPrintPreviewDialog *previa) {
+        titulo = previa->windowTitle();
+        previa->reject();
+    });
+    clicaEm(janela, botao);
+    return titulo;
+}
+
+} // namespace
+
+void TesteExtratoNaTela::init()
+{
+    limpaEstadoDaTela();
+}
+
+// A imagem da prévia na tela, como o operador a vê, lida por um leitor independente.
+void TesteExtratoNaTela::previaLegivelPeloLeitor()
+{
+    QString erro;
+    std::unique_ptr<QPrintPreviewDialog> previa(PreviaDoExtrato::cria(nullptr, DadosDoExtrato::venda(), &erro));
+    QVERIFY2(previa, qPrintable(erro));
+    previa->setAttribute(Qt::WA_DeleteOnClose, false);
+    previa->resize(1000, 1300);
+    previa->show();
+    QVERIFY(QTest::qWaitForWindowExposed(previa.get()));
+    // A foto do guia, quando pedida, do tamanho de uma janela comum.
+    const QString capturas = qEnvironmentVariable("ZUNDA_CAPTURAS");
+    if (!capturas.isEmpty())
+        previa->grab().save(QDir(capturas).filePath(QStringLiteral("extrato.png")));
+    // Do tamanho de uma tela grande: as barras estreitas do Code 128 passam de dois pixels.
+    previa->resize(2600, 3700);
+    auto *pagina = previa->findChild<QPrintPreviewWidget *>();
+    QVERIFY(pagina);
+    pagina->fitToWidth();
+    QCOMPARE(previa->windowTitle(), QStringLiteral("Extrato No. 000042"));
+
+    // Na bobina estreita, escolhida na barra da prévia, a chave vai em dois códigos de 22 algarismos.
+    const QString chave = DadosDoExtrato::chaveDaVenda();
+    const QString qr = QStringLiteral("QR-Code:") + DadosDoExtrato::qrDaVenda();
+    const struct
+    {
+        const char *bobina;
+        QStringList codigos;
+    } larguras[] = {
+        {"bobina80", {QStringLiteral("CODE-128:") + chave, qr}},
+        {"bobina58", {QStringLiteral("CODE-128:") + chave.left(22), QStringLiteral("CODE-128:") + chave.mid(22), qr}},
+    };
+    QTemporaryDir dir;
+    for (const auto &largura : larguras) {
+        auto *acao = previa->findChild<QAction *>(QLatin1String(largura.bobina));
+        QVERIFY(acao);
+        acao->trigger();
+        QVERIFY(acao->isChecked());
+        const QString imagem = dir.filePath(QLatin1String(largura.bobina) + QStringLiteral(".png"));
+        QVERIFY(pagina->grab().save(imagem));
+        QStringList codigos = LeituraDeCodigos::daImagem(imagem, &erro);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        codigos.sort();
+        QCOMPARE(codigos, largura.codigos);
+    }
+}
+
+void TesteExtratoNaTela::verExtratoDepoisDaVenda()
+{
+    JanelaEmTeste janela;
+    DialogVenda *dialogo = vendeCom(janela, respostaDaVenda(DadosDoExtrato::venda()));
+    auto *botao = dialogo->findChild<QPushButton *>(QStringLiteral("pushButton_verExtrato"));
+    QVERIFY(botao->isEnabled());
+    QCOMPARE(tituloDaPreviaAoClicar(dialogo, QStringLiteral("pushButton_verExtrato")),
+             QStringLiteral("Extrato No. 000042"));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+
+    // Outra abertura do diálogo começa sem CF-e.
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
+    janela.clica(QStringLiteral("pushButton_Vender"));
+    QVERIFY(!botao->isEnabled());
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
+}
+
+void TesteExtratoNaTela::cfeRecusadoViraAviso()
+{
+    JanelaEmTeste janela;
+    QByteArray semAssinatura = DadosDoExtrato::venda();
+    semAssinatura.replace("<assinaturaQRCODE>", "<outro>").replace("</assinaturaQRCODE>", "</outro>");
+    DialogVenda *dialogo = vendeCom(janela, respostaDaVenda(semAssinatura));
+    clicaEm(dialogo, QStringLiteral("pushButton_verExtrato"));
+    QCOMPARE(janela.caixasNovas(),
+             QStringList{"aviso|Extrato do CF-e|O extrato não pode ser mostrado.\n"
+                         "Campo obrigatório ausente: infCFe/ide/assinaturaQRCODE"});
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
+}
+
+void TesteExtratoNaTela::paginaDeFuncoesAbreCFeSalvo()
+{
+    JanelaEmTeste janela;
+    janela.tela.arquivoParaAbrir = QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/cancelamento-008.xml");
+    QCOMPARE(tituloDaPreviaAoClicar(janela.janela(), QStringLiteral("pushButton_VerExtrato")),
+             QStringLiteral("Extrato No. 000043"));
+
+    janela.tela.arquivoParaAbrir = janela.dir.filePath(QStringLiteral("nao-existe.xml"));
+    janela.clica(QStringLiteral("pushButton_VerExtrato"));
+    const QStringList caixas = janela.caixasNovas();
+    QCOMPARE(caixas.size(), 1);
+    QVERIFY2(caixas.first().startsWith(QStringLiteral("aviso|Extrato do CF-e|Não foi possível ler ")), qPrintable(caixas.first()));
+}

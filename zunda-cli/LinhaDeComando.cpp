@@ -1,0 +1,302 @@
+#include "LinhaDeComando.h"
+
+#include "CodigoGuardado.h"
+#include "ContextoSefaz.h"
+#include "ControleFuncoes.h"
+#include "ExecucaoDoSubcomando.h"
+#include "FonteDoCodigo.h"
+#include "Inicializador.h"
+#include "InterpretadorDeEstado.h"
+#include "PedidoAoControle.h"
+#include "ResultadoDoComando.h"
+#include "SorteioDeSessoes.h"
+#include "TabelaDeSubcomandos.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int larguraDaAjuda = 80;
+constexpr int colunaDaDescricao = 28;
+// Sem --uf nem ZUNDA_UF, o equipamento é tratado como SAT.
+constexpr int ufPadrao = 35;
+
+const QString opcaoJson = QStringLiteral("json");
+const QString opcaoUf = QStringLiteral("uf");
+const QString opcaoDiretorio = QStringLiteral("dir");
+const QString opcaoAjuda = QStringLiteral("help");
+const QString opcaoCodigoArquivo = QStringLiteral("codigo-arquivo");
+const QString opcaoCodigoEntrada = QStringLiteral("codigo-stdin");
+
+QList<QCommandLineOption> opcoesComuns()
+{
+    return {
+        QCommandLineOption({"h", "help"}, "Mostra esta ajuda."),
+        QCommandLineOption("json", "Imprime um objeto JSON só: campos da resposta, tabela, código e mensagem."),
+        QCommandLineOption("uf", "Código IBGE da UF do equipamento; 23 é o MF-e (padrão: ZUNDA_UF, ou 35).",
+                           "CODIGO"),
+        QCommandLineOption("dir", "Diretório do ZUNDA.ini e do log (padrão: o mesmo do Zunda).", "DIR"),
+    };
+}
+
+QList<QCommandLineOption> opcoesDoCodigo()
+{
+    return {
+        QCommandLineOption("codigo-arquivo", "Lê o código de ativação de ARQUIVO (só o dono pode lê-lo).", "ARQUIVO"),
+        QCommandLineOption("codigo-stdin", "Lê o código de ativação da primeira linha da entrada padrão."),
+    };
+}
+
+// Quebra o texto nas palavras para caber em `largura` colunas, com `recuo` espaços a partir da 2ª linha.
+QString quebra(const QString &texto, int largura, int recuo)
+{
+    QString saida, linha;
+    for (const QString &palavra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!linha.isEmpty() && linha.size() + 1 + palavra.size() > largura) {
+            saida += linha + QLatin1Char('\n') + QString(recuo, QLatin1Char(' '));
+            linha.clear();
+        }
+        linha += (linha.isEmpty() ? QString() : QStringLiteral(" ")) + palavra;
+    }
+    return saida + linha;
+}
+
+QString linhaDeAjuda(const QString &nome, const QString &descricao)
+{
+    const QString inicio = QStringLiteral("  ") + nome;
+    const QString recuo(colunaDaDescricao, QLatin1Char(' '));
+    const QString corpo = quebra(descricao, larguraDaAjuda - colunaDaDescricao, colunaDaDescricao);
+    if (inicio.size() + 1 < colunaDaDescricao)
+        return inicio.leftJustified(colunaDaDescricao) + corpo + QLatin1Char('\n');
+    return inicio + QLatin1Char('\n') + recuo + corpo + QLatin1Char('\n');
+}
+
+QString textoDasOpcoes(const QList<QCommandLineOption> &opcoes)
+{
+    QString texto;
+    for (const QCommandLineOption &opcao : opcoes) {
+        QStringList nomes;
+        for (const QString &nome : opcao.names())
+            nomes << (nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nome;
+        QString nome = nomes.join(QStringLiteral(", "));
+        if (!opcao.valueName().isEmpty())
+            nome += QLatin1Char(' ') + opcao.valueName();
+        texto += linhaDeAjuda(nome.startsWith(QLatin1String("--")) ? QStringLiteral("    ") + nome : nome,
+                              opcao.description());
+    }
+    return texto;
+}
+
+void imprime(FILE *saida, const QString &texto)
+{
+    std::fputs(texto.toUtf8().constData(), saida);
+}
+
+// O log e o ini ficam onde o Zunda os põe: junto do executável, ou nos dados do usuário quando
+// ali não se pode escrever (programa instalado).
+QString diretorioPadrao()
+{
+    const QString doExecutavel = QCoreApplication::applicationDirPath();
+    if (QFileInfo(doExecutavel).isWritable())
+        return doExecutavel;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// Sem registro, as mensagens do Qt não vão para o terminal: a saída é só a do programa.
+void descartaMensagem(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
+
+} // namespace
+
+int LinhaDeComando::executa(const QStringList &argumentos)
+{
+    const bool emJson = argumentos.contains(QStringLiteral("--json"));
+    if (argumentos.isEmpty()) {
+        imprime(stderr, ajudaGeral());
+        return ResultadoDoComando::Uso;
+    }
+    const QString primeiro = argumentos.first();
+    if (primeiro == QLatin1String("-h") || primeiro == QLatin1String("--help")) {
+        imprime(stdout, ajudaGeral());
+        return ResultadoDoComando::Aceito;
+    }
+    if (primeiro == QLatin1String("-V") || primeiro == QLatin1String("--version")) {
+        imprime(stdout, QStringLiteral("zunda-cli %1\n").arg(QCoreApplication::applicationVersion()));
+        return ResultadoDoComando::Aceito;
+    }
+    const Subcomando *subcomando = encontra(argumentos);
+    if (!subcomando)
+        return termina(ResultadoDoComando::deUso(
+                           QStringLiteral("subcomando desconhecido: %1 (veja zunda-cli --help)").arg(primeiro)),
+                       primeiro, emJson);
+
+    QCommandLineParser linha;
+    linha.addOptions(opcoesDe(*subcomando));
+    if (!linha.parse(QStringList{QStringLiteral("zunda-cli")} + argumentos))
+        return termina(ResultadoDoComando::deUso(linha.errorText()), subcomando->nome, emJson);
+    if (linha.isSet(opcaoAjuda)) {
+        imprime(stdout, ajudaDe(*subcomando));
+        return ResultadoDoComando::Aceito;
+    }
+    const int quantos = linha.positionalArguments().size() - (subcomando->nome.count(QLatin1Char(' ')) + 1);
+    if (quantos < subcomando->minimoDeArgumentos || quantos > subcomando->maximoDeArgumentos)
+        return termina(ResultadoDoComando::deUso(QStringLiteral("uso: zunda-cli %1 %2 [OPÇÕES]")
+                                                     .arg(subcomando->nome, subcomando->argumentos)
+                                                     .simplified()),
+                       subcomando->nome, emJson);
+    int uf = ufPadrao;
+    QString erro;
+    if (!leUf(linha, &uf, &erro))
+        return termina(ResultadoDoComando::deUso(erro), subcomando->nome, emJson);
+
+    const QString diretorioDeChamada = QDir::currentPath();
+    const QString diretorio = linha.isSet(opcaoDiretorio) ? QDir(diretorioDeChamada).absoluteFilePath(linha.value(opcaoDiretorio))
+                                                         : diretorioPadrao();
+    if (!preparaRuntime(diretorio, &erro))
+        return termina(ResultadoDoComando::deUso(erro), subcomando->nome, emJson);
+
+    ExecucaoDoSubcomando execucao(*subcomando, linha, diretorioDeChamada);
+    execucao.defineUf(uf);
+    if (subcomando->codigo != Subcomando::SemCodigo) {
+        FonteDoCodigo fonte;
+        fonte.arquivo = linha.isSet(opcaoCodigoArquivo) ? execucao.caminho(linha.value(opcaoCodigoArquivo)) : QString();
+        fonte.entradaPadrao = linha.isSet(opcaoCodigoEntrada);
+        fonte.pedido = QStringLiteral("Código de ativação");
+        fonte.variavel = QStringLiteral("ZUNDA_CODIGO");
+        QString codigo;
+        if (!fonte.le(&codigo, &erro))
+            return termina(ResultadoDoComando::deUso(erro), subcomando->nome, emJson);
+        if (codigo.isEmpty())
+            codigo = CodigoGuardado::le(execucao.ini());
+        if (codigo.isEmpty() && subcomando->codigo == Subcomando::CodigoExigido)
+            return termina(ResultadoDoComando::deUso(QStringLiteral(
+                               "sem código de ativação: use --codigo-arquivo, --codigo-stdin ou ZUNDA_CODIGO")),
+                           subcomando->nome, emJson);
+        if (!codigo.isEmpty() && !PedidoAoControle::codigoValido(new ControleFuncoes, codigo, &erro))
+            return termina(ResultadoDoComando::deUso(QStringLiteral("código de ativação: %1").arg(erro)),
+                           subcomando->nome, emJson);
+        execucao.defineCodigo(codigo);
+    }
+
+    // Os arquivos que os controladores gravam no diretório atual ficam com o log e o ini.
+    QDir::setCurrent(diretorio);
+    auto sorteio = std::make_shared<SorteioDeSessoes>(
+        QDir(ExecucaoDoSubcomando::diretorioDeEstado()).filePath(QStringLiteral("sessoes-usadas")));
+    ContextoSefaz::instancia().usaFonteDeSessoes([sorteio] { return sorteio->proxima(); });
+    return termina(subcomando->executa(execucao), subcomando->nome, emJson);
+}
+
+// O nome mais longo cujas palavras abrem a linha ("rede configurar" antes de "rede").
+const Subcomando *LinhaDeComando::encontra(const QStringList &argumentos)
+{
+    const Subcomando *achado = nullptr;
+    for (const Subcomando &subcomando : TabelaDeSubcomandos::subcomandos()) {
+        const QStringList palavras = subcomando.nome.split(QLatin1Char(' '));
+        if (argumentos.mid(0, palavras.size()) == palavras
+            && (!achado || palavras.size() > achado->nome.count(QLatin1Char(' ')) + 1))
+            achado = &subcomando;
+    }
+    return achado;
+}
+
+QList<QCommandLineOption> LinhaDeComando::opcoesDe(const Subcomando &subcomando)
+{
+    QList<QCommandLineOption> opcoes = opcoesComuns();
+    if (subcomando.codigo != Subcomando::SemCodigo)
+        opcoes << opcoesDoCodigo();
+    return opcoes + subcomando.opcoes;
+}
+
+bool LinhaDeComando::leUf(const QCommandLineParser &linha, int *uf, QString *erro)
+{
+    const QString informada = linha.isSet(opcaoUf) ? linha.value(opcaoUf) : qEnvironmentVariable("ZUNDA_UF");
+    if (informada.isEmpty())
+        return true;
+    bool ok = false;
+    const int codigo = informada.toInt(&ok, 10);
+    if (!ok || !InterpretadorDeEstado::ufConhecida(codigo)) {
+        *erro = QStringLiteral("UF desconhecida: %1 (o código IBGE, como 35 ou 23)").arg(informada);
+        return false;
+    }
+    *uf = codigo;
+    return true;
+}
+
+bool LinhaDeComando::preparaRuntime(const QString &diretorio, QString *erro)
+{
+    QDir().mkpath(diretorio);
+    if (!QFileInfo(diretorio).isDir() || !QFileInfo(diretorio).isWritable()) {
+        *erro = QStringLiteral("diretório de dados sem permissão de escrita: %1").arg(diretorio);
+        return false;
+    }
+    qInstallMessageHandler(descartaMensagem);
+    PerfilDeExecucao perfil = PerfilDeExecucao::zunda(diretorio);
+    perfil.padraoArquivoLog = QStringLiteral("zunda-cli-%04d%02d%02d.log");
+    Inicializador::definePerfil(perfil);
+    Inicializador::instancia();
+    return true;
+}
+
+int LinhaDeComando::termina(const ResultadoDoComando &resultado, const QString &comando, bool emJson)
+{
+    resultado.imprime(comando, emJson);
+    return resultado.saida;
+}
+
+QString LinhaDeComando::textoDasSaidas()
+{
+    return QStringLiteral("Saída:\n")
+           + linhaDeAjuda(QStringLiteral("0"), QStringLiteral("o equipamento aceitou"))
+           + linhaDeAjuda(QStringLiteral("1"), QStringLiteral("o equipamento recusou (o código e a mensagem dele "
+                                                              "são impressos)"))
+           + linhaDeAjuda(QStringLiteral("2"), QStringLiteral("uso errado ou entrada inválida; nada foi enviado ao "
+                                                              "equipamento"))
+           + linhaDeAjuda(QStringLiteral("3"), QStringLiteral("sem resposta do equipamento ou sem a biblioteca do "
+                                                              "driver (com o motivo)"));
+}
+
+QString LinhaDeComando::ajudaGeral()
+{
+    QString texto = QStringLiteral("Uso: zunda-cli SUBCOMANDO [OPÇÕES] [ARGUMENTOS]\n\n")
+                    + quebra(QStringLiteral("Opera o equipamento fiscal SAT / MF-e pela biblioteca do driver, como "
+                                            "o Zunda, de um terminal, de um script ou da monitoração."),
+                             larguraDaAjuda, 0)
+                    + QStringLiteral("\n\nSubcomandos:\n");
+    for (const Subcomando &subcomando : TabelaDeSubcomandos::subcomandos())
+        texto += linhaDeAjuda((subcomando.nome + QLatin1Char(' ') + subcomando.argumentos).trimmed(), subcomando.resumo);
+    texto += QStringLiteral("\nOpções de todos os subcomandos:\n") + textoDasOpcoes(opcoesComuns());
+    texto += QStringLiteral("\n")
+             + quebra(QStringLiteral("O código de ativação nunca vai na linha de comando: vem de --codigo-arquivo, "
+                                     "de --codigo-stdin, da variável ZUNDA_CODIGO ou do que o Zunda guardou."),
+                      larguraDaAjuda, 0)
+             + QStringLiteral("\n\n") + textoDasSaidas()
+             + QStringLiteral("  verificar: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN.\n\n"
+                              "  -V, --version             Mostra a versão.\n\n"
+                              "Veja zunda-cli SUBCOMANDO --help.\n");
+    return texto;
+}
+
+QString LinhaDeComando::ajudaDe(const Subcomando &subcomando)
+{
+    QString texto = QStringLiteral("Uso: zunda-cli %1 [OPÇÕES]\n\n")
+                        .arg((subcomando.nome + QLatin1Char(' ') + subcomando.argumentos).trimmed())
+                    + quebra(subcomando.descricao, larguraDaAjuda, 0) + QStringLiteral("\n\nOpções:\n")
+                    + textoDasOpcoes(opcoesDe(subcomando));
+    if (subcomando.codigo != Subcomando::SemCodigo)
+        texto += QStringLiteral("\n")
+                 + quebra(QStringLiteral("Sem --codigo-arquivo nem --codigo-stdin, o código vem de ZUNDA_CODIGO ou "
+                                         "do que o Zunda guardou."),
+                          larguraDaAjuda, 0)
+                 + QStringLiteral("\n");
+    if (subcomando.nome == QLatin1String("verificar"))
+        return texto + QStringLiteral("\nSaída: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN.\n");
+    return texto + QStringLiteral("\n") + textoDasSaidas();
+}

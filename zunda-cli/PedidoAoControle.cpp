@@ -1,0 +1,103 @@
+#include "PedidoAoControle.h"
+
+#include "IControl.h"
+#include "LinhaDeAndamento.h"
+#include "RespostaDoEquipamento.h"
+#include "ResultadoDoComando.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+
+namespace {
+
+// Falhas de conferência da entrada: nada chegou ao equipamento.
+bool ehErroDeEntrada(int passo)
+{
+    switch (passo) {
+    case ERRO_CODIGO_LONGO:
+    case ERRO_CODIGO_DIFERENTE:
+    case ERRO_CODIGO_CURTO:
+    case ERRO_CNPJ_ESTABELECIMENTO:
+    case ERRO_CNPJ_DESENVOLVEDOR:
+    case ERRO_FORMATO_FIMAFIM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString textoDoPasso(int passo)
+{
+    return consulta::textoDoPasso(passo).simplified();
+}
+
+} // namespace
+
+PedidoAoControle::PedidoAoControle(IControl *controle, const QString &andamento)
+    : m_controle(controle)
+    , m_andamento(andamento)
+{
+    consulta::registraTipos(QStringLiteral("zunda-cli"));
+}
+
+IC_param PedidoAoControle::executa(const IC_param &pedido)
+{
+    QEventLoop espera;
+    IC_param resultados;
+    QObject contexto;
+    QObject::connect(m_controle, &IControl::reportaAndamento, &contexto,
+                     [this](PASSOS_EXECUCAO passo) { m_passos << passo; });
+    QObject::connect(m_controle, &IControl::reportaFim, &contexto, [&](IC_param fim) {
+        resultados = fim;
+        espera.quit();
+    });
+    const LinhaDeAndamento andamento(m_andamento);
+    QMetaObject::invokeMethod(m_controle, "executa", Qt::QueuedConnection, Q_ARG(IC_param, pedido));
+    espera.exec();
+    return resultados;
+}
+
+ResultadoDoComando PedidoAoControle::responde(const IC_param &pedido, const QStringList &campos, int campoDaMensagem,
+                                             IC_param *resultados)
+{
+    const IC_param fim = executa(pedido);
+    if (resultados)
+        *resultados = fim;
+    ResultadoDoComando resultado;
+    if (falhou(&resultado))
+        return resultado;
+    return RespostaDoEquipamento(fim.value(QStringLiteral("valoresRetornados")).toString(), campos, campoDaMensagem)
+        .resultado();
+}
+
+bool PedidoAoControle::falhou(ResultadoDoComando *resultado) const
+{
+    for (int passo : m_passos) {
+        if (ehErroDeEntrada(passo)) {
+            *resultado = ResultadoDoComando::deUso(textoDoPasso(passo));
+            return true;
+        }
+        if (passo == ERRO_TEMPO_ESGOTADO) {
+            *resultado = ResultadoDoComando::semResposta(QStringLiteral("sem resposta do equipamento (tempo esgotado)"));
+            return true;
+        }
+        if (passo == ERRO_EXCECAO || passo == ERRO_PARAMETROS || passo == ERRO_FUNCAO_DESCONHECIDA) {
+            *resultado = ResultadoDoComando::semResposta(textoDoPasso(passo));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PedidoAoControle::codigoValido(IControl *controle, const QString &codigo, QString *motivo)
+{
+    int falha = 0;
+    QObject contexto;
+    QObject::connect(controle, &IControl::reportaAndamento, &contexto, [&falha](PASSOS_EXECUCAO passo) {
+        falha = passo;
+    }, Qt::DirectConnection);
+    if (controle->validaCodigoAtivacao(codigo, codigo))
+        return true;
+    *motivo = textoDoPasso(falha);
+    return false;
+}

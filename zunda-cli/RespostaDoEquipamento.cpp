@@ -1,0 +1,124 @@
+#include "RespostaDoEquipamento.h"
+
+#include "IControl.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Códigos de sucesso terminam em 000; a ativação com certificado ICP-Brasil responde 04006.
+const QString csrCriado = QStringLiteral("04006");
+const QString rejeicoesDeConteudo[] = {QStringLiteral("06010"), QStringLiteral("07007")};
+
+} // namespace
+
+QStringList RespostaDoEquipamento::camposPadrao()
+{
+    return {"numeroSessao", "codigoRetorno", "mensagem", "codigoSefaz", "mensagemSefaz"};
+}
+
+QStringList RespostaDoEquipamento::camposComRejeicao()
+{
+    return {"numeroSessao", "codigoRetorno", "codigoRejeicao", "mensagem", "codigoSefaz", "mensagemSefaz"};
+}
+
+QStringList RespostaDoEquipamento::camposDeVenda()
+{
+    return camposComRejeicao()
+           + QStringList{"arquivoCFeSAT", "timeStamp", "chaveConsulta", "valorTotalCFe", "CPFCNPJValue",
+                         "assinaturaQRCODE"};
+}
+
+QStringList RespostaDoEquipamento::camposDoFimAFim()
+{
+    return camposPadrao() + QStringList{"arquivoCFeBase64", "timeStamp", "numDocFiscal", "chaveConsulta"};
+}
+
+QStringList RespostaDoEquipamento::camposDoEstado()
+{
+    return camposPadrao()
+           + QStringList{"NSERIE", "TIPO_LAN", "LAN_IP", "LAN_MAC", "LAN_MASK", "LAN_GW", "LAN_DNS_1", "LAN_DNS_2",
+                         "STATUS_LAN", "NIVEL_BATERIA", "MT_TOTAL", "MT_USADA", "DH_ATUAL", "VER_SB", "VER_LAYOUT",
+                         "ULTIMO_CF_E_SAT", "LISTA_INICIAL", "LISTA_FINAL", "DH_CFE", "DH_ULTIMA", "CERT_EMISSAO",
+                         "CERT_VENCIMENTO", "ESTADO_OPERACAO",
+                         // O estado estendido do MF-e.
+                         "TIPO_AMBIENTE", "UF", "NIVEL_BATERIA_MFE", "ALIMENTACAO", "CANAL_ATIVO", "REDE_1",
+                         "REDE_2", "REDE_3", "REDE_4", "OPERADORA", "TIPO_REDE_CELULAR", "ICCID1", "IMSI1",
+                         "ICCID2", "IMSI2", "VIOLACAO", "IMPACTO", "MAC_ETHERNET", "MAC_WIFI", "IMEI", "GPS",
+                         "HORA_GPS", "ERRO_GPS", "LBS", "HORA_LBS", "ERRO_LBS", "SATELITES_GPS", "SINAL_CELULAR",
+                         "REDES_WIFI", "CFE_PENDENTES"};
+}
+
+QStringList RespostaDoEquipamento::camposDoLog()
+{
+    return camposPadrao() + QStringList{"log"};
+}
+
+QStringList RespostaDoEquipamento::camposDaAtivacao()
+{
+    return camposPadrao() + QStringList{"csr"};
+}
+
+RespostaDoEquipamento::RespostaDoEquipamento(const QString &texto, const QStringList &nomes, int campoDaMensagem)
+    : m_texto(escondeSenhas(texto))
+    , m_campos(m_texto.split(QLatin1Char('|')))
+    , m_nomes(nomes)
+    , m_campoDaMensagem(campoDaMensagem)
+{
+}
+
+QString RespostaDoEquipamento::escondeSenhas(const QString &texto)
+{
+    static const QRegularExpression senha(QStringLiteral("<(codigo|senha|proxy_senha)>[^<]+</\\1>"));
+    QString escondido = texto;
+    return escondido.replace(senha, QStringLiteral("<\\1>********</\\1>"));
+}
+
+QString RespostaDoEquipamento::campo(int n) const
+{
+    return n >= 1 && n <= m_campos.size() ? m_campos.at(n - 1) : QString();
+}
+
+QString RespostaDoEquipamento::mensagem() const
+{
+    return IControl::campoRetorno(m_texto, m_campoDaMensagem);
+}
+
+bool RespostaDoEquipamento::aceita() const
+{
+    return codigo().size() == 5 && (codigo().endsWith(QLatin1String("000")) || codigo() == csrCriado);
+}
+
+// O driver que não carrega responde com o seu texto de falha, sem nenhum "|".
+bool RespostaDoEquipamento::semBiblioteca() const
+{
+    return !m_texto.isEmpty() && m_campos.size() < 2;
+}
+
+ResultadoDoComando RespostaDoEquipamento::resultado() const
+{
+    if (m_texto.isEmpty())
+        return ResultadoDoComando::semResposta(QStringLiteral("sem resposta do equipamento (tempo esgotado)"));
+    if (semBiblioteca())
+        return ResultadoDoComando::semResposta(
+            QStringLiteral("biblioteca do driver não carregada: %1").arg(m_texto.simplified()));
+    ResultadoDoComando resultado;
+    resultado.saida = aceita() ? ResultadoDoComando::Aceito : ResultadoDoComando::Recusado;
+    QString linha = codigo();
+    for (const QString &rejeicao : rejeicoesDeConteudo)
+        if (codigo() == rejeicao && !campo(3).isEmpty())
+            linha += QStringLiteral(" - ") + campo(3);
+    resultado.linhas << linha + QStringLiteral(" - ") + mensagem();
+    resultado.json.insert(QStringLiteral("codigoRetorno"), codigo());
+    resultado.json.insert(QStringLiteral("mensagem"), mensagem());
+    resultado.json.insert(QStringLiteral("campos"), campos());
+    return resultado;
+}
+
+QJsonObject RespostaDoEquipamento::campos() const
+{
+    QJsonObject objeto;
+    for (int i = 0; i < m_campos.size(); ++i)
+        objeto.insert(i < m_nomes.size() ? m_nomes.at(i) : QStringLiteral("campo%1").arg(i + 1), m_campos.at(i));
+    return objeto;
+}

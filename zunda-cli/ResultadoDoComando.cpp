@@ -1,0 +1,54 @@
+#include "ResultadoDoComando.h"
+
+#include <QJsonDocument>
+
+#include <cstdio>
+
+ResultadoDoComando ResultadoDoComando::deUso(const QString &motivo)
+{
+    ResultadoDoComando resultado;
+    resultado.saida = Uso;
+    resultado.erro = motivo;
+    return resultado;
+}
+
+ResultadoDoComando ResultadoDoComando::semResposta(const QString &motivo)
+{
+    ResultadoDoComando resultado;
+    resultado.saida = SemResposta;
+    resultado.erro = motivo;
+    return resultado;
+}
+
+QString ResultadoDoComando::nomeDaSaida(int saida)
+{
+    switch (saida) {
+    case Aceito: return QStringLiteral("aceito");
+    case Recusado: return QStringLiteral("recusado");
+    case Uso: return QStringLiteral("uso");
+    default: return QStringLiteral("sem resposta");
+    }
+}
+
+void ResultadoDoComando::imprime(const QString &comando, bool emJson) const
+{
+    if (emJson) {
+        QJsonObject objeto = json;
+        objeto.insert(QStringLiteral("comando"), comando);
+        objeto.insert(QStringLiteral("saida"), saida);
+        if (!objeto.contains(QStringLiteral("resultado")))
+            objeto.insert(QStringLiteral("resultado"), nomeDaSaida(saida));
+        if (!erro.isEmpty())
+            objeto.insert(QStringLiteral("erro"), erro);
+        std::fputs(QJsonDocument(objeto).toJson(QJsonDocument::Compact).constData(), stdout);
+        std::fputs("\n", stdout);
+    } else {
+        for (const QString &linha : linhas) {
+            std::fputs(linha.toUtf8().constData(), stdout);
+            std::fputs("\n", stdout);
+        }
+        if (!erro.isEmpty())
+            std::fprintf(stderr, "zunda-cli: %s\n", erro.toUtf8().constData());
+    }
+    std::fflush(stdout);
+}

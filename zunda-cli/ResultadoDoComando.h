@@ -1,0 +1,33 @@
+#ifndef RESULTADODOCOMANDO_H
+#define RESULTADODOCOMANDO_H
+
+#include <QJsonObject>
+#include <QStringList>
+
+// O desfecho de um subcomando: o código de saída, as linhas para quem lê no terminal, a linha de
+// erro e o objeto JSON para scripts.
+class ResultadoDoComando
+{
+public:
+    enum Saida {
+        Aceito = 0,        // o equipamento aceitou
+        Recusado = 1,      // o equipamento recusou (código e mensagem dele)
+        Uso = 2,           // linha de comando ou entrada inválida; nada chegou ao equipamento
+        SemResposta = 3,   // sem resposta do equipamento ou sem a biblioteca do driver
+    };
+
+    static ResultadoDoComando deUso(const QString &motivo);
+    static ResultadoDoComando semResposta(const QString &motivo);
+
+    int saida = Aceito;
+    QStringList linhas;
+    QString erro;          // uma linha na saída de erro, sem o nome do programa
+    QJsonObject json;      // campos próprios do subcomando
+
+    // Sem JSON: as linhas na saída padrão e o erro na de erro. Com JSON: um objeto só na saída padrão.
+    void imprime(const QString &comando, bool emJson) const;
+
+    static QString nomeDaSaida(int saida);
+};
+
+#endif

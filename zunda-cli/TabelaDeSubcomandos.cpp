@@ -1,0 +1,130 @@
+#include "TabelaDeSubcomandos.h"
+
+#include "ComandosDeCadastro.h"
+#include "ComandosDeConsulta.h"
+#include "ComandosDeManutencao.h"
+#include "ComandosDeVenda.h"
+#include "ResultadoDoComando.h"
+
+namespace {
+
+QCommandLineOption opcao(const QString &nome, const QString &descricao, const QString &valor = QString())
+{
+    return QCommandLineOption(nome, descricao, valor);
+}
+
+QList<QCommandLineOption> opcoesDosCnpjs()
+{
+    return {opcao("cnpj", "CNPJ do estabelecimento (contribuinte).", "CNPJ"),
+            opcao("cnpj-software-house", "CNPJ da software house do aplicativo comercial; sem a opção, o que a "
+                                         "vinculação guardou.",
+                  "CNPJ"),
+            opcao("assinatura-arquivo", "Arquivo com a assinatura do aplicativo comercial (signAC).", "ARQUIVO")};
+}
+
+QCommandLineOption opcaoDestino()
+{
+    return opcao("destino", "Diretório onde gravar o CF-e emitido (padrão: o diretório atual).", "DIR");
+}
+
+QList<Subcomando> monta()
+{
+    QList<Subcomando> tabela;
+    tabela << Subcomando{"consultar", "", 0, 0, "o equipamento responde? (ConsultarSAT)",
+                         "Consulta o equipamento: responde 08000 quando está em operação.", Subcomando::SemCodigo, {},
+                         &ComandosDeConsulta::consultar};
+    tabela << Subcomando{"status", "", 0, 0, "estado operacional em resumo e tabela",
+                         "Mostra o estado operacional do equipamento, como a tela de funções: o resumo e a tabela "
+                         "de campos. Com --uf 23, a variante do MF-e, com os documentos de rede.",
+                         Subcomando::CodigoOpcional, {}, &ComandosDeConsulta::status};
+    tabela << Subcomando{"verificar", "", 0, 0, "verificação de saúde para monitoração",
+                         "Verifica a saúde do equipamento pelo estado operacional, nas convenções dos plugins de "
+                         "monitoração: uma linha de resumo, dados de desempenho depois de \"|\" e a saída 0 OK, "
+                         "1 WARNING, 2 CRITICAL, 3 UNKNOWN. CRITICAL: sem resposta, equipamento bloqueado, "
+                         "certificado ou transmissão além do limite crítico, memória acima do limite crítico.",
+                         Subcomando::CodigoOpcional,
+                         {opcao("validade-aviso", "WARNING com o certificado vencendo em até DIAS (30).", "DIAS"),
+                          opcao("validade-critico", "CRITICAL com o certificado vencendo em até DIAS (7).", "DIAS"),
+                          opcao("transmissao-aviso", "WARNING com a última transmissão à Sefaz há HORAS ou mais "
+                                                     "(24).",
+                                "HORAS"),
+                          opcao("transmissao-critico", "CRITICAL com a última transmissão há HORAS ou mais (72).",
+                                "HORAS"),
+                          opcao("memoria-aviso", "WARNING com a memória usada em PCT% ou mais (80).", "PCT"),
+                          opcao("memoria-critico", "CRITICAL com a memória usada em PCT% ou mais (90).", "PCT"),
+                          opcao("pendentes-aviso", "WARNING com N ou mais CF-e pendentes de transmissão (1; 0 "
+                                                   "desliga).",
+                                "N")},
+                         &ComandosDeConsulta::verificar};
+    tabela << Subcomando{"sessao", "N", 1, 1, "resposta guardada da sessão N (ConsultarNumeroSessao)",
+                         "Pede ao equipamento a resposta que ele guardou da sessão N.", Subcomando::CodigoExigido, {},
+                         &ComandosDeConsulta::sessao};
+    tabela << Subcomando{"log", "", 0, 0, "extrai e mostra o log do equipamento",
+                         "Extrai o log do equipamento, decodifica e mostra em tabela.", Subcomando::CodigoExigido,
+                         {opcao("saida", "Grava o log decodificado em ARQUIVO.", "ARQUIVO")},
+                         &ComandosDeConsulta::log};
+    tabela << Subcomando{"ativar", "", 0, 0, "ativa o equipamento",
+                         "Ativa o equipamento com o código de ativação, o CNPJ do contribuinte e a UF (--uf). O "
+                         "código fica guardado como na ativação pelo Zunda.",
+                         Subcomando::CodigoExigido,
+                         {opcao("cnpj", "CNPJ do contribuinte.", "CNPJ"),
+                          opcao("certificado", "Tipo: 1 AC-SAT/Sefaz (padrão), 2 ICP-Brasil, 3 renovação "
+                                               "ICP-Brasil.",
+                                "TIPO")},
+                         &ComandosDeCadastro::ativar};
+    tabela << Subcomando{"vincular", "", 0, 0, "vincula o aplicativo comercial",
+                         "Vincula o aplicativo comercial: CNPJ da software house, CNPJ do contribuinte e a "
+                         "assinatura do aplicativo.",
+                         Subcomando::CodigoExigido, opcoesDosCnpjs(), &ComandosDeCadastro::vincular};
+    tabela << Subcomando{"trocar-codigo", "", 0, 0, "troca o código de ativação",
+                         "Troca o código de ativação. O novo código vem de --novo-codigo-arquivo, de "
+                         "--novo-codigo-stdin ou de ZUNDA_NOVO_CODIGO. Com --emergencia, o código atual informado é "
+                         "o de emergência. Se há código guardado, ele passa a ser o novo.",
+                         Subcomando::CodigoExigido,
+                         {opcao("emergencia", "O código atual é o código de ativação de emergência."),
+                          opcao("novo-codigo-arquivo", "Arquivo com o novo código (só o dono pode lê-lo).",
+                                "ARQUIVO"),
+                          opcao("novo-codigo-stdin", "Lê o novo código da entrada padrão (depois do atual, se ele "
+                                                     "também vier dela).")},
+                         &ComandosDeCadastro::trocarCodigo};
+    tabela << Subcomando{"teste-fim-a-fim", "[ARQUIVO]", 0, 1, "teste fim a fim com uma venda",
+                         "Faz o teste fim a fim com a venda do ARQUIVO ou, sem ele, com a venda de teste do Zunda. "
+                         "Com --assinatura-arquivo, os CNPJs e a assinatura são escritos na venda.",
+                         Subcomando::CodigoExigido, opcoesDosCnpjs(), &ComandosDeVenda::testeFimAFim};
+    tabela << Subcomando{"vender", "ARQUIVO", 1, 1, "envia uma venda e grava o CF-e emitido",
+                         "Envia a venda do ARQUIVO, grava o CF-e emitido (AD<chave>.xml) e mostra a chave. A venda "
+                         "fica guardada para o cancelar sem arquivo.",
+                         Subcomando::CodigoExigido, {opcaoDestino()}, &ComandosDeVenda::vender};
+    tabela << Subcomando{"cancelar", "[ARQUIVO]", 0, 1, "cancela a última venda",
+                         "Cancela a última venda: sem ARQUIVO, monta o cancelamento da última venda feita pelo "
+                         "vender; com ele, envia o XML de cancelamento do ARQUIVO. Grava o CF-e de cancelamento "
+                         "(ADC<chave>.xml).",
+                         Subcomando::CodigoExigido, {opcaoDestino()}, &ComandosDeVenda::cancelar};
+    tabela << Subcomando{"bloquear", "", 0, 0, "bloqueia o equipamento", "Bloqueia o equipamento (pelo contribuinte).",
+                         Subcomando::CodigoExigido, {}, &ComandosDeManutencao::bloquear};
+    tabela << Subcomando{"desbloquear", "", 0, 0, "desbloqueia o equipamento", "Desbloqueia o equipamento.",
+                         Subcomando::CodigoExigido, {}, &ComandosDeManutencao::desbloquear};
+    tabela << Subcomando{"atualizar", "", 0, 0, "atualiza o software do equipamento",
+                         "Atualiza o software básico do equipamento.", Subcomando::CodigoExigido, {},
+                         &ComandosDeManutencao::atualizar};
+    tabela << Subcomando{"reiniciar", "", 0, 0, "reinicia o MF-e", "Reinicia o equipamento (MF-e).",
+                         Subcomando::CodigoExigido, {}, &ComandosDeManutencao::reiniciar};
+    tabela << Subcomando{"rede configurar", "ARQUIVO", 1, 1, "configura a rede do equipamento",
+                         "Configura a rede com o XML do ARQUIVO: um documento <config> (tipoInter, tipoLan, "
+                         "endereços, proxy) para o SAT; para o MF-e (--uf 23), de um a três, na ordem de "
+                         "prioridade.",
+                         Subcomando::CodigoExigido, {}, &ComandosDeCadastro::configurarRede};
+    tabela << Subcomando{"certificado", "ARQUIVO", 1, 1, "instala o certificado ICP-Brasil",
+                         "Envia ao equipamento o certificado ICP-Brasil (PEM) do ARQUIVO "
+                         "(ComunicarCertificadoICPBRASIL).",
+                         Subcomando::CodigoExigido, {}, &ComandosDeCadastro::certificado};
+    return tabela;
+}
+
+} // namespace
+
+const QList<Subcomando> &TabelaDeSubcomandos::subcomandos()
+{
+    static const QList<Subcomando> tabela = monta();
+    return tabela;
+}

@@ -1,0 +1,23 @@
+#ifndef PREVIADOEXTRATO_H
+#define PREVIADOEXTRATO_H
+
+#include <QByteArray>
+#include <QString>
+
+class QPrintPreviewDialog;
+class QWidget;
+
+// A prévia de impressão do extrato de um CF-e emitido (XML ou base64): zoom, impressão e
+// gravação em PDF pelo diálogo do Qt. Um CF-e recusado vira uma caixa de aviso com o motivo.
+class PreviaDoExtrato
+{
+public:
+    // Abre a prévia e espera o usuário fechá-la.
+    static void mostra(QWidget *mae, const QByteArray &cfe);
+    // A prévia pronta, sem abrir; nula quando o CF-e é recusado (o motivo vai em `erro`).
+    static QPrintPreviewDialog *cria(QWidget *mae, const QByteArray &cfe, QString *erro);
+    // Lê o arquivo e abre a prévia; arquivo ilegível também vira aviso.
+    static void mostraArquivo(QWidget *mae, const QString &caminho);
+};
+
+#endif
