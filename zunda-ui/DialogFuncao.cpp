@@ -26,6 +26,7 @@ DialogFuncao::~DialogFuncao()
 
 void DialogFuncao::defineModoCodigo()
 {
+    setWindowTitle(QStringLiteral("Código de ativação"));
     ui->groupBox_vincula->hide();
     ui->groupBox_Assinatura->hide();
     adjustSize();
@@ -33,6 +34,7 @@ void DialogFuncao::defineModoCodigo()
 
 void DialogFuncao::defineModoVinculacao()
 {
+    setWindowTitle(QStringLiteral("Vinculação do aplicativo comercial"));
     ui->groupBox_codigo->hide();
     ui->groupBox_ativado->hide();
     adjustSize();
@@ -114,9 +116,16 @@ void DialogFuncao::on_radioButton_nao_clicked()
     adjustSize();
 }
 
+bool DialogFuncao::pediuCodigo() const
+{
+    return !ui->groupBox_codigo->isHidden();
+}
+
+// Com os campos do código à vista, vale o que eles mostram, seja qual for o caminho até ali; escondidos
+// pelo "Não", fica o código padrão.
 void DialogFuncao::on_pushButton_Enviar_clicked()
 {
-    if (codigoEmUso != codigoPadrao || confirmacaoEmUso != codigoPadrao) {
+    if (pediuCodigo()) {
         codigoEmUso = ui->lineEdit_Codigo->text();
         confirmacaoEmUso = ui->lineEdit_CodConf->text();
         gravaCodigoAtivacao(codigoEmUso + QLatin1Char('|') + confirmacaoEmUso);

@@ -23,6 +23,8 @@ public:
     QString assinaturaInformada() const;
     QString codigoInformado() const;
     QString confirmacaoInformada() const;
+    // Se o diálogo mostrou os campos do código (no modo de vinculação, só com um par guardado).
+    bool pediuCodigo() const;
 
 private slots:
     void on_pushButton_Enviar_clicked();

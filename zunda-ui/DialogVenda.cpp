@@ -89,6 +89,7 @@ DialogVenda::~DialogVenda()
 void DialogVenda::defineModoCancelamento(bool cancelamento)
 {
     m_modoCancelamento = cancelamento;
+    setWindowTitle(cancelamento ? QStringLiteral("Cancelamento da última venda") : QStringLiteral("Venda de teste"));
 }
 
 QString DialogVenda::xmlCarregado() const
@@ -143,22 +144,27 @@ void DialogVenda::on_pushButton_Enviar_clicked()
 
 // Campos da resposta, contados de 0: 6 o CF-e em base64, 7 a data e hora, 8 a chave, 9 o total,
 // 10 o CPF ou CNPJ do cliente e 11 a assinatura do QR code.
+// A resposta de um cancelamento só é mostrada e gravada: a venda guardada continua a última venda,
+// e é ela que um novo "Enviar Cancelamento" cancela.
 void DialogVenda::on_resposta(QString retorno)
 {
     ui->textEdit_resp->setPlainText(retorno);
     const QStringList campos = retorno.split(QLatin1Char('|'));
-    if (campos.size() > 11)
+    if (campos.size() > 11) {
         mostraResumo(campos);
+        if (!m_modoCancelamento) {
+            m_chave = campos.at(8);
+            m_total = campos.at(9);
+            m_cpfCnpjCliente = campos.at(10);
+            m_assinaturaQrCode = campos.at(11);
+        }
+    }
     if (campos.size() > 6)
-        guardaCFe(campos.at(6));
+        guardaCFe(campos.at(6), campos.value(8));
 }
 
 void DialogVenda::mostraResumo(const QStringList &campos)
 {
-    m_chave = campos.at(8);
-    m_total = campos.at(9);
-    m_cpfCnpjCliente = campos.at(10);
-    m_assinaturaQrCode = campos.at(11);
     const QString emissao = QDateTime::fromString(campos.at(7), QStringLiteral("yyyyMMddhhmmss"))
                                 .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
     ui->textEdit_resp->append(QString());
@@ -168,10 +174,10 @@ void DialogVenda::mostraResumo(const QStringList &campos)
                                              "Total da CFe: %3\n"
                                              "CPF_CNPJ do Cliente: %4\n"
                                              "Assinatua QRCODE: %5\n")
-                                  .arg(emissao, m_chave, m_total, m_cpfCnpjCliente, m_assinaturaQrCode));
+                                  .arg(emissao, campos.at(8), campos.at(9), campos.at(10), campos.at(11)));
 }
 
-void DialogVenda::guardaCFe(const QString &base64)
+void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
 {
     const QByteArray cfe = codificacao::Codificacao::decodificaBase64(base64.toLatin1());
     ui->textEdit_resp->append(QString());
@@ -186,7 +192,7 @@ void DialogVenda::guardaCFe(const QString &base64)
 
     const QString nomeDaResposta = QStringLiteral("resp_") + m_nomeDoArquivo;
     const QString nomeDaCopia =
-        (m_modoCancelamento ? QStringLiteral("ADC") : QStringLiteral("AD")) + m_chave.mid(3) + QStringLiteral(".xml");
+        (m_modoCancelamento ? QStringLiteral("ADC") : QStringLiteral("AD")) + chave.mid(3) + QStringLiteral(".xml");
     if (recusaNomeInseguro(nomeDaResposta) || recusaNomeInseguro(nomeDaCopia))
         return;
 
@@ -228,7 +234,12 @@ void DialogVenda::mostraArquivoSalvo(const QString &caminho)
 
 void DialogVenda::on_pushButton_abrirBrowser_clicked()
 {
-    ITelaDaInterface::instalada()->abreNoNavegador(m_arquivoGravado);
+    if (!ITelaDaInterface::instalada()->abreNoNavegador(m_arquivoGravado))
+        ITelaDaInterface::instalada()->mostraCaixa(
+            ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Abrir no Browser"),
+            QStringLiteral("Nenhum programa deste computador abre o arquivo %1.\nAbra-o pelo gerenciador de arquivos ou "
+                           "instale um navegador.")
+                .arg(m_arquivoGravado));
 }
 
 void DialogVenda::on_pushButton_verExtrato_clicked()
@@ -269,10 +280,11 @@ void DialogVenda::escreveCancelamento(QIODevice &arquivo) const
     xml.writeTextElement(QStringLiteral("numeroCaixa"), m_numeroCaixa);
     xml.writeEndElement();
     xml.writeEmptyElement(QStringLiteral("emit"));
-    // No leiaute 0.07 o cancelamento não leva o documento do cliente.
+    // No leiaute 0.07 o cancelamento não leva o documento do cliente; com onze algarismos ele é um CPF.
     if (m_versaoDadosEnt != QLatin1String("0.07") && !m_cpfCnpjCliente.isEmpty()) {
         xml.writeStartElement(QStringLiteral("dest"));
-        xml.writeTextElement(QStringLiteral("CNPJ"), m_cpfCnpjCliente);
+        xml.writeTextElement(m_cpfCnpjCliente.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"),
+                             m_cpfCnpjCliente);
         xml.writeEndElement();
     } else {
         xml.writeEmptyElement(QStringLiteral("dest"));

@@ -39,7 +39,7 @@ protected:
 
 private:
     void mostraResumo(const QStringList &campos);
-    void guardaCFe(const QString &base64);
+    void guardaCFe(const QString &base64, const QString &chave);
     void guardaDadosDaVenda(const QByteArray &cfe);
     void escreveCancelamento(QIODevice &arquivo) const;
     void mostraArquivoSalvo(const QString &caminho);

@@ -2,6 +2,9 @@
 
 #include "CifraDeValores.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QVector>
@@ -18,6 +21,17 @@ const QString enderecoPadrao = QStringLiteral("0.0.0.0");
 // Exemplo mostrado enquanto o usuário não informa o APN da operadora.
 const QString apnPadrao = QStringLiteral("apn.operadora.com.br");
 
+// Um arquivo novo já nasce só do dono; a gravação das configurações mantém as permissões do que existe.
+void criaSoDoDono(const QString &arquivo)
+{
+    if (QFile::exists(arquivo))
+        return;
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile novo(arquivo);
+    if (novo.open(QIODevice::WriteOnly))
+        novo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 // Abre as configurações do usuário já dentro do grupo.
 class Armazenamento
 {
@@ -25,7 +39,19 @@ public:
     explicit Armazenamento(const QString &grupo)
         : m_settings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA"))
     {
+        criaSoDoDono(m_settings.fileName());
         m_settings.beginGroup(grupo);
+    }
+
+    // Os segredos ficam aqui com as chaves ao lado: o arquivo é só do dono, também o que já existia.
+    ~Armazenamento()
+    {
+        m_settings.sync();
+        const QString arquivo = m_settings.fileName();
+        const auto dosOutros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                               | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if (QFile::exists(arquivo) && (QFile::permissions(arquivo) & dosOutros))
+            QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     QSettings &settings() { return m_settings; }
@@ -34,7 +60,7 @@ public:
     {
         return m_settings.value(chave, padrao).toString();
     }
-    int inteiro(const QString &chave) const { return m_settings.value(chave, 0).toInt(); }
+    int inteiro(const QString &chave, int padrao = 0) const { return m_settings.value(chave, padrao).toInt(); }
     void grava(const QString &chave, const QVariant &valor) { m_settings.setValue(chave, valor); }
 
     // Uma chave nova a cada gravação, guardada ao lado do texto cifrado.
@@ -168,9 +194,15 @@ void gravaModuloAtivo(bool ativo)
     gravaTexto(grupoAtivacao, QStringLiteral("STATUS_MODULO_ATIVO"), ativo ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
+// Sem resposta guardada, o módulo com um código guardado conta como ativo.
 bool leModuloAtivo()
 {
-    return Armazenamento(grupoAtivacao).texto(QStringLiteral("STATUS_MODULO_ATIVO")) == QLatin1String("S");
+    const QString guardado = Armazenamento(grupoAtivacao).texto(QStringLiteral("STATUS_MODULO_ATIVO"));
+    if (!guardado.isEmpty())
+        return guardado == QLatin1String("S");
+    QString codigo;
+    QString confirmacao;
+    return leParDeCodigos(&codigo, &confirmacao);
 }
 
 void gravaCodigoAtivacao(const QString &codigos)
@@ -208,9 +240,9 @@ void gravaEstadoFederacao(int indice)
     gravaTexto(grupoAtivacao, QStringLiteral("ESTADO_FEDERACAO"), indice);
 }
 
-int leEstadoFederacao()
+int leEstadoFederacao(int padrao)
 {
-    return Armazenamento(grupoAtivacao).inteiro(QStringLiteral("ESTADO_FEDERACAO"));
+    return Armazenamento(grupoAtivacao).inteiro(QStringLiteral("ESTADO_FEDERACAO"), padrao);
 }
 
 void gravaCertificadoDigital(int indice)

@@ -10,6 +10,7 @@
 // chave da cifra ao lado, no mesmo grupo.
 
 void gravaModuloAtivo(bool ativo);
+// Sem resposta guardada, vale ter um par de códigos guardado.
 bool leModuloAtivo();
 
 void gravaCodigoAtivacao(const QString &codigos);
@@ -21,7 +22,8 @@ void gravaCnpjEstabelecimento(const QString &cnpj);
 QString leCnpjEstabelecimento();
 
 void gravaEstadoFederacao(int indice);
-int leEstadoFederacao();
+// O padrão vale enquanto nada foi guardado.
+int leEstadoFederacao(int padrao);
 
 void gravaCertificadoDigital(int indice);
 int leCertificadoDigital();

@@ -26,7 +26,8 @@ public:
     virtual QString escolheArquivoParaAbrir(QWidget *mae, const QString &filtro) = 0;
     virtual QString escolheArquivoParaSalvar(QWidget *mae, const QString &titulo, const QString &proposta,
                                              const QString &filtro) = 0;
-    virtual void abreNoNavegador(const QString &caminho) = 0;
+    // Falso quando não há programa que abra o arquivo.
+    virtual bool abreNoNavegador(const QString &caminho) = 0;
 };
 
 #endif

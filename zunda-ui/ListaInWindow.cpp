@@ -77,8 +77,9 @@ void ListaInWindow::ajustaTamanho()
 
 QString ListaInWindow::nomeProposto() const
 {
-    return windowTitle().replace(QLatin1Char(' '), QLatin1Char('_'))
-           + QDateTime::currentDateTime().toString(QStringLiteral("_yyMMdd_HHmmss")) + QStringLiteral(".txt");
+    const QString nome = windowTitle().replace(QLatin1Char(' '), QLatin1Char('_'))
+                         + QDateTime::currentDateTime().toString(QStringLiteral("_yyMMdd_HHmmss")) + QStringLiteral(".txt");
+    return m_ultimoDiretorio.isEmpty() ? nome : QDir(m_ultimoDiretorio).filePath(nome);
 }
 
 // Cabeçalhos e células terminam com tabulação; a primeira célula de cada linha ganha ":" antes dela.
@@ -104,9 +105,10 @@ void ListaInWindow::on_pushButton_Salvar_clicked()
 {
     const QString nome = ITelaDaInterface::instalada()->escolheArquivoParaSalvar(
         this, QStringLiteral("Salvar para arquivo"), nomeProposto(), QStringLiteral("Arquivo Texto (*.txt)"));
-    // A próxima proposta começa onde o usuário gravou desta vez.
+    // A próxima proposta começa onde o usuário gravou desta vez. O diretório do processo não muda:
+    // os arquivos das respostas do equipamento são gravados relativos a ele.
     if (!nome.isEmpty())
-        QDir::setCurrent(QFileInfo(nome).absolutePath());
+        m_ultimoDiretorio = QFileInfo(nome).absolutePath();
 
     QFile arquivo(nome);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {

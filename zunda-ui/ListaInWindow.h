@@ -32,6 +32,7 @@ private:
     void grava(QIODevice &arquivo) const;
 
     Ui::ListaInWindow *ui;
+    QString m_ultimoDiretorio;
 };
 
 // A janela de resultados do processo, criada escondida pela entrada.

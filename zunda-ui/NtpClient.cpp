@@ -1,5 +1,7 @@
 #include "NtpClient.h"
 
+#include "Loga.h"
+
 #include <QDateTime>
 #include <QUdpSocket>
 #include <QtEndian>
@@ -7,6 +9,7 @@
 namespace {
 
 constexpr int tamanhoDoPacote = 48;
+constexpr int deslocamentoOrigem = 24;
 constexpr int deslocamentoTransmissao = 40;
 constexpr char clienteVersao4 = 0x23;
 
@@ -31,7 +34,18 @@ bool NtpClient::sendRequest(const QHostAddress &address, quint16 port)
     NtpReply::paraCarimboNtp(QDateTime::currentMSecsSinceEpoch(), &segundos, &fracao);
     qToBigEndian(segundos, pacote + deslocamentoTransmissao);
     qToBigEndian(fracao, pacote + deslocamentoTransmissao + 4);
+    m_servidor = address;
+    m_porta = port;
+    m_carimboEnviado = QByteArray(pacote + deslocamentoTransmissao, 8);
     return m_socket->writeDatagram(pacote, tamanhoDoPacote, address, port) == tamanhoDoPacote;
+}
+
+// A resposta vale só se vier do servidor consultado e ecoar, como origem, o carimbo do pedido:
+// o socket recebe de qualquer remetente, e um datagrama forjado mostraria uma hora falsa.
+bool NtpClient::respondeAoPedido(const QByteArray &datagrama, const QHostAddress &remetente, quint16 porta) const
+{
+    return !m_carimboEnviado.isEmpty() && remetente.isEqual(m_servidor, QHostAddress::TolerantConversion)
+           && porta == m_porta && datagrama.mid(deslocamentoOrigem, 8) == m_carimboEnviado;
 }
 
 void NtpClient::readPendingDatagrams()
@@ -43,6 +57,14 @@ void NtpClient::readPendingDatagrams()
         const qint64 lidos = m_socket->readDatagram(datagrama.data(), datagrama.size(), &remetente, &porta);
         if (lidos < tamanhoDoPacote)
             continue;
+        if (!respondeAoPedido(datagrama, remetente, porta)) {
+            loga(2, QStringLiteral("NtpClient"),
+                 QStringLiteral("Datagrama de %1:%2 descartado: não é a resposta à consulta enviada")
+                     .arg(remetente.toString())
+                     .arg(porta));
+            continue;
+        }
+        m_carimboEnviado.clear();
         emit replyReceived(remetente, porta, NtpReply(datagrama, QDateTime::currentDateTime()));
     }
 }

@@ -8,7 +8,7 @@
 
 class QUdpSocket;
 
-// Cliente SNTP mínimo: manda uma consulta e avisa cada resposta válida que chegar.
+// Cliente SNTP mínimo: manda uma consulta e avisa a resposta do servidor consultado a ela.
 class NtpClient : public QObject
 {
     Q_OBJECT
@@ -24,7 +24,12 @@ private slots:
     void readPendingDatagrams();
 
 private:
+    bool respondeAoPedido(const QByteArray &datagrama, const QHostAddress &remetente, quint16 porta) const;
+
     QUdpSocket *m_socket;
+    QHostAddress m_servidor;
+    quint16 m_porta = 0;
+    QByteArray m_carimboEnviado;
 };
 
 #endif

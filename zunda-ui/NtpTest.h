@@ -8,6 +8,7 @@
 #include <QObject>
 
 class NtpClient;
+class QHostInfo;
 
 // Sonda do servidor de hora: cada resposta avisa a hora de referência e a de origem.
 class NtpTest : public QObject
@@ -23,13 +24,19 @@ signals:
 
 private slots:
     void onReplyReceived(QHostAddress host, quint16 port, NtpReply reply);
+    void servidorResolvido(const QHostInfo &info);
 
 private:
+    void resolveServidor();
+
     QDateTime m_referenceTime;
     QDateTime m_originTime;
     NtpClient *m_client;
+    QString m_nomeDoServidor;
     QHostAddress m_servidor;
     quint16 m_porta;
+    bool m_resolvendo = false;
+    bool m_consultaPendente = false;
 };
 
 #endif

@@ -22,6 +22,8 @@ void SefazServerTest::enviaRequisicao()
 
 void SefazServerTest::on_requestFinished(QNetworkReply *reply)
 {
+    // O gerenciador não solta as respostas terminadas: com a janela aberta, seriam milhares por dia.
+    reply->deleteLater();
     if (reply->error() == QNetworkReply::NoError) {
         loga(1, QStringLiteral("SefazServerTest::on_requestFinished"), QStringLiteral("Success"));
         emit signalSefazServer(QStringLiteral("OK"));

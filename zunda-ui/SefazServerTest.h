@@ -2,6 +2,7 @@
 #define SEFAZSERVERTEST_H
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QNetworkAccessManager;
@@ -27,7 +28,7 @@ private slots:
 private:
     QString m_url;
     QNetworkAccessManager *m_networkManager = nullptr;
-    QNetworkReply *m_ultimaResposta = nullptr;
+    QPointer<QNetworkReply> m_ultimaResposta;
 };
 
 #endif

@@ -48,7 +48,7 @@ void TelaDeWidgets::mostraCaixa(TipoDeCaixa tipo, const QString &titulo, const Q
 
 ITelaDaInterface::Resposta TelaDeWidgets::perguntaSimOuCancela(const QString &texto)
 {
-    switch (QMessageBox::warning(nullptr, QString(), texto, QMessageBox::Yes | QMessageBox::Cancel,
+    switch (QMessageBox::warning(nullptr, QStringLiteral("Confirmação"), texto, QMessageBox::Yes | QMessageBox::Cancel,
                                  QMessageBox::Cancel)) {
     case QMessageBox::Yes: return RespostaSim;
     case QMessageBox::Cancel: return RespostaCancela;
@@ -59,6 +59,7 @@ ITelaDaInterface::Resposta TelaDeWidgets::perguntaSimOuCancela(const QString &te
 void TelaDeWidgets::mostraCaixaSimples(const QString &texto)
 {
     QMessageBox caixa;
+    caixa.setWindowTitle(QStringLiteral("Resposta do equipamento"));
     caixa.setText(texto);
     caixa.exec();
 }
@@ -72,7 +73,7 @@ void TelaDeWidgets::mostraCaixaAcimaDeTodas(const QString &titulo, const QString
 
 QString TelaDeWidgets::escolheArquivoParaAbrir(QWidget *mae, const QString &filtro)
 {
-    return QFileDialog::getOpenFileName(mae, QString(), QString(), filtro);
+    return QFileDialog::getOpenFileName(mae, QStringLiteral("Abrir arquivo"), QString(), filtro);
 }
 
 QString TelaDeWidgets::escolheArquivoParaSalvar(QWidget *mae, const QString &titulo, const QString &proposta,
@@ -81,7 +82,7 @@ QString TelaDeWidgets::escolheArquivoParaSalvar(QWidget *mae, const QString &tit
     return QFileDialog::getSaveFileName(mae, titulo, proposta, filtro);
 }
 
-void TelaDeWidgets::abreNoNavegador(const QString &caminho)
+bool TelaDeWidgets::abreNoNavegador(const QString &caminho)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
 }

@@ -18,7 +18,7 @@ public:
     QString escolheArquivoParaAbrir(QWidget *mae, const QString &filtro) override;
     QString escolheArquivoParaSalvar(QWidget *mae, const QString &titulo, const QString &proposta,
                                      const QString &filtro) override;
-    void abreNoNavegador(const QString &caminho) override;
+    bool abreNoNavegador(const QString &caminho) override;
 };
 
 #endif

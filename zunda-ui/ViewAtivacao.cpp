@@ -1,5 +1,6 @@
 #include "ViewAtivacao.h"
 
+#include "CodigoGuardado.h"
 #include "EstadoDaTela.h"
 #include "IConfiguracao.h"
 #include "ListasDaTela.h"
@@ -25,10 +26,8 @@ ViewAtivacao::ViewAtivacao(Ui::mainWindow2 *form, IControl *controle)
     m_form->label_CNPJ->setToolTip(dicaDoCnpj);
 
     IConfiguracao *ini = registroDeComponentes->obtemConfiguracao();
-    m_form->lineEdit_codigo->setText(
-        ini->obtemParametroString(QStringLiteral("CADASTRO"), QStringLiteral("CodigoAtivacao"), QString()));
-    m_form->lineEdit_confCodigo->setText(
-        ini->obtemParametroString(QStringLiteral("CADASTRO"), QStringLiteral("ConfirmeCodigoAtivacao"), QString()));
+    m_form->lineEdit_codigo->setText(CodigoGuardado::le(ini));
+    m_form->lineEdit_confCodigo->setText(CodigoGuardado::leConfirmacao(ini));
 
     exigeConexaoDe(connect(m_form->pushButton_AtivarMFE, &QPushButton::clicked, this,
                            &ViewAtivacao::on_pushButton_AtivarMFE_clicked),
@@ -44,7 +43,7 @@ void ViewAtivacao::carregaPagina()
         m_form->lineEdit_codigo->setText(codigo);
         m_form->lineEdit_confCodigo->setText(confirmacao);
     }
-    m_form->comboBox_estado->setCurrentIndex(leEstadoFederacao());
+    m_form->comboBox_estado->setCurrentIndex(leEstadoFederacao(listas::indiceDeSaoPaulo));
     m_form->lineEdit_CNPJ->setText(leCnpjEstabelecimento());
     m_form->comboBox_tipoCert->setCurrentIndex(leCertificadoDigital());
 }
@@ -68,10 +67,13 @@ void ViewAtivacao::on_pushButton_AtivarMFE_clicked()
     iniciaConsulta(pedido);
 }
 
-// Só uma ativação que o driver respondeu leva à página seguinte, a da vinculação.
+// Só a ativação que o equipamento aceitou leva à vinculação; a partir dela o módulo conta como ativo.
 void ViewAtivacao::reportaFim(IC_param resultados)
 {
     encerraConsulta(resultados);
-    if (resultados.value(QStringLiteral("resultado")).toString() == QLatin1String("sucesso"))
-        janelaPrincipal->selecionaAba(1);
+    if (codigoDaResposta(resultados) != QLatin1String("04000"))
+        return;
+    gravaModuloAtivo(true);
+    m_form->radioButton_ativado->setChecked(true);
+    janelaPrincipal->selecionaAba(1);
 }

@@ -21,6 +21,11 @@ void ViewDaJanela::insereCodigosDaAtivacao(IC_param &pedido) const
     pedido.insert(QStringLiteral("confCod"), m_form->lineEdit_confCodigo->text());
 }
 
+QString ViewDaJanela::codigoDaResposta(const IC_param &resultados)
+{
+    return resultados.value(QStringLiteral("valoresRetornados")).toString().section(QLatin1Char('|'), 1, 1);
+}
+
 void ViewDaJanela::exigeConexaoDe(bool conectou, const QString &descricao) const
 {
     exigeConexao(conectou, m_nome, QStringLiteral("Falha conectando a %1").arg(descricao));

@@ -20,6 +20,8 @@ public slots:
 protected:
     // "codigo" e "confCod" vêm da página de ativação, preenchida desde a partida.
     void insereCodigosDaAtivacao(IC_param &pedido) const;
+    // O código de retorno (segundo campo) da resposta do equipamento; vazio sem resposta.
+    static QString codigoDaResposta(const IC_param &resultados);
     // Uma ligação que falta encerra o processo com "[tela] Falha conectando a <descricao>".
     void exigeConexaoDe(bool conectou, const QString &descricao) const;
 

@@ -51,10 +51,16 @@ QString ViewFimAFim::leArquivoFimAFim()
     return QString::fromUtf8(arquivo.readAll().constData());
 }
 
-void ViewFimAFim::enviaTeste(const QString &venda, const QString &cnpj, const QString &assinatura)
+void ViewFimAFim::enviaTeste(const QString &venda, const QString &cnpj, const QString &assinatura,
+                             const DialogFuncao *dialogo)
 {
     IC_param pedido;
     insereCodigosDaAtivacao(pedido);
+    // O código que o diálogo mostrou e o usuário confirmou vale sobre o da página de ativação.
+    if (dialogo && dialogo->pediuCodigo()) {
+        pedido.insert(QStringLiteral("codigo"), dialogo->codigoInformado());
+        pedido.insert(QStringLiteral("confCod"), dialogo->confirmacaoInformada());
+    }
     pedido.insert(QStringLiteral("conteudoFimAFim"), venda);
     pedido.insert(QStringLiteral("CNPJ"), cnpj);
     pedido.insert(QStringLiteral("cnpjDes"), m_form->lineEdit_CNPJ_Desenvolvedor->text());
@@ -91,7 +97,7 @@ void ViewFimAFim::on_pushButton_FimAFim_clicked()
     dialogo.defineAssinatura(leAssinaturaAC());
     if (dialogo.exec() != QDialog::Accepted)
         return;
-    enviaTeste(venda, m_form->lineEdit_CNPJ->text(), dialogo.assinaturaInformada());
+    enviaTeste(venda, m_form->lineEdit_CNPJ->text(), dialogo.assinaturaInformada(), &dialogo);
 }
 
 void ViewFimAFim::reportaFim(IC_param resultados)

@@ -3,6 +3,8 @@
 
 #include "ViewDaJanela.h"
 
+class DialogFuncao;
+
 // Teste fim a fim, pedido da página de vinculação ou da de funções, com a venda de exemplo do programa.
 class ViewFimAFim : public ViewDaJanela
 {
@@ -19,7 +21,8 @@ private slots:
 
 private:
     QString leArquivoFimAFim();
-    void enviaTeste(const QString &venda, const QString &cnpj, const QString &assinatura);
+    void enviaTeste(const QString &venda, const QString &cnpj, const QString &assinatura,
+                    const DialogFuncao *dialogo = nullptr);
 };
 
 #endif

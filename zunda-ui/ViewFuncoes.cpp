@@ -91,9 +91,14 @@ void ViewFuncoes::on_pushButton_Atualizar_clicked()
     enviaComCodigoDaAtivacao(QStringLiteral("Atualizar"));
 }
 
+// Bloqueado, o equipamento recusa todas as vendas da loja até o desbloqueio: só com confirmação.
 void ViewFuncoes::on_pushButton_BloquearMFE_clicked()
 {
-    enviaComCodigoDaAtivacao(QStringLiteral("BloquearMFE"));
+    const auto resposta = ITelaDaInterface::instalada()->perguntaSimOuCancela(
+        QStringLiteral("Bloquear o equipamento impede todas as vendas da loja até que ele seja desbloqueado.\n"
+                       "Bloquear mesmo assim?"));
+    if (resposta == ITelaDaInterface::RespostaSim)
+        enviaComCodigoDaAtivacao(QStringLiteral("BloquearMFE"));
 }
 
 void ViewFuncoes::on_pushButton_DesbloquearMFE_clicked()

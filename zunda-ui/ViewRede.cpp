@@ -153,6 +153,8 @@ void ViewRede::carregaPagina()
     mostra(m_proxyCabo.enderecoEPorta + m_proxyCabo.usuarioESenha, estado.cabo.tipoProxy != 0);
     mostra(m_proxyWifi.enderecoEPorta + m_proxyWifi.usuarioESenha, estado.wifi.tipoProxy != 0);
 
+    (leModuloAtivo() ? m_form->radioButton_ativado : m_form->radioButton_desativado)->setChecked(true);
+
     m_form->lineEdit_wifi_SSID->setText(estado.ssid);
     m_form->lineEdit_wifi_CodigoAcesso->setText(estado.codigoAcesso);
     m_form->lineEdit_gprs1_telefone->setText(estado.modem1.telefone);
@@ -313,9 +315,10 @@ void ViewRede::aplicaRegraDoEstado()
     for (QWidget *widget : std::initializer_list<QWidget *>{m_form->checkBox_caboAtivo, m_form->checkBox_wifiAtivo,
                                                             m_form->checkBox_gprs1Ativo, m_form->pushButton_Cabo})
         widget->setEnabled(todasAsInterfaces);
-    m_form->checkBox_wifiAtivo->setChecked(false);
-    m_form->checkBox_gprs1Ativo->setChecked(false);
+    // Fora do Ceará só o cabo existe; no Ceará, as marcas guardadas ou escolhidas ficam como estão.
     if (!todasAsInterfaces) {
+        m_form->checkBox_wifiAtivo->setChecked(false);
+        m_form->checkBox_gprs1Ativo->setChecked(false);
         m_form->checkBox_caboAtivo->setChecked(true);
         on_pushButton_Cabo_clicked();
     }

@@ -1,5 +1,6 @@
 #include "ViewTrocaCod.h"
 
+#include "EstadoDaTela.h"
 #include "ListasDaTela.h"
 #include "ui_mainWindow2.h"
 
@@ -22,7 +23,16 @@ void ViewTrocaCod::on_pushButton_Confirmar_clicked()
     iniciaConsulta(pedido);
 }
 
+// Aceita a troca, o novo código toma o lugar do antigo na página de ativação e no que a tela guarda,
+// de onde os diálogos e as outras páginas o tiram.
 void ViewTrocaCod::reportaFim(IC_param resultados)
 {
     encerraConsulta(resultados);
+    if (codigoDaResposta(resultados) != QLatin1String("18000"))
+        return;
+    const QString novo = m_form->lineEdit_novoCodigo->text();
+    const QString confirmacao = m_form->lineEdit_confirmaNovoCodigo->text();
+    m_form->lineEdit_codigo->setText(novo);
+    m_form->lineEdit_confCodigo->setText(confirmacao);
+    gravaCodigoAtivacao(novo + QLatin1Char('|') + confirmacao);
 }

@@ -3,7 +3,8 @@
 
 #include "ViewDaJanela.h"
 
-// Página "Trocar Código": troca o código de ativação ou o de emergência. Não guarda nada.
+// Página "Trocar Código": troca o código de ativação ou o de emergência; aceita a troca,
+// o novo código substitui o guardado.
 class ViewTrocaCod : public ViewDaJanela
 {
     Q_OBJECT

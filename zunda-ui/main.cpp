@@ -2,6 +2,7 @@
 #include "ListaInWindow.h"
 #include "MedidaDePartida.h"
 #include "TelaDeWidgets.h"
+#include "TraducaoDoQt.h"
 #include "mainWindow2.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
 
     Inicializador::definePerfil(PerfilDeExecucao::zunda(diretorioDeTrabalho()));
     Inicializador::instancia();
+    TraducaoDoQt::instala(&app);
 
     static TelaDeWidgets tela;
     ITelaDaInterface::instala(&tela);

@@ -6,6 +6,7 @@
 #include "ControleRede.h"
 #include "ControleTrocaCod.h"
 #include "ControleVinculacao.h"
+#include "CursorDaMascara.h"
 #include "Estilos.h"
 #include "ViewAtivacao.h"
 #include "ViewFimAFim.h"
@@ -52,6 +53,8 @@ mainWindow2::mainWindow2()
     QTimer::singleShot(10, this, &mainWindow2::slot_inicializaEstilos);
 
     criaPares();
+    for (QLineEdit *cnpj : {ui->lineEdit_CNPJ, ui->lineEdit_CNPJ_Desenvolvedor, ui->lineEdit_CNPJ_Estabelecimento})
+        CursorDaMascara::instalaEm(cnpj);
 
     ui->label_ntp->setText(textoDaSonda(servicoNtp, QStringLiteral("Conectando...")));
     ui->label_sefaztest->setText(textoDaSonda(servicoSefaz, QStringLiteral("Conectando...")));

@@ -5,11 +5,14 @@
 
 class IConfiguracao;
 
-// O código de ativação que o programa guarda no ini, seção "CADASTRO".
+// O código de ativação guardado no ini do programa ([CADASTRO] "CodigoAtivacao" e
+// "ConfirmeCodigoAtivacao"), cifrado, com a chave da cifra ao lado na mesma seção. Um valor em
+// claro deixado por uma versão anterior é lido uma vez e regravado cifrado.
 class CodigoGuardado
 {
 public:
-    static QString le(IConfiguracao *ini);            // o código em claro ("" quando não há)
+    // O código em claro ("" quando não há).
+    static QString le(IConfiguracao *ini);
     static QString leConfirmacao(IConfiguracao *ini);
     static void grava(IConfiguracao *ini, const QString &codigo, const QString &confirmacao);
 };

@@ -1,8 +1,8 @@
 #include "ControleAtivacao.h"
 
 #include "Cnpj.h"
+#include "CodigoGuardado.h"
 #include "ContextoSefaz.h"
-#include "IConfiguracao.h"
 #include "RegistroDeComponentes.h"
 
 ControleAtivacao::ControleAtivacao()
@@ -26,10 +26,7 @@ void ControleAtivacao::ativa(const IC_param &valores, IC_param &resultados)
     const QString confirmacao = texto(valores, QStringLiteral("confCod"));
 
     // O código fica guardado seja qual for o desfecho da ativação.
-    IConfiguracao *configuracao = registroDeComponentes->obtemConfiguracao();
-    configuracao->atualizaParametroString(QStringLiteral("CADASTRO"), QStringLiteral("CodigoAtivacao"), codigo);
-    configuracao->atualizaParametroString(QStringLiteral("CADASTRO"), QStringLiteral("ConfirmeCodigoAtivacao"),
-                                          confirmacao);
+    CodigoGuardado::grava(registroDeComponentes->obtemConfiguracao(), codigo, confirmacao);
 
     emit reportaAndamento(PASSO_AGUARDANDO_EQUIPAMENTO);
     const int sessao = contexto().proximaSessao();

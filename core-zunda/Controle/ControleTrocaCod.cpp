@@ -1,6 +1,9 @@
 #include "ControleTrocaCod.h"
 
+#include "CodigoGuardado.h"
 #include "ContextoSefaz.h"
+#include "IConfiguracao.h"
+#include "RegistroDeComponentes.h"
 
 ControleTrocaCod::ControleTrocaCod()
     : IControl(QStringLiteral("..\\core-zunda\\Controle\\ControleTrocaCod"))
@@ -32,5 +35,9 @@ void ControleTrocaCod::troca(const IC_param &valores, IC_param &resultados)
         contexto().driver().TrocarCodigoDeAtivacao(sessao, atual.toUtf8().constData(), opcao,
                                                    novo.toUtf8().constData(), confirmacao.toUtf8().constData()));
     registra(1, QStringLiteral("Recebida resposta."));
+    // Aceita a troca, o código antigo não serve mais: o guardado, se houver, passa a ser o novo.
+    IConfiguracao *ini = registroDeComponentes->obtemConfiguracao();
+    if (campoRetorno(resposta, 2) == QLatin1String("18000") && !CodigoGuardado::le(ini).isEmpty())
+        CodigoGuardado::grava(ini, novo, confirmacao);
     encerraComResposta(resultados, resposta, 3);
 }

@@ -8,7 +8,7 @@ QString DocumentoDeRede::cabo(const IC_param &valores)
         return QString();
     return documento(elemento(QStringLiteral("tipoInter"), QStringLiteral("ETHE"))
                      + elementoDoPedido(QStringLiteral("tipoLan"), valores, QStringLiteral("cabo_tipoLAN"))
-                     + enderecos(valores, QStringLiteral("cabo_")) + proxyDoCabo(valores));
+                     + enderecos(valores, QStringLiteral("cabo_")) + proxy(valores, QStringLiteral("cabo_")));
 }
 
 QString DocumentoDeRede::wifi(const IC_param &valores)
@@ -17,7 +17,7 @@ QString DocumentoDeRede::wifi(const IC_param &valores)
         return QString();
     return documento(elemento(QStringLiteral("tipoInter"), QStringLiteral("WIFI"))
                      + elementoDoPedido(QStringLiteral("tipoLan"), valores, QStringLiteral("wifi_tipoLAN"))
-                     + enderecos(valores, QStringLiteral("wifi_")) + elemento(QStringLiteral("proxy"), QStringLiteral("0"))
+                     + enderecos(valores, QStringLiteral("wifi_")) + proxy(valores, QStringLiteral("wifi_"))
                      + elementoDoPedido(QStringLiteral("SSID"), valores, QStringLiteral("wifi_SSID"))
                      + elementoDoPedido(QStringLiteral("codigo"), valores, QStringLiteral("wifi_CodigoAcesso"))
                      + elementoDoPedido(QStringLiteral("seg"), valores, QStringLiteral("wifi_TipoSeguranca")));
@@ -94,19 +94,19 @@ QString DocumentoDeRede::enderecos(const IC_param &valores, const QString &prefi
 }
 
 // 0: sem proxy; 1: proxy com endereço, porta, usuário e senha; 2: proxy transparente; outro: nada.
-QString DocumentoDeRede::proxyDoCabo(const IC_param &valores)
+QString DocumentoDeRede::proxy(const IC_param &valores, const QString &prefixo)
 {
-    const int tipo = valores.value(QStringLiteral("cabo_Proxy_Tipo")).toString().toInt();
+    const int tipo = valores.value(prefixo + QStringLiteral("Proxy_Tipo")).toString().toInt();
     if (tipo < 0 || tipo > 2)
         return QString();
     QString proxy = elemento(QStringLiteral("proxy"), QString::number(tipo));
     if (tipo == 0)
         return proxy;
-    proxy += elementoDoPedido(QStringLiteral("proxy_ip"), valores, QStringLiteral("cabo_Proxy_IP"))
-             + elementoDoPedido(QStringLiteral("proxy_porta"), valores, QStringLiteral("cabo_Proxy_Porta"));
+    proxy += elementoDoPedido(QStringLiteral("proxy_ip"), valores, prefixo + QStringLiteral("Proxy_IP"))
+             + elementoDoPedido(QStringLiteral("proxy_porta"), valores, prefixo + QStringLiteral("Proxy_Porta"));
     if (tipo == 1)
-        proxy += elementoDoPedido(QStringLiteral("proxy_user"), valores, QStringLiteral("cabo_Proxy_Usuario"))
-                 + elementoDoPedido(QStringLiteral("proxy_senha"), valores, QStringLiteral("cabo_Proxy_Senha"));
+        proxy += elementoDoPedido(QStringLiteral("proxy_user"), valores, prefixo + QStringLiteral("Proxy_Usuario"))
+                 + elementoDoPedido(QStringLiteral("proxy_senha"), valores, prefixo + QStringLiteral("Proxy_Senha"));
     return proxy;
 }
 

@@ -22,7 +22,8 @@ private:
     static QString elemento(const QString &nome, const QString &valor);
     static QString elementoDoPedido(const QString &nome, const IC_param &valores, const QString &chave);
     static QString enderecos(const IC_param &valores, const QString &prefixo);
-    static QString proxyDoCabo(const IC_param &valores);
+    // O proxy do cabo ou do Wi-Fi, conforme o prefixo das chaves do pedido.
+    static QString proxy(const IC_param &valores, const QString &prefixo);
     static QString escapa(QString valor);
 };
 

@@ -5,6 +5,8 @@
 #include "ITelaDeConsulta.h"
 #include "RegistroDeComponentes.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 ITelaDeConsulta *telaDoProcesso = nullptr;
@@ -73,7 +75,8 @@ void IView::encerraConsulta(const IC_param &resultados)
     mostraResultado(resultados);
 }
 
-// Resposta sem campos é o texto de falha do próprio driver; a de venda mostra também a rejeição.
+// Resposta sem campos é o texto de falha do próprio driver. Só o código de sucesso da família tem a
+// caixa de informação; qualquer outro, recusa ou equipamento ocupado, vem como aviso.
 void IView::mostraResultado(const IC_param &resultados)
 {
     const QString resposta = resultados.value(QStringLiteral("valoresRetornados")).toString();
@@ -85,13 +88,23 @@ void IView::mostraResultado(const IC_param &resultados)
         telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaCritica, QStringLiteral("Falha de Sistema"), campos.at(0));
         return;
     }
-    const QString funcao = resultados.value(QStringLiteral("funcao")).toString();
-    if (funcao == QLatin1String("EnviarDadosVenda") || funcao == QLatin1String("CancelarUltimaVenda"))
-        telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao, QStringLiteral("Mensagem Sefaz"),
-                                    textoDaVenda(campos));
-    else
-        telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao, QStringLiteral("Resultado"),
+    if (!ehSucesso(campos.at(1))) {
+        telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Operação não realizada"),
                                     textoDoResultado(campos));
+        return;
+    }
+    const QString funcao = resultados.value(QStringLiteral("funcao")).toString();
+    const bool venda = funcao == QLatin1String("EnviarDadosVenda") || funcao == QLatin1String("CancelarUltimaVenda");
+    telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao,
+                                venda ? QStringLiteral("Mensagem Sefaz") : QStringLiteral("Resultado"),
+                                textoDoResultado(campos));
+}
+
+// Sucesso é xx000, e o 04006 da ativação com certificado ICP-Brasil (pedido de certificado criado).
+bool IView::ehSucesso(const QString &codigo)
+{
+    static const QRegularExpression sucesso(QStringLiteral("^\\d\\d000$"));
+    return sucesso.match(codigo).hasMatch() || codigo == QLatin1String("04006");
 }
 
 QString IView::codigoDeRetorno(const QStringList &campos)
@@ -99,20 +112,16 @@ QString IView::codigoDeRetorno(const QStringList &campos)
     return campos.at(1).isEmpty() ? QStringLiteral("código de Erro vazio!") : campos.at(1);
 }
 
-// O código de rejeição (campo 3) só aparece com o erro de validação 06010.
-QString IView::textoDaVenda(const QStringList &campos)
-{
-    const QString codigo = codigoDeRetorno(campos);
-    QString texto = codigo;
-    if (!campos.value(2).isEmpty() && codigo == QLatin1String("06010"))
-        texto += QLatin1String(" - ") + campos.value(2);
-    if (!campos.value(3).isEmpty())
-        texto += QLatin1String(" - ") + campos.value(3);
-    return texto;
-}
-
+// As respostas de vinculação, venda e cancelamento trazem no terceiro campo o código de rejeição
+// (CCCC, quatro algarismos, "0000" sem rejeição) e a mensagem no quarto; as outras, a mensagem no terceiro.
 QString IView::textoDoResultado(const QStringList &campos)
 {
-    const QString mensagem = campos.value(2).isEmpty() ? QStringLiteral("Messagem Vazia!") : campos.value(2);
-    return codigoDeRetorno(campos) + QLatin1String(" - ") + mensagem;
+    static const QRegularExpression cccc(QStringLiteral("^\\d{4}$"));
+    const bool comRejeicao = campos.size() >= 4 && cccc.match(campos.at(2)).hasMatch();
+    const QString mensagem = campos.value(comRejeicao ? 3 : 2);
+    QString texto = codigoDeRetorno(campos) + QLatin1String(" - ")
+                    + (mensagem.isEmpty() ? QStringLiteral("Messagem Vazia!") : mensagem);
+    if (comRejeicao && campos.at(2) != QLatin1String("0000"))
+        texto += QStringLiteral(" (rejeição %1)").arg(campos.at(2));
+    return texto;
 }

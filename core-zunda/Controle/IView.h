@@ -39,8 +39,8 @@ protected:
 private:
     void conecta(bool conectou, const char *mensagemDeFalha);
     void mostraResultado(const IC_param &resultados);
+    static bool ehSucesso(const QString &codigo);
     static QString codigoDeRetorno(const QStringList &campos);
-    static QString textoDaVenda(const QStringList &campos);
     static QString textoDoResultado(const QStringList &campos);
 };
 

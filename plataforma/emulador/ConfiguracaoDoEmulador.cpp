@@ -50,8 +50,32 @@ bool ConfiguracaoDoEmulador::le(const QString &arquivo, ParametrosDoEquipamento 
         *erro = QStringLiteral("NumeroDeSerie inválido em %1 (são 9 algarismos)").arg(configuracoes->fileName());
         return false;
     }
+    DadosDoEmitente emitente = parametros->emitente;
+    const struct
+    {
+        const char *chave;
+        QString DadosDoEmitente::*campo;
+    } camposDoEmitente[] = {
+        {"NomeDoEmitente", &DadosDoEmitente::nome},  {"NomeFantasia", &DadosDoEmitente::fantasia},
+        {"Logradouro", &DadosDoEmitente::logradouro}, {"Numero", &DadosDoEmitente::numero},
+        {"Bairro", &DadosDoEmitente::bairro},         {"Municipio", &DadosDoEmitente::municipio},
+        {"CEP", &DadosDoEmitente::cep},
+    };
+    for (const auto &campo : camposDoEmitente) {
+        const QString valor = configuracoes->value(QLatin1String(campo.chave), emitente.*campo.campo).toString().trimmed();
+        if (valor.isEmpty() || valor.size() > 60) {
+            *erro = QStringLiteral("%1 inválido em %2 (de 1 a 60 caracteres)").arg(QLatin1String(campo.chave), configuracoes->fileName());
+            return false;
+        }
+        emitente.*campo.campo = valor;
+    }
+    if (!Modulo11::soAlgarismos(emitente.cep, 8)) {
+        *erro = QStringLiteral("CEP inválido em %1 (são 8 algarismos)").arg(configuracoes->fileName());
+        return false;
+    }
     parametros->codigoDeEmergencia = emergencia;
     parametros->numeroDeSerie = serie;
     parametros->pausaMaximaNaMensagemMs = pausa;
+    parametros->emitente = emitente;
     return true;
 }

@@ -6,8 +6,10 @@
 struct ParametrosDoEquipamento;
 
 // Configurações do emulador: "CodigoDeEmergencia" (padrão: nenhum, e a troca por emergência é
-// recusada), "NumeroDeSerie" (padrão 900000001, usado só quando o equipamento nasce) e
-// "PausaMaximaNaMensagemMs" (padrão 3000: silêncio no meio de uma mensagem que a descarta).
+// recusada), "NumeroDeSerie" (padrão 900000001, usado só quando o equipamento nasce),
+// "PausaMaximaNaMensagemMs" (padrão 3000: silêncio no meio de uma mensagem que a descarta) e o
+// emitente dos CF-e emitidos: "NomeDoEmitente", "NomeFantasia", "Logradouro", "Numero", "Bairro",
+// "Municipio" e "CEP" (padrões em DadosDoEmitente).
 class ConfiguracaoDoEmulador
 {
 public:

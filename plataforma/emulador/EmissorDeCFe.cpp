@@ -5,6 +5,7 @@
 #include "DocumentoXml.h"
 #include "EstadoDoEquipamento.h"
 #include "IdentificacaoDoCFe.h"
+#include "ParametrosDoEquipamento.h"
 #include "ValorDecimal.h"
 #include "VendaRecebida.h"
 
@@ -64,6 +65,24 @@ QDomElement consumidor(QDomDocument &documento, const QString &cpfOuCnpj)
     return dest;
 }
 
+// Nome, fantasia e endereço vêm logo depois do CNPJ do emitente, como no leiaute do CF-e.
+void completaEmitente(QDomDocument &documento, QDomElement &elementoEmit, const DadosDoEmitente &dados)
+{
+    QDomElement endereco = documento.createElement(QStringLiteral("enderEmit"));
+    for (const auto &campo : QList<QPair<QString, QString>>{{QStringLiteral("xLgr"), dados.logradouro},
+                                                            {QStringLiteral("nro"), dados.numero},
+                                                            {QStringLiteral("xBairro"), dados.bairro},
+                                                            {QStringLiteral("xMun"), dados.municipio},
+                                                            {QStringLiteral("CEP"), dados.cep}})
+        DocumentoXml::acrescenta(endereco, campo.first, campo.second);
+    QDomElement anterior = elementoEmit.firstChildElement(QStringLiteral("CNPJ"));
+    for (QDomElement elemento : {elementoCom(documento, QStringLiteral("xNome"), dados.nome),
+                                 elementoCom(documento, QStringLiteral("xFant"), dados.fantasia), endereco}) {
+        elementoEmit.insertAfter(elemento, anterior);
+        anterior = elemento;
+    }
+}
+
 QDomElement identificacaoDoCancelamento(QDomDocument &documento, const CancelamentoRecebido &pedido,
                                         const IdentificacaoDoCFe &id, const QString &assinaturaQRCODE)
 {
@@ -79,7 +98,8 @@ QDomElement identificacaoDoCancelamento(QDomDocument &documento, const Cancelame
 
 } // namespace
 
-QByteArray EmissorDeCFe::emiteVenda(VendaRecebida &venda, const IdentificacaoDoCFe &id, QString *assinaturaQRCODE)
+QByteArray EmissorDeCFe::emiteVenda(VendaRecebida &venda, const IdentificacaoDoCFe &id, const DadosDoEmitente &emitente,
+                                    QString *assinaturaQRCODE)
 {
     *assinaturaQRCODE = assinaturaDoQrCode(id, venda.totalEmCentavos(), venda.documentoDoConsumidor(), venda.assinaturaAC());
     QDomDocument &documento = venda.documento();
@@ -94,11 +114,14 @@ QByteArray EmissorDeCFe::emiteVenda(VendaRecebida &venda, const IdentificacaoDoC
     ide.insertBefore(elementoCom(documento, QStringLiteral("tpAmb"), ambienteDeTestes), cnpj);
     ide.insertAfter(elementoCom(documento, QStringLiteral("assinaturaQRCODE"), *assinaturaQRCODE),
                     ide.firstChildElement(QStringLiteral("signAC")));
+    QDomElement elementoEmit = infCFe.firstChildElement(QStringLiteral("emit"));
+    completaEmitente(documento, elementoEmit, emitente);
     return assina(documento, id);
 }
 
 QByteArray EmissorDeCFe::emiteCancelamento(const CancelamentoRecebido &pedido, const VendaEmitida &venda,
-                                           const IdentificacaoDoCFe &id, QString *assinaturaQRCODE)
+                                           const IdentificacaoDoCFe &id, const DadosDoEmitente &emitente,
+                                           QString *assinaturaQRCODE)
 {
     *assinaturaQRCODE = assinaturaDoQrCode(id, venda.totalEmCentavos, venda.documentoDoConsumidor, pedido.assinaturaAC());
     QDomDocument documento;
@@ -112,10 +135,11 @@ QByteArray EmissorDeCFe::emiteCancelamento(const CancelamentoRecebido &pedido, c
     DocumentoXml::acrescenta(infCFe, QStringLiteral("dEmi"), venda.emitidaEm.toString(QStringLiteral("yyyyMMdd")));
     DocumentoXml::acrescenta(infCFe, QStringLiteral("hEmi"), venda.emitidaEm.toString(QStringLiteral("hhmmss")));
     infCFe.appendChild(identificacaoDoCancelamento(documento, pedido, id, *assinaturaQRCODE));
-    QDomElement emitente = documento.createElement(QStringLiteral("emit"));
-    DocumentoXml::acrescenta(emitente, QStringLiteral("CNPJ"), venda.cnpjEmitente);
-    DocumentoXml::acrescenta(emitente, QStringLiteral("IE"), venda.ieEmitente);
-    infCFe.appendChild(emitente);
+    QDomElement elementoEmit = documento.createElement(QStringLiteral("emit"));
+    DocumentoXml::acrescenta(elementoEmit, QStringLiteral("CNPJ"), venda.cnpjEmitente);
+    DocumentoXml::acrescenta(elementoEmit, QStringLiteral("IE"), venda.ieEmitente);
+    completaEmitente(documento, elementoEmit, emitente);
+    infCFe.appendChild(elementoEmit);
     infCFe.appendChild(consumidor(documento, venda.documentoDoConsumidor));
     QDomElement total = documento.createElement(QStringLiteral("total"));
     DocumentoXml::acrescenta(total, QStringLiteral("vCFe"), ValorDecimal::emReais(venda.totalEmCentavos));

@@ -262,10 +262,11 @@ QString Equipamento::emiteVenda(const ChamadaRecebida &chamada)
         return rejeita(chamada, 10, QStringLiteral("1999"), QStringLiteral("CNPJ do emitente difere do contribuinte"));
     const IdentificacaoDoCFe id = proximoCFe();
     QString assinaturaQRCODE;
-    const QByteArray xml = EmissorDeCFe::emiteVenda(venda, id, &assinaturaQRCODE);
+    const QByteArray xml = EmissorDeCFe::emiteVenda(venda, id, m_parametros.emitente, &assinaturaQRCODE);
     m_estado.temVenda = true;
     m_estado.ultimaVenda = VendaEmitida{id.chave,         id.emissao, venda.cnpjEmitente(), venda.ieEmitente(),
-                                        venda.documentoDoConsumidor(), venda.totalEmCentavos(), false};
+                                        venda.documentoDoConsumidor(), venda.totalEmCentavos(), false,
+                                        venda.versaoDosDados()};
     registraEmissao(id);
     return chamada.respostaComCCCC(0, semRejeicao, QStringLiteral("Emitido com sucesso + conteúdo notas."),
                                    {base64(xml), id.carimbo(), id.chaveComPrefixo(),
@@ -304,12 +305,15 @@ QString Equipamento::emiteCancelamento(const ChamadaRecebida &chamada)
         return rejeita(chamada, 7, QStringLiteral("1412"), QStringLiteral("A última venda tem mais de 30 minutos"));
     if (!vinculacaoConfere(pedido.cnpjSoftwareHouse(), pedido.assinaturaAC()))
         return rejeita(chamada, 7, QStringLiteral("1999"), QStringLiteral("Vinculação do AC não confere"));
-    if (pedido.documentoDoConsumidor() != venda.documentoDoConsumidor)
+    // No leiaute 0.07 o próprio equipamento emite o cancelamento com "dest" vazio, e aplicativos
+    // mandam o pedido assim; no 0.08 o pedido repete o documento da venda.
+    const bool destVazioAceito = venda.versaoDosDados == QLatin1String("0.07") && pedido.documentoDoConsumidor().isEmpty();
+    if (!destVazioAceito && pedido.documentoDoConsumidor() != venda.documentoDoConsumidor)
         return rejeita(chamada, 7, venda.documentoDoConsumidor.isEmpty() ? QStringLiteral("1233") : QStringLiteral("1232"),
                        QStringLiteral("Documento do consumidor difere do da venda"));
     const IdentificacaoDoCFe id = proximoCFe();
     QString assinaturaQRCODE;
-    const QByteArray xml = EmissorDeCFe::emiteCancelamento(pedido, venda, id, &assinaturaQRCODE);
+    const QByteArray xml = EmissorDeCFe::emiteCancelamento(pedido, venda, id, m_parametros.emitente, &assinaturaQRCODE);
     m_estado.ultimaVenda.cancelada = true;
     registraEmissao(id);
     return chamada.respostaComCCCC(0, semRejeicao, QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado."),
@@ -339,7 +343,7 @@ QString Equipamento::testaFimAFim(const ChamadaRecebida &chamada)
     const IdentificacaoDoCFe id = IdentificacaoDoCFe::nova(m_estado.cUF, m_estado.cnpjContribuinte,
                                                            m_estado.numeroDeSerie, 0, agora());
     QString assinaturaQRCODE;
-    const QByteArray xml = EmissorDeCFe::emiteVenda(venda, id, &assinaturaQRCODE);
+    const QByteArray xml = EmissorDeCFe::emiteVenda(venda, id, m_parametros.emitente, &assinaturaQRCODE);
     m_estado.ultimaComunicacao = id.emissao;
     registraNoLog(QStringLiteral("SAT-SEFAZ"), QStringLiteral("info"), QStringLiteral("CF-e de teste transmitido"));
     return chamada.resposta(0, QStringLiteral("Emitido com sucesso"),

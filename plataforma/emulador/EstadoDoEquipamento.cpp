@@ -45,6 +45,7 @@ public:
             falha(campo);
         return v;
     }
+    bool tem(const QString &campo) const { return m_objeto.contains(campo); }
     QString texto(const QString &campo) { return valor(campo, QJsonValue::String).toString(); }
     bool logico(const QString &campo) { return valor(campo, QJsonValue::Bool).toBool(); }
     qint64 inteiro(const QString &campo, qint64 minimo, qint64 maximo)
@@ -104,6 +105,7 @@ QJsonObject vendaParaJson(const VendaEmitida &venda)
         {"documentoDoConsumidor", venda.documentoDoConsumidor},
         {"totalEmCentavos", double(venda.totalEmCentavos)},
         {"cancelada", venda.cancelada},
+        {"versaoDosDados", venda.versaoDosDados},
     };
 }
 
@@ -118,6 +120,9 @@ VendaEmitida vendaDeJson(Leitor &leitor)
     venda.documentoDoConsumidor = campos.texto(QStringLiteral("documentoDoConsumidor"));
     venda.totalEmCentavos = campos.inteiro(QStringLiteral("totalEmCentavos"), 0, qint64(1) << 52);
     venda.cancelada = campos.logico(QStringLiteral("cancelada"));
+    // Estados gravados antes do leiaute ser guardado não têm o campo.
+    if (campos.tem(QStringLiteral("versaoDosDados")))
+        venda.versaoDosDados = campos.texto(QStringLiteral("versaoDosDados"));
     if (!Modulo11::soAlgarismos(venda.chave, 44) || !venda.emitidaEm.isValid())
         campos.falha(QStringLiteral("ultimaVenda"));
     leitor.absorve(campos);

@@ -18,6 +18,7 @@ struct VendaEmitida
     QString documentoDoConsumidor;  // CPF ou CNPJ; vazio quando a venda não teve consumidor
     qint64 totalEmCentavos = 0;
     bool cancelada = false;
+    QString versaoDosDados;         // leiaute da venda ("0.07", "0.08"); vazio num estado antigo
 };
 
 struct SessaoRespondida

@@ -1,5 +1,6 @@
 #include "TesteControladoresNaCadeia.h"
 
+#include "CodigoGuardado.h"
 #include "DadosDeTeste.h"
 #include "LeituraDaResposta.h"
 #include "LogDeTeste.h"
@@ -172,7 +173,7 @@ void TesteControladoresNaCadeia::ativacao()
 {
     QFETCH(IC_param, pedido);
     confereDesfecho(m_ativacao.consulta(pedido));
-    QCOMPARE(ini("CADASTRO", "CodigoAtivacao"), codigo());
+    QCOMPARE(CodigoGuardado::le(&m_configuracao), codigo());
 }
 
 void TesteControladoresNaCadeia::vinculacao_data()

@@ -1,5 +1,6 @@
 #include "TesteJanelaNaCadeia.h"
 
+#include "CodigoGuardado.h"
 #include "DadosDeTeste.h"
 #include "DialogFuncao.h"
 #include "DialogVenda.h"
@@ -50,6 +51,16 @@ void respondeDialogoDeCodigo(const QString &codigo)
             linha->clear();
             QTest::keyClicks(linha, codigo);
         }
+        clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    });
+}
+
+// O diálogo de código como veio: confere que já traz o código esperado e envia, sem digitar nada.
+void enviaDialogoComoVeio(const QString &codigoEsperado)
+{
+    quandoAparecer<DialogFuncao>([codigoEsperado](DialogFuncao *dialogo) {
+        QTRY_COMPARE(dialogo->findChild<QLineEdit *>(QStringLiteral("lineEdit_Codigo"))->text(), codigoEsperado);
+        QCOMPARE(dialogo->findChild<QLineEdit *>(QStringLiteral("lineEdit_CodConf"))->text(), codigoEsperado);
         clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
     });
 }
@@ -112,9 +123,16 @@ void TesteJanelaNaCadeia::primeiroDia()
     QFETCH(int, indiceDaUf);
     QFETCH(QString, uf);
 
+    limpaEstadoDaTela();
     CadeiaEmTeste cadeia;
     QVERIFY2(cadeia.inicia(modo), qPrintable(cadeia.diagnostico()));
     JanelaNaCadeia janela(m_log);
+
+    // Primeira partida: São Paulo, e a página de rede só com o cabo, como em SP.
+    QCOMPARE(janela.widget<QComboBox>(QStringLiteral("comboBox_estado"))->currentText(),
+             QStringLiteral("35 - SP - SÃO PAULO"));
+    QVERIFY(!janela.widget(QStringLiteral("pushButton_Wifi"))->isVisibleTo(janela.janela()));
+    QVERIFY(janela.widget(QStringLiteral("pushButton_Cabo"))->isVisibleTo(janela.janela()));
 
     // Consulta do equipamento novo.
     janela.clica(QStringLiteral("toolButton_Funcao"));
@@ -135,8 +153,7 @@ void TesteJanelaNaCadeia::primeiroDia()
     janela.digita(QStringLiteral("lineEdit_CNPJ_Estabelecimento"), cnpjContribuinte());
     janela.widget<QPlainTextEdit>(QStringLiteral("textEdit_Assinatura_AC"))->setPlainText(assinaturaAC());
     QVERIFY(janela.consulta<ViewVinculacao>(QStringLiteral("pushButton_Vincular")));
-    // A caixa mostra o terceiro campo da resposta, que na vinculação é o código "0000".
-    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|13000 - 0000"});
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|13000 - Assinatura do AC registrada"});
     janela.widget<QRadioButton>(QStringLiteral("radioButton_VinculadoSim"))->setChecked(true);
     QVERIFY(janela.consulta<ViewFimAFim>(QStringLiteral("pushButton_TstFimAFim")));
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|09000 - Emitido com sucesso"});
@@ -210,8 +227,9 @@ void TesteJanelaNaCadeia::primeiroDia()
     janela.lista()->hide();
 
     // Bloqueio e desbloqueio, com o código da página de ativação.
+    janela.tela.respostaDaPergunta = ITelaDaInterface::RespostaSim;
     QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_BloquearMFE")));
-    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|16000 - Equipamento SAT bloqueado com sucesso"});
+    QCOMPARE(janela.caixasNovas().value(1), QStringLiteral("informação|Resultado|16000 - Equipamento SAT bloqueado com sucesso"));
     QCOMPARE(estadoDoEmulador(cadeia, modo).value(QStringLiteral("estadoDeOperacao")).toInt(), 2);
     QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_DesbloquearMFE")));
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|17000 - Equipamento SAT desbloqueado com sucesso"});
@@ -228,11 +246,13 @@ void TesteJanelaNaCadeia::primeiroDia()
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|18000 - Código de ativação alterado com sucesso"});
     QVERIFY(estadoDoEmulador(cadeia, modo).value(QStringLiteral("resumoDoCodigo")).toString() != resumoAnterior);
 
-    // Rede: cabo com IP fixo, módulo ativado (vai o código novo, posto na página de ativação).
-    janela.clica(QStringLiteral("toolButton_Ativacao"));
-    digitaCodigoNaPagina(janela, codigoNovo);
+    // Trocado o código, nada se digita de novo: a página de ativação, o ini e os diálogos já têm o novo.
+    QCOMPARE(janela.widget<QLineEdit>(QStringLiteral("lineEdit_codigo"))->text(), codigoNovo);
+    QCOMPARE(CodigoGuardado::le(&janela.configuracao), codigoNovo);
+
+    // Rede: cabo com IP fixo; o módulo conta como ativo desde a ativação aceita.
     janela.clica(QStringLiteral("toolButton_Rede"));
-    janela.widget<QRadioButton>(QStringLiteral("radioButton_ativado"))->setChecked(true);
+    QVERIFY(janela.widget<QRadioButton>(QStringLiteral("radioButton_ativado"))->isChecked());
     janela.widget<QComboBox>(QStringLiteral("comboBox_cabo_tipoLAN"))->setCurrentIndex(1);
     janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_IP"))->setText(QStringLiteral("10.1.2.3"));
     QVERIFY(janela.consulta<ViewRede>(QStringLiteral("pushButton_configurarRede")));
@@ -242,9 +262,9 @@ void TesteJanelaNaCadeia::primeiroDia()
     const QString cabo = estadoDoEmulador(cadeia, modo).value(QStringLiteral("redes")).toList().value(0).toString();
     QVERIFY2(cabo.contains(QStringLiteral("<tipoLan>IPFIX</tipoLan><lanIP>10.1.2.3</lanIP>")), qPrintable(cabo));
 
-    // O estado operacional mostra a rede nova.
+    // O estado operacional, com o diálogo como veio, mostra a rede nova.
     janela.clica(QStringLiteral("toolButton_Funcao"));
-    respondeDialogoDeCodigo(codigoNovo);
+    enviaDialogoComoVeio(codigoNovo);
     QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_EstadoOperacional")));
     QCOMPARE(janela.caixasNovas(), QStringList());
     QCOMPARE(valorNaLista(janela, QStringLiteral("Tipo de Lan")), QStringLiteral("IPFIX"));
@@ -260,4 +280,36 @@ void TesteJanelaNaCadeia::primeiroDia()
         QCOMPARE(janela.linhasDaLista(), 28);
     }
     janela.lista()->hide();
+
+    // O log, também com o diálogo como veio.
+    enviaDialogoComoVeio(codigoNovo);
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_Log")));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    QCOMPARE(janela.lista()->windowTitle(), QStringLiteral("LOG"));
+    janela.lista()->hide();
+
+    // Venda com CPF (leiaute 0.07), o cancelamento dela e uma segunda tentativa: o equipamento recusa
+    // a segunda por já estar cancelada, o que mostra que o pedido levou de novo a chave da venda.
+    const QString vendaComCpf = janela.dir.filePath(QStringLiteral("venda_cpf.xml"));
+    escreve(vendaComCpf, VendaDeTeste().xml());
+    janela.clica(QStringLiteral("pushButton_Vender"));
+    QVERIFY(enviaPeloDialogo(janela, vendaComCpf));
+    janela.caixasNovas();
+    const QString chaveComCpf = QStringLiteral("CFe") + estadoDoEmulador(cadeia, modo).value(QStringLiteral("ultimoCFe")).toString();
+    QCOMPARE(estadoDoEmulador(cadeia, modo).value(QStringLiteral("ultimaVenda")).toMap().value(QStringLiteral("documentoDoConsumidor")).toString(),
+             cpfDoConsumidor());
+    clicaEm(modalAberto(), QStringLiteral("pushButton_gerarXmlCancelamento"));
+    janela.caixasNovas();
+    clicaEm(modalAberto(), QStringLiteral("pushButton_Cancelar"));
+    const QString cancelamentoComCpf = janela.dir.filePath(QStringLiteral("para_cancelar/cancelar_venda_cpf.xml"));
+    janela.clica(QStringLiteral("pushButton_CancelarVenda"));
+    QVERIFY(enviaPeloDialogo(janela, cancelamentoComCpf));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Mensagem ao usuário|Arquivo salvo no diretório "
+                                               + janela.dir.filePath("resultCFe/resp_cancelar_venda_cpf.xml")});
+    QVERIFY(estadoDoEmulador(cadeia, modo).value(QStringLiteral("ultimaVenda")).toMap().value(QStringLiteral("cancelada")).toBool());
+    QVERIFY(enviaPeloDialogo(janela, cancelamentoComCpf));
+    QCOMPARE(janela.caixasNovas(),
+             QStringList{"aviso|Operação não realizada|07007 - Erro de validação do conteúdo (rejeição 1218)"});
+    QVERIFY(janela.arquivo(QStringLiteral("para_cancelar/cancelar_venda_cpf.xml")).contains("chCanc=\"" + chaveComCpf + '"'));
+    clicaEm(modalAberto(), QStringLiteral("pushButton_Cancelar"));
 }

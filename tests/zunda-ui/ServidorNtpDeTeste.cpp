@@ -19,10 +19,9 @@ QByteArray ServidorNtpDeTeste::endereco() const
 void ServidorNtpDeTeste::atende(int tamanhoDaResposta, bool responde)
 {
     while (m_socket.hasPendingDatagrams()) {
-        QHostAddress remetente;
-        quint16 porta = 0;
         QByteArray pedido(48, 0);
-        m_socket.readDatagram(pedido.data(), pedido.size(), &remetente, &porta);
+        m_socket.readDatagram(pedido.data(), pedido.size(), &cliente, &portaDoCliente);
+        ultimoPedido = pedido;
         ++pedidos;
         if (!responde)
             continue;
@@ -33,6 +32,11 @@ void ServidorNtpDeTeste::atende(int tamanhoDaResposta, bool responde)
         qToBigEndian(segundos, resposta.data() + 16);
         qToBigEndian(fracao, resposta.data() + 20);
         resposta.replace(24, 8, pedido.mid(40, 8));
-        m_socket.writeDatagram(resposta.left(tamanhoDaResposta), remetente, porta);
+        m_socket.writeDatagram(resposta.left(tamanhoDaResposta), cliente, portaDoCliente);
     }
+}
+
+void ServidorNtpDeTeste::enviaAoCliente(const QByteArray &datagrama)
+{
+    m_socket.writeDatagram(datagrama, cliente, portaDoCliente);
 }

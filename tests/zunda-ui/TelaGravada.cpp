@@ -19,7 +19,7 @@ void TelaGravada::mostraCaixa(TipoDeCaixa tipo, const QString &titulo, const QSt
 ITelaDaInterface::Resposta TelaGravada::perguntaSimOuCancela(const QString &texto)
 {
     caixas << QStringLiteral("pergunta||%1").arg(texto);
-    return RespostaCancela;
+    return respostaDaPergunta;
 }
 
 void TelaGravada::mostraCaixaSimples(const QString &texto)
@@ -43,7 +43,8 @@ QString TelaGravada::escolheArquivoParaSalvar(QWidget *, const QString &, const 
     return arquivoParaSalvar;
 }
 
-void TelaGravada::abreNoNavegador(const QString &caminho)
+bool TelaGravada::abreNoNavegador(const QString &caminho)
 {
     abertoNoNavegador = caminho;
+    return navegadorAbre;
 }

@@ -20,7 +20,7 @@ public:
     QString escolheArquivoParaAbrir(QWidget *mae, const QString &filtro) override;
     QString escolheArquivoParaSalvar(QWidget *mae, const QString &titulo, const QString &proposta,
                                      const QString &filtro) override;
-    void abreNoNavegador(const QString &caminho) override;
+    bool abreNoNavegador(const QString &caminho) override;
 
     // Cada caixa como "tipo|título|texto", tipo "aviso", "crítica", "informação", "simples" ou "no topo".
     QStringList caixas;
@@ -28,6 +28,8 @@ public:
     QString arquivoParaSalvar;
     QString propostaDeArquivo;
     QString abertoNoNavegador;
+    bool navegadorAbre = true;
+    Resposta respostaDaPergunta = RespostaCancela;
 };
 
 #endif

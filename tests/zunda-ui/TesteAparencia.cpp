@@ -4,12 +4,14 @@
 #include "DialogVenda.h"
 #include "JanelaEmTeste.h"
 #include "ListaInWindow.h"
+#include "TraducaoDoQt.h"
 #include "dialogProgress.h"
 #include "mainWindow2.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -58,10 +60,13 @@ void captura(QWidget *widget, const QString &nome)
 // Executa o diálogo e o examina quando aparece; devolve os problemas encontrados.
 QStringList examinaDialogo(QDialog &dialogo, const QString &nome)
 {
+    // Toda janela tem um título de verdade, não o do formulário em branco.
     QStringList problemas;
+    if (dialogo.windowTitle().isEmpty() || dialogo.windowTitle() == QLatin1String("Dialog"))
+        problemas << QStringLiteral("sem título");
     QTimer::singleShot(0, &dialogo, [&] {
-        problemas = QTest::qWaitForWindowExposed(&dialogo) ? problemasDeLayout(&dialogo)
-                                                           : QStringList{QStringLiteral("não apareceu")};
+        problemas += QTest::qWaitForWindowExposed(&dialogo) ? problemasDeLayout(&dialogo)
+                                                            : QStringList{QStringLiteral("não apareceu")};
         captura(&dialogo, nome);
         dialogo.reject();
     });
@@ -111,6 +116,8 @@ void TesteAparencia::paginas()
         if (preparo == QLatin1String("gprs1"))
             janela.clica(QStringLiteral("pushButton_GPRS1"));
     }
+    // Os estilos entram logo depois da construção: a página é examinada como o usuário a vê.
+    QTRY_VERIFY(!janela.janela()->styleSheet().isEmpty());
     QCoreApplication::processEvents();
 
     QCOMPARE(janela.janela()->width(), 510);
@@ -118,6 +125,20 @@ void TesteAparencia::paginas()
     const QStringList problemas = problemasDeLayout(janela.janela());
     captura(janela.janela(), QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QStringLiteral("; "))));
+}
+
+// Com a tradução instalada, os botões e diálogos do próprio Qt falam português.
+void TesteAparencia::dialogosDoQtEmPortugues()
+{
+    QTranslator *traducao = TraducaoDoQt::instala(qApp);
+    QVERIFY(traducao);
+    const auto remove = qScopeGuard([traducao] {
+        QCoreApplication::removeTranslator(traducao);
+        delete traducao;
+    });
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sim"));
+    QVERIFY(QCoreApplication::translate("QFileDialog", "&Save") != QLatin1String("&Save"));
 }
 
 void TesteAparencia::dialogos()
@@ -148,6 +169,7 @@ void TesteAparencia::dialogos()
         lista.defineCabecalho(QStringLiteral("Valor"), 1);
         lista.adicionaLinha({QStringLiteral("Numero da sessão"), QStringLiteral("123456")});
         lista.adicionaLinha({QStringLiteral("Versão do Software Básico"), QStringLiteral("01.05.00")});
+        QCOMPARE(lista.windowTitle(), QStringLiteral("Resultado"));
         lista.show();
         lista.ajustaTamanho();
         QVERIFY(QTest::qWaitForWindowExposed(&lista));

@@ -12,6 +12,7 @@ private slots:
     void init();
     void paginas_data();
     void paginas();
+    void dialogosDoQtEmPortugues();
     void dialogos();
 };
 

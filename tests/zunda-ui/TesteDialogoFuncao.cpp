@@ -117,6 +117,47 @@ void TesteDialogoFuncao::simDepoisDeNaoVoltaOParGuardado()
     QCOMPARE(leModuloAtivo(), true);
 }
 
+// Depois de "Não", o "Sim" mostra os campos de novo: vale o que foi digitado neles.
+void TesteDialogoFuncao::naoDepoisSimUsaODigitado_data()
+{
+    QTest::addColumn<QString>("guardado");
+    QTest::newRow("nada guardado") << "";
+    QTest::newRow("par igual ao padrão") << "57213864|57213864";
+}
+
+void TesteDialogoFuncao::naoDepoisSimUsaODigitado()
+{
+    QFETCH(QString, guardado);
+    if (!guardado.isEmpty())
+        gravaCodigoAtivacao(guardado);
+    const Desfecho desfecho = executaNoModoCodigo([&guardado](DialogFuncao *dialogo) {
+        if (!guardado.isEmpty())
+            esperaCarregar(dialogo);
+        clicaEm(dialogo, QStringLiteral("radioButton_AtivadoNao"));
+        clicaEm(dialogo, QStringLiteral("radioButton_AtivadoSim"));
+        campo(dialogo, "lineEdit_Codigo")->clear();
+        campo(dialogo, "lineEdit_CodConf")->clear();
+        digitaCodigos(dialogo, QStringLiteral("digitado1"), QStringLiteral("digitado1"));
+        clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    });
+    QCOMPARE(desfecho.codigo, QStringLiteral("digitado1"));
+    QCOMPARE(desfecho.confirmacao, QStringLiteral("digitado1"));
+    QCOMPARE(leCodigoAtivacao(), QStringLiteral("digitado1|digitado1"));
+    QVERIFY(leModuloAtivo());
+}
+
+// Um par guardado sem resposta guardada (logo depois da ativação) começa em "Sim", com o par.
+void TesteDialogoFuncao::parGuardadoComecaEmSim()
+{
+    gravaCodigoAtivacao(QStringLiteral("guardado1|guardado1"));
+    const Desfecho desfecho = executaNoModoCodigo([](DialogFuncao *dialogo) {
+        esperaCarregar(dialogo);
+        QVERIFY(dialogo->findChild<QRadioButton *>(QStringLiteral("radioButton_AtivadoSim"))->isChecked());
+        clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    });
+    QCOMPARE(desfecho.codigo, QStringLiteral("guardado1"));
+}
+
 // "|" sozinho não é um par: a próxima abertura fica com o formulário vazio.
 void TesteDialogoFuncao::camposVaziosGuardamSoABarra()
 {

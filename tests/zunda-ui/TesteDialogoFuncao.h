@@ -12,6 +12,9 @@ private slots:
     void semNadaGuardadoUsaODigitado();
     void moduloNaoAtivoUsaOCodigoPadrao();
     void simDepoisDeNaoVoltaOParGuardado();
+    void naoDepoisSimUsaODigitado_data();
+    void naoDepoisSimUsaODigitado();
+    void parGuardadoComecaEmSim();
     void camposVaziosGuardamSoABarra();
     void cancelarNaoGuardaNada();
     void vinculacaoComNaoNaoTemAssinatura();

@@ -44,7 +44,7 @@ void TesteEstadoDaTela::padroesSemNadaGuardado()
     QCOMPARE(leAssinaturaAC(), QString());
     QCOMPARE(leModuloAtivo(), false);
     QCOMPARE(leCnpjEstabelecimento(), QString());
-    QCOMPARE(leEstadoFederacao(), 0);
+    QCOMPARE(leEstadoFederacao(19), 19);
 
     const EstadoTelaRede rede = leEstadoRede();
     for (const QString &marca : {rede.interfaceCabo, rede.interfaceWifi, rede.interfaceModem1, rede.interfaceModem2})
@@ -135,4 +135,20 @@ void TesteEstadoDaTela::segredosNuncaFicamEmClaro()
     for (const char *segredo : {"codigo-secreto", "assinatura-secreta", "senha-do-proxy-cabo", "senha-do-proxy-wifi",
                                 "codigo-do-roteador", "senha-do-modem"})
         QVERIFY2(!conteudo.contains(segredo), segredo);
+}
+
+// O arquivo nasce só do dono; um que já existia legível por todos é fechado no próximo uso.
+void TesteEstadoDaTela::arquivoSoDoDono()
+{
+    const auto soDoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString caminho = QSettings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA")).fileName();
+    const auto permissoes = [&caminho] { return QFile::permissions(caminho) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser); };
+    gravaCodigoAtivacao(QStringLiteral("codigo-secreto|codigo-secreto"));
+    QCOMPARE(permissoes(), soDoDono);
+
+    QVERIFY(QFile::setPermissions(caminho, soDoDono | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    leModuloAtivo();
+    QCOMPARE(permissoes(), soDoDono);
+    gravaEstadoRede(estadoDeExemplo());
+    QCOMPARE(permissoes(), soDoDono);
 }

@@ -15,6 +15,7 @@ private slots:
     void soSMaiusculoEhAtivo();
     void paginaDeRedeVoltaComoFoiGravada();
     void segredosNuncaFicamEmClaro();
+    void arquivoSoDoDono();
 };
 
 #endif

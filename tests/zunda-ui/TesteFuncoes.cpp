@@ -78,12 +78,12 @@ QString cfeEmitido(const QString &versao)
 }
 
 // Resposta do equipamento a uma venda ou cancelamento: CF-e em base64 no campo 6, chave no 8.
-QString respostaDoEquipamento(const QString &cfe, const QString &chave)
+QString respostaDoEquipamento(const QString &cfe, const QString &chave, const QString &cliente = QStringLiteral("11144477735"))
 {
     const QByteArray bytes = cfe.toUtf8();
     const QString base64 = QString::fromLatin1(codificacao::Codificacao::codificaBase64(bytes.constData(), bytes.size()));
     return QStringList{"123", "06000", "0000", "Emitido com sucesso + conteúdo notas.", "", "", base64,
-                       "20240131120000", chave, "10.00", "11144477735", "QRSIG"}
+                       "20240131120000", chave, "10.00", cliente, "QRSIG"}
         .join(QLatin1Char('|'));
 }
 
@@ -112,12 +112,12 @@ void escreve(const QString &caminho, const QByteArray &conteudo)
 }
 
 // Uma venda pelo diálogo, do clique em "Enviar Dados Venda" até a resposta.
-IC_param vende(JanelaEmTeste &janela, const QString &versao)
+IC_param vende(JanelaEmTeste &janela, const QString &versao, const QString &cliente = QStringLiteral("11144477735"))
 {
     const QString venda = janela.dir.filePath(QStringLiteral("venda.xml"));
     escreve(venda, "<CFe><infCFe versaoDadosEnt=\"0.07\"><det><prod><xProd>Pão</xProd></prod></det></infCFe></CFe>");
     janela.clica(QStringLiteral("pushButton_Vender"));
-    return enviaPeloDialogo(janela, venda, respostaDoEquipamento(cfeEmitido(versao), chaveDaVenda),
+    return enviaPeloDialogo(janela, venda, respostaDoEquipamento(cfeEmitido(versao), chaveDaVenda, cliente),
                             QStringLiteral("EnviarDadosVenda"));
 }
 
@@ -146,7 +146,6 @@ void TesteFuncoes::pedidosDasFuncoesSimples_data()
     QTest::addColumn<QString>("exportacao");
     QTest::newRow("consulta") << "pushButton_ConsultaMFE" << "ConsultaMFE" << false << "ConsultarSAT";
     QTest::newRow("atualizar") << "pushButton_Atualizar" << "Atualizar" << true << "AtualizarSoftwareSAT";
-    QTest::newRow("bloquear") << "pushButton_BloquearMFE" << "BloquearMFE" << true << "BloquearSAT";
     QTest::newRow("desbloquear") << "pushButton_DesbloquearMFE" << "DesbloquearMFE" << true << "DesbloquearSAT";
 }
 
@@ -170,6 +169,28 @@ void TesteFuncoes::pedidosDasFuncoesSimples()
     QCOMPARE(chamada.value(0), exportacao);
     QCOMPARE(chamada.mid(2), levaCodigo ? QStringList{"codigo123"} : QStringList());
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|08000 - Feito"});
+}
+
+// Bloquear para as vendas da loja: só depois de confirmado.
+void TesteFuncoes::bloquearPedeConfirmacao()
+{
+    JanelaEmTeste janela;
+    digitaCodigo(janela);
+    janela.biblioteca.responde(QStringLiteral("BloquearSAT"), QStringLiteral("1|16000|Equipamento SAT bloqueado com sucesso||"));
+    const QString pergunta = QStringLiteral(
+        "pergunta||Bloquear o equipamento impede todas as vendas da loja até que ele seja desbloqueado.\n"
+        "Bloquear mesmo assim?");
+
+    janela.clica(QStringLiteral("pushButton_BloquearMFE"));
+    QCOMPARE(janela.caixasNovas(), QStringList{pergunta});
+    QVERIFY(janela.biblioteca.chamadas().isEmpty());
+
+    janela.tela.respostaDaPergunta = ITelaDaInterface::RespostaSim;
+    const IC_param pedido = janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_BloquearMFE"));
+    QCOMPARE(pedido, (IC_param{{"funcao", "BloquearMFE"}, {"codigo", "codigo123"}, {"confCod", "codigo123"}}));
+    QCOMPARE(janela.biblioteca.ultimaChamada().value(0), QStringLiteral("BloquearSAT"));
+    QCOMPARE(janela.caixasNovas(),
+             (QStringList{pergunta, "informação|Resultado|16000 - Equipamento SAT bloqueado com sucesso"}));
 }
 
 // O estado operacional pede o código no diálogo e mostra a resposta como tabela, com barra de progresso.
@@ -239,7 +260,10 @@ void TesteFuncoes::logViraTabelaEGravaEmTexto()
                             "15/08/2017 14:30:06:\tapp\tERRO\tfalhou\t\n"));
     QCOMPARE(janela.caixasNovas(),
              QStringList{QStringLiteral("no topo|Gravação|Dados gravados no arquivo %1.").arg(janela.tela.arquivoParaSalvar)});
-    QCOMPARE(QDir::currentPath(), saidas);
+    // O diretório do processo fica onde estava; a próxima proposta começa na pasta usada.
+    QCOMPARE(QDir::currentPath(), QDir(janela.dir.path()).canonicalPath());
+    clicaEm(janela.lista(), QStringLiteral("pushButton_Salvar"));
+    QVERIFY(janela.tela.propostaDeArquivo.startsWith(QDir(saidas).filePath(QStringLiteral("LOG_"))));
     janela.lista()->hide();
 }
 
@@ -267,19 +291,22 @@ void TesteFuncoes::textoLongoEmCaixasDeMil()
 void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento_data()
 {
     QTest::addColumn<QString>("versao");
-    QTest::addColumn<QString>("documentoDoCliente");
-    QTest::newRow("leiaute 0.07: sem cliente") << "0.07" << "";
-    QTest::newRow("leiaute 0.08: com cliente") << "0.08" << "11144477735";
+    QTest::addColumn<QString>("cliente");
+    QTest::addColumn<QString>("elementoDoCliente"); // vazio: "dest" sem filhos
+    QTest::newRow("leiaute 0.07: sem cliente") << "0.07" << "11144477735" << "";
+    QTest::newRow("leiaute 0.08: CPF") << "0.08" << "11144477735" << "CPF";
+    QTest::newRow("leiaute 0.08: CNPJ") << "0.08" << "11222333000181" << "CNPJ";
 }
 
 void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento()
 {
     QFETCH(QString, versao);
-    QFETCH(QString, documentoDoCliente);
+    QFETCH(QString, cliente);
+    QFETCH(QString, elementoDoCliente);
 
     JanelaEmTeste janela;
     digitaCodigo(janela);
-    const IC_param pedido = vende(janela, versao);
+    const IC_param pedido = vende(janela, versao, cliente);
     QCOMPARE(pedido, (IC_param{{"funcao", "EnviarDadosVenda"}, {"codigo", "codigo123"}, {"confCod", "codigo123"},
                                {"conteudoXml", janela.arquivo(QStringLiteral("venda.xml"))}}));
     QCOMPARE(janela.biblioteca.ultimaChamada().value(3), janela.arquivo(QStringLiteral("venda.xml")));
@@ -309,13 +336,21 @@ void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento()
     QCOMPARE(ide.firstChildElement(QStringLiteral("CNPJ")).text(), QStringLiteral("11444777000161"));
     QCOMPARE(ide.firstChildElement(QStringLiteral("signAC")).text(), QStringLiteral("a&b<c")); // escapado ao gravar
     QCOMPARE(ide.firstChildElement(QStringLiteral("numeroCaixa")).text(), QStringLiteral("002"));
-    QCOMPARE(infCFe.firstChildElement(QStringLiteral("dest")).firstChildElement(QStringLiteral("CNPJ")).text(),
-             documentoDoCliente);
+    const QDomElement documentoDoCliente = infCFe.firstChildElement(QStringLiteral("dest")).firstChildElement();
+    QCOMPARE(documentoDoCliente.tagName(), elementoDoCliente);
+    QCOMPARE(documentoDoCliente.text(), elementoDoCliente.isEmpty() ? QString() : cliente);
     QVERIFY(!infCFe.firstChildElement(QStringLiteral("emit")).isNull());
     QVERIFY(!infCFe.firstChildElement(QStringLiteral("total")).isNull());
 
     clicaEm(dialogo, QStringLiteral("pushButton_abrirBrowser"));
     QCOMPARE(janela.tela.abertoNoNavegador, cancelamento);
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    // Sem programa que abra o arquivo, o técnico fica sabendo onde ele está.
+    janela.tela.navegadorAbre = false;
+    clicaEm(dialogo, QStringLiteral("pushButton_abrirBrowser"));
+    QCOMPARE(janela.caixasNovas(),
+             QStringList{"aviso|Abrir no Browser|Nenhum programa deste computador abre o arquivo " + cancelamento
+                         + ".\nAbra-o pelo gerenciador de arquivos ou instale um navegador."});
     clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
 }
 
@@ -342,6 +377,13 @@ void TesteFuncoes::cancelamentoUsaAChaveDaUltimaVenda()
     QCOMPARE(janela.arquivo(QStringLiteral("resultCFe/ADC") + chaveDoCancelamento.mid(3) + QStringLiteral(".xml")),
              cfeEmitido(QStringLiteral("0.07")));
     QVERIFY(QFile::exists(janela.dir.filePath(QStringLiteral("resultCFe/resp_cancelar_venda.xml"))));
+
+    // Outro envio leva de novo a chave da venda, não a do CF-e de cancelamento que acabou de chegar.
+    const IC_param segundo = enviaPeloDialogo(janela, arquivoDeCancelamento,
+                                              QStringLiteral("124|07007|1218|Erro de validação do conteúdo||"),
+                                              QStringLiteral("CancelarUltimaVenda"));
+    QCOMPARE(segundo.value(QStringLiteral("chaveCFe")).toString(), chaveDaVenda);
+    QCOMPARE(janela.biblioteca.ultimaChamada().value(3), chaveDaVenda);
     clicaEm(dialogoDeVendaAberto(), QStringLiteral("pushButton_Cancelar"));
 }
 

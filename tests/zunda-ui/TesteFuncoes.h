@@ -11,6 +11,7 @@ private slots:
     void init();
     void pedidosDasFuncoesSimples_data();
     void pedidosDasFuncoesSimples();
+    void bloquearPedeConfirmacao();
     void estadoOperacionalViraTabela();
     void logViraTabelaEGravaEmTexto();
     void gravarSemArquivoSoRegistra();

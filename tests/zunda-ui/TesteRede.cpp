@@ -64,11 +64,13 @@ void TesteRede::init()
     limpaEstadoDaTela();
 }
 
-// Fora do estado 23, só o cabo, ativo e travado; o pedido leva tudo da página, ativa ou não.
+// A primeira partida fica em SP: fora do estado 23, só o cabo, ativo e travado; o pedido leva tudo
+// da página, ativa ou não.
 void TesteRede::foraDoCearaSoOCabo()
 {
     JanelaEmTeste janela;
-    janela.escolhe(QStringLiteral("comboBox_estado"), 19); // 35 - SP
+    QCOMPARE(janela.widget<QComboBox>(QStringLiteral("comboBox_estado"))->currentText(),
+             QStringLiteral("35 - SP - SÃO PAULO"));
     QVERIFY(visivel(janela, QStringLiteral("pushButton_Cabo")));
     QVERIFY(!janela.widget(QStringLiteral("pushButton_Cabo"))->isEnabled());
     for (const char *escondido : {"pushButton_Wifi", "pushButton_GPRS1", "checkBox_wifiAtivo", "checkBox_gprs1Ativo",
@@ -221,6 +223,8 @@ void TesteRede::carregaOQueFoiGuardado()
 {
     EstadoTelaRede estado;
     estado.interfaceCabo = QStringLiteral("S");
+    estado.interfaceWifi = QStringLiteral("S");
+    estado.interfaceModem1 = QStringLiteral("S");
     estado.cabo.prioridade = 2;
     estado.cabo.tipoLan = 1;
     estado.cabo.ip = QStringLiteral("10.0.0.2");
@@ -245,4 +249,6 @@ void TesteRede::carregaOQueFoiGuardado()
     QCOMPARE(janela.widget<QLineEdit>(QStringLiteral("lineEdit_gprs1_APN"))->text(), QStringLiteral("apn.exemplo"));
     QCOMPARE(janela.widget<QLineEdit>(QStringLiteral("lineEdit_gprs2_APN"))->text(), QString());
     QVERIFY(caixa(janela, QStringLiteral("checkBox_caboAtivo"))->isChecked());
+    QVERIFY(caixa(janela, QStringLiteral("checkBox_wifiAtivo"))->isChecked());
+    QVERIFY(caixa(janela, QStringLiteral("checkBox_gprs1Ativo"))->isChecked());
 }

@@ -17,8 +17,11 @@ private slots:
     void carimboNtp();
     void respostaNtpDeServidorLocal();
     void datagramaCurtoEhDescartado();
+    void respostaSoDoServidorConsultado();
+    void nomeDoServidorEPortaInvalida();
     void sefaz_data();
     void sefaz();
+    void sefazNaoAcumulaRespostas();
 
 private:
     LogDeTeste &m_log;

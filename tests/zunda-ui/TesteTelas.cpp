@@ -1,5 +1,6 @@
 #include "TesteTelas.h"
 
+#include "CodigoGuardado.h"
 #include "DialogFuncao.h"
 #include "EstadoDaTela.h"
 #include "JanelaEmTeste.h"
@@ -77,11 +78,12 @@ void TesteTelas::ativacaoPedeComOsTextosDaPagina()
 
     QCOMPARE(leCodigoAtivacao(), QStringLiteral("abcd1234|abcd1234"));
     QCOMPARE(leCnpjEstabelecimento(), cnpjEstabelecimento);
-    QCOMPARE(leEstadoFederacao(), 19);
+    QCOMPARE(leEstadoFederacao(-1), 19);
     QCOMPARE(leCertificadoDigital(), 0);
 }
 
-// Só o pedido que o driver respondeu leva à vinculação; uma recusa da conferência deixa a página.
+// Só a ativação aceita leva à vinculação e marca o módulo como ativo; uma recusa da conferência, do
+// equipamento ou a falta do driver deixam a página.
 void TesteTelas::ativacaoSoAvancaNoSucesso()
 {
     JanelaEmTeste janela;
@@ -95,12 +97,65 @@ void TesteTelas::ativacaoSoAvancaNoSucesso()
     QCOMPARE(paginas->currentIndex(), 0);
 
     janela.digita(QStringLiteral("lineEdit_CNPJ"), QStringLiteral("11222333000181"));
-    janela.biblioteca.responde(QStringLiteral("AtivarSAT"), QStringLiteral("8|04003|Erro na ativação"));
+    janela.biblioteca.responde(QStringLiteral("AtivarSAT"), QStringLiteral("8|04003|Erro na ativação||"));
     janela.consulta<ViewAtivacao>(QStringLiteral("pushButton_AtivarMFE"));
-    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|04003 - Erro na ativação"});
+    QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Operação não realizada|04003 - Erro na ativação"});
+    QCOMPARE(paginas->currentIndex(), 0);
+
+    janela.biblioteca.responde(QStringLiteral("AtivarSAT"), QStringLiteral("Biblioteca do driver não encontrada"));
+    janela.consulta<ViewAtivacao>(QStringLiteral("pushButton_AtivarMFE"));
+    QCOMPARE(janela.caixasNovas(), QStringList{"crítica|Falha de Sistema|Biblioteca do driver não encontrada"});
+    QCOMPARE(paginas->currentIndex(), 0);
+    QVERIFY(!janela.widget<QRadioButton>(QStringLiteral("radioButton_ativado"))->isChecked());
+
+    janela.biblioteca.responde(QStringLiteral("AtivarSAT"), QStringLiteral("9|04000|Ativado corretamente|||Q1NS"));
+    janela.consulta<ViewAtivacao>(QStringLiteral("pushButton_AtivarMFE"));
     QCOMPARE(paginas->currentIndex(), 1);
     QVERIFY(janela.widget<QToolButton>(QStringLiteral("toolButton_Vinculacao"))->isChecked());
     QVERIFY(!janela.widget<QToolButton>(QStringLiteral("toolButton_Ativacao"))->isChecked());
+    QVERIFY(janela.widget<QRadioButton>(QStringLiteral("radioButton_ativado"))->isChecked());
+    QVERIFY(leModuloAtivo());
+}
+
+// Depois de uma partida com um código guardado, a rede começa com o módulo ativo.
+void TesteTelas::codigoGuardadoComecaComModuloAtivo()
+{
+    gravaCodigoAtivacao(QStringLiteral("guardado1|guardado1"));
+    JanelaEmTeste janela;
+    QVERIFY(janela.widget<QRadioButton>(QStringLiteral("radioButton_ativado"))->isChecked());
+}
+
+void TesteTelas::cnpjComecaNaPrimeiraPosicaoVazia_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("aba");
+    QTest::addColumn<bool>("peloTeclado");
+    QTest::newRow("ativação, clique no meio") << "lineEdit_CNPJ" << "toolButton_Ativacao" << false;
+    QTest::newRow("software house, clique no meio") << "lineEdit_CNPJ_Desenvolvedor" << "toolButton_Vinculacao" << false;
+    QTest::newRow("estabelecimento, pelo teclado") << "lineEdit_CNPJ_Estabelecimento" << "toolButton_Vinculacao" << true;
+}
+
+// Entrando num CNPJ vazio pelo meio, os algarismos digitados começam na primeira posição.
+void TesteTelas::cnpjComecaNaPrimeiraPosicaoVazia()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, aba);
+    QFETCH(bool, peloTeclado);
+
+    JanelaEmTeste janela;
+    janela.janela()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.janela()));
+    janela.clica(aba);
+    auto *cnpj = janela.widget<QLineEdit>(campo);
+    if (peloTeclado) {
+        cnpj->setCursorPosition(9);
+        cnpj->setFocus(Qt::TabFocusReason);
+    } else {
+        QTest::mouseClick(cnpj, Qt::LeftButton, {}, QPoint(cnpj->width() * 2 / 3, cnpj->height() / 2));
+    }
+    QTRY_COMPARE(cnpj->cursorPosition(), 0);
+    QTest::keyClicks(cnpj, QStringLiteral("11222333000181"));
+    QCOMPARE(cnpj->text(), cnpjEstabelecimento);
 }
 
 void TesteTelas::ativacaoCarregaOParGuardado_data()
@@ -142,7 +197,7 @@ void TesteTelas::vinculacaoUsaOCodigoDaAtivacaoEGuardaAPagina()
     janela.digita(QStringLiteral("lineEdit_CNPJ"), QStringLiteral("11222333000181"));
     janela.clica(QStringLiteral("toolButton_Vinculacao"));
     preencheVinculacao(janela, QStringLiteral("assinatura do AC"));
-    janela.biblioteca.responde(QStringLiteral("AssociarAssinatura"), QStringLiteral("9|13000|EEEEE|Vinculado"));
+    janela.biblioteca.responde(QStringLiteral("AssociarAssinatura"), QStringLiteral("9|13000|0000|Assinatura do AC registrada||"));
 
     const IC_param pedido = janela.consulta<ViewVinculacao>(QStringLiteral("pushButton_Vincular"));
     QCOMPARE(pedido, (IC_param{{"codigo", "codigo123"},
@@ -152,7 +207,7 @@ void TesteTelas::vinculacaoUsaOCodigoDaAtivacaoEGuardaAPagina()
                                {"CNPJ", "12.345.678/0001-95"}}));
     QCOMPARE(semSessao(janela.biblioteca.ultimaChamada()),
              (QStringList{"AssociarAssinatura", "codigo123", "1144477700016112345678000195", "assinatura do AC"}));
-    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|13000 - EEEEE"});
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|13000 - Assinatura do AC registrada"});
 
     // O CNPJ do estabelecimento é um só no armazenamento: vale o da última página usada.
     QCOMPARE(leCnpjSoftwareHouse(), cnpjSoftwareHouse);
@@ -172,15 +227,35 @@ void TesteTelas::vinculacaoCarregaOQueFoiGuardado()
              QStringLiteral("assinatura guardada"));
 }
 
-void TesteTelas::trocaDeCodigoNaoGuardaNada()
+void TesteTelas::trocaDeCodigoSubstituiOGuardado_data()
 {
-    JanelaEmTeste janela;
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<bool>("trocado");
+    QTest::newRow("aceita") << "3|18000|Código de ativação alterado com sucesso||"
+                            << "informação|Resultado|18000 - Código de ativação alterado com sucesso" << true;
+    QTest::newRow("recusada") << "3|18002|Código de ativação de emergência incorreto||"
+                              << "aviso|Operação não realizada|18002 - Código de ativação de emergência incorreto"
+                              << false;
+}
+
+// Aceita a troca, o novo código vai para a página de ativação, para o ini e para o que a tela guarda.
+void TesteTelas::trocaDeCodigoSubstituiOGuardado()
+{
+    QFETCH(QString, resposta);
+    QFETCH(QString, caixa);
+    QFETCH(bool, trocado);
+
+    gravaCodigoAtivacao(QStringLiteral("antigo123|antigo123"));
+    JanelaEmTeste janela([](Configuracao &ini) {
+        CodigoGuardado::grava(&ini, QStringLiteral("antigo123"), QStringLiteral("antigo123"));
+    });
     janela.clica(QStringLiteral("toolButton_TrocarCod"));
     janela.escolhe(QStringLiteral("comboBox_tipoCodigo"), 1);
     janela.digita(QStringLiteral("lineEdit_codigoAtual"), QStringLiteral("abc"));
     janela.digita(QStringLiteral("lineEdit_novoCodigo"), QStringLiteral("novo12345"));
     janela.digita(QStringLiteral("lineEdit_confirmaNovoCodigo"), QStringLiteral("novo12345"));
-    janela.biblioteca.responde(QStringLiteral("TrocarCodigoDeAtivacao"), QStringLiteral("3|18000|Trocado"));
+    janela.biblioteca.responde(QStringLiteral("TrocarCodigoDeAtivacao"), resposta);
 
     const IC_param pedido = janela.consulta<ViewTrocaCod>(QStringLiteral("pushButton_Confirmar"));
     QCOMPARE(pedido, (IC_param{{"tipoCodigo", "2 - Codigo Ativação de Emergência"},
@@ -189,8 +264,14 @@ void TesteTelas::trocaDeCodigoNaoGuardaNada()
                                {"confCod", "novo12345"}}));
     QCOMPARE(semSessao(janela.biblioteca.ultimaChamada()),
              (QStringList{"TrocarCodigoDeAtivacao", "abc", "2", "novo12345", "novo12345"}));
-    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|18000 - Trocado"});
-    QCOMPARE(leCodigoAtivacao(), QString());
+    QCOMPARE(janela.caixasNovas(), QStringList{caixa});
+
+    const QString esperado = trocado ? QStringLiteral("novo12345") : QStringLiteral("antigo123");
+    QCOMPARE(leCodigoAtivacao(), esperado + QLatin1Char('|') + esperado);
+    QCOMPARE(CodigoGuardado::le(&janela.configuracao), esperado);
+    QCOMPARE(CodigoGuardado::leConfirmacao(&janela.configuracao), esperado);
+    QCOMPARE(janela.widget<QLineEdit>(QStringLiteral("lineEdit_codigo"))->text(), esperado);
+    QCOMPARE(janela.widget<QLineEdit>(QStringLiteral("lineEdit_confCodigo"))->text(), esperado);
 }
 
 void TesteTelas::fimAFimDaVinculacao_data()
@@ -265,4 +346,26 @@ void TesteTelas::fimAFimDasFuncoesPassaPeloDialogo()
     QCOMPARE(pedido.value(QStringLiteral("CNPJ")).toString(), cnpjEstabelecimento);
     QCOMPARE(pedido.value(QStringLiteral("codigo")).toString(), QStringLiteral("codigo123"));
     QCOMPARE(leAssinaturaAC(), QStringLiteral("guardada")); // o diálogo não guarda a assinatura
+}
+
+// Com um par guardado, o diálogo da página de funções mostra o código: o digitado nele é o enviado.
+void TesteTelas::fimAFimDasFuncoesEnviaOCodigoDoDialogo()
+{
+    gravaCodigoAtivacao(QStringLiteral("guardado1|guardado1"));
+    JanelaEmTeste janela;
+    janela.digitaCodigoDaAtivacao(QStringLiteral("dapagina1"));
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    quandoAparecer<DialogFuncao>([](DialogFuncao *dialogo) {
+        auto *codigo = dialogo->findChild<QLineEdit *>(QStringLiteral("lineEdit_Codigo"));
+        auto *confirmacao = dialogo->findChild<QLineEdit *>(QStringLiteral("lineEdit_CodConf"));
+        QTRY_COMPARE(codigo->text(), QStringLiteral("guardado1"));
+        codigo->setText(QStringLiteral("digitado1"));
+        confirmacao->setText(QStringLiteral("digitado1"));
+        clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    });
+    janela.biblioteca.responde(QStringLiteral("TesteFimAFim"), QStringLiteral("5|09000|Emitido com sucesso"));
+    const IC_param pedido = janela.consulta<ViewFimAFim>(QStringLiteral("pushButton_FimAFim"));
+    QCOMPARE(pedido.value(QStringLiteral("codigo")).toString(), QStringLiteral("digitado1"));
+    QCOMPARE(pedido.value(QStringLiteral("confCod")).toString(), QStringLiteral("digitado1"));
+    QCOMPARE(janela.biblioteca.ultimaChamada().value(2), QStringLiteral("digitado1"));
 }

@@ -12,14 +12,19 @@ private slots:
     void init();
     void ativacaoPedeComOsTextosDaPagina();
     void ativacaoSoAvancaNoSucesso();
+    void codigoGuardadoComecaComModuloAtivo();
+    void cnpjComecaNaPrimeiraPosicaoVazia_data();
+    void cnpjComecaNaPrimeiraPosicaoVazia();
     void ativacaoCarregaOParGuardado_data();
     void ativacaoCarregaOParGuardado();
     void vinculacaoUsaOCodigoDaAtivacaoEGuardaAPagina();
     void vinculacaoCarregaOQueFoiGuardado();
-    void trocaDeCodigoNaoGuardaNada();
+    void trocaDeCodigoSubstituiOGuardado_data();
+    void trocaDeCodigoSubstituiOGuardado();
     void fimAFimDaVinculacao_data();
     void fimAFimDaVinculacao();
     void fimAFimDasFuncoesPassaPeloDialogo();
+    void fimAFimDasFuncoesEnviaOCodigoDoDialogo();
 };
 
 #endif

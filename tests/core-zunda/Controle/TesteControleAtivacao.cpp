@@ -2,6 +2,7 @@
 
 #include "AmbienteDeControle.h"
 #include "Cnpj.h"
+#include "CodigoGuardado.h"
 
 #include <QtTest>
 
@@ -33,8 +34,9 @@ void TesteControleAtivacao::ativaComOsArgumentosDoPedido()
     QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("Ativado corretamente"));
     QCOMPARE(ambiente.biblioteca.chamadas(),
              (QVector<QStringList>{{"AtivarSAT", "1", "1", "abcd1234", "11222333000181", "35"}}));
-    QCOMPARE(ambiente.ini("CADASTRO", "CodigoAtivacao"), QString("abcd1234"));
-    QCOMPARE(ambiente.ini("CADASTRO", "ConfirmeCodigoAtivacao"), QString("abcd1234"));
+    QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QString("abcd1234"));
+    QCOMPARE(CodigoGuardado::leConfirmacao(&ambiente.configuracao), QString("abcd1234"));
+    QVERIFY(ambiente.ini("CADASTRO", "CodigoAtivacao") != "abcd1234");
     QVERIFY(ambiente.log.contem(1, "Recebida solicitação."));
     QVERIFY(ambiente.log.contem(1, "Enviando solicitação."));
     QVERIFY(ambiente.log.contem(1, "Recebida resposta."));
@@ -89,7 +91,7 @@ void TesteControleAtivacao::falhasAntesDoDriver()
     QCOMPARE(desfecho.resultados, (IC_param{{"resultado", "falha"}}));
     QCOMPARE(ambiente.sessoesGastas(), sessoes);
     QVERIFY(ambiente.biblioteca.chamadas().isEmpty());
-    QCOMPARE(ambiente.ini("CADASTRO", "CodigoAtivacao"), codigoGuardado ? codigo : QString());
+    QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), codigoGuardado ? codigo : QString());
     if (!ausente.isEmpty())
         QVERIFY(ambiente.log.contem(3, "Parametro [" + ausente + "] não recebido"));
 }

@@ -22,8 +22,8 @@ IC_param pedidoDeRede()
             {"cabo_Proxy_Porta", "3128"}, {"cabo_Proxy_Senha", "senhaProxy9"},
             {"wifi_tipoLAN", "DHCP"}, {"wifi_LAN_IP", "192.168.1.50"}, {"wifi_LAN_Mascara", "255.255.255.0"},
             {"wifi_LAN_DNS1", "1.1.1.1"}, {"wifi_LAN_DNS2", "1.0.0.1"}, {"wifi_LAN_Gateway", "192.168.1.1"},
-            {"wifi_Proxy_Tipo", "1"}, {"wifi_Proxy_IP", "x"}, {"wifi_Proxy_Usuario", "x"},
-            {"wifi_Proxy_Porta", "x"}, {"wifi_Proxy_Senha", "x"},
+            {"wifi_Proxy_Tipo", "0"}, {"wifi_Proxy_IP", "192.168.1.2"}, {"wifi_Proxy_Usuario", "proxyWifi"},
+            {"wifi_Proxy_Porta", "8080"}, {"wifi_Proxy_Senha", "senhaWifiProxy"},
             {"wifi_SSID", "Loja"}, {"wifi_TipoSeguranca", "WPA2"}, {"wifi_CodigoAcesso", "senhaWifi7"},
             {"gprs1_telefone", "*99#"}, {"gprs1_usuario", "tim"}, {"gprs1_senha", "senhaModem5"},
             {"gprs1_APN", "tim.br"}};
@@ -82,6 +82,17 @@ void TesteControleRede::documentoDeUmaInterface_data()
                   "<lanMask>255.255.255.0</lanMask><lanGW>192.168.1.1</lanGW><lanDNS1>1.1.1.1</lanDNS1>"
                   "<lanDNS2>1.0.0.1</lanDNS2><proxy>0</proxy><SSID>a&lt;&amp;b</SSID>"
                   "<codigo>x&quot;y&apos;z&gt;</codigo><seg>WPA2</seg>")
+        << "";
+    QTest::newRow("Wi-Fi com proxy 1")
+        << IC_param{{"caboAtivo", "nao"}, {"wifiAtivo", "sim"}, {"wifi_Proxy_Tipo", "1"}} << ""
+        << config("<tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>1</proxy><proxy_ip>192.168.1.2</proxy_ip>"
+                  "<proxy_porta>8080</proxy_porta><proxy_user>proxyWifi</proxy_user>"
+                  "<proxy_senha>senhaWifiProxy</proxy_senha><SSID>Loja</SSID><codigo>senhaWifi7</codigo><seg>WPA2</seg>")
+        << "";
+    QTest::newRow("Wi-Fi com proxy transparente")
+        << IC_param{{"caboAtivo", "nao"}, {"wifiAtivo", "sim"}, {"wifi_Proxy_Tipo", "2"}} << ""
+        << config("<tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>2</proxy><proxy_ip>192.168.1.2</proxy_ip>"
+                  "<proxy_porta>8080</proxy_porta><SSID>Loja</SSID><codigo>senhaWifi7</codigo><seg>WPA2</seg>")
         << "";
     QTest::newRow("usuário de proxy e senha de modem escapados")
         << IC_param{{"cabo_Proxy_Tipo", "1"}, {"cabo_Proxy_Usuario", "a&b"}, {"gprs1Ativo", "sim"},

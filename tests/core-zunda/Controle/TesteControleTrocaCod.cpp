@@ -1,6 +1,7 @@
 #include "TesteControleTrocaCod.h"
 
 #include "AmbienteDeControle.h"
+#include "CodigoGuardado.h"
 
 #include <QtTest>
 
@@ -19,6 +20,7 @@ IC_param pedidoValido()
 void TesteControleTrocaCod::trocaComOCodigoAtualComoVeio()
 {
     AmbienteDeControle ambiente;
+    CodigoGuardado::grava(&ambiente.configuracao, "Velho1234", "Velho1234");
     ambiente.biblioteca.responde("TrocarCodigoDeAtivacao", "000011|18000|Código de ativação alterado com sucesso||");
 
     const auto desfecho = m_troca.consulta(pedidoValido());
@@ -26,9 +28,27 @@ void TesteControleTrocaCod::trocaComOCodigoAtualComoVeio()
     QCOMPARE(desfecho.passos, (QVector<int>{1, 2, 5}));
     QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("Código de ativação alterado com sucesso"));
     QCOMPARE(ambiente.biblioteca.ultimaChamada().mid(2), (QStringList{"xyZ", "2", "Novo5678", "Novo5678"}));
-    QVERIFY(!QFile::exists(ambiente.configuracao.caminho()));
+    // Aceita a troca, o código guardado passa a ser o novo.
+    QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QString("Novo5678"));
+    QCOMPARE(CodigoGuardado::leConfirmacao(&ambiente.configuracao), QString("Novo5678"));
     QVERIFY(!ambiente.logContem("xyZ"));
     QVERIFY(!ambiente.logContem("Novo5678"));
+}
+
+// Recusada a troca, fica o código antigo; sem código guardado, a troca aceita não guarda um.
+void TesteControleTrocaCod::recusadaGuardaOCodigoAntigo()
+{
+    {
+        AmbienteDeControle ambiente;
+        CodigoGuardado::grava(&ambiente.configuracao, "Velho1234", "Velho1234");
+        ambiente.biblioteca.responde("TrocarCodigoDeAtivacao", "000012|18001|Código de ativação inválido||");
+        m_troca.consulta(pedidoValido());
+        QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QString("Velho1234"));
+    }
+    AmbienteDeControle semCodigo;
+    semCodigo.biblioteca.responde("TrocarCodigoDeAtivacao", "000013|18000|Código de ativação alterado com sucesso||");
+    m_troca.consulta(pedidoValido());
+    QCOMPARE(CodigoGuardado::le(&semCodigo.configuracao), QString());
 }
 
 void TesteControleTrocaCod::opcaoDaPrimeiraPalavra_data()

@@ -11,6 +11,7 @@ class TesteControleTrocaCod : public QObject
     Q_OBJECT
 private slots:
     void trocaComOCodigoAtualComoVeio();
+    void recusadaGuardaOCodigoAntigo();
     void opcaoDaPrimeiraPalavra_data();
     void opcaoDaPrimeiraPalavra();
     void falhasAntesDoDriver_data();

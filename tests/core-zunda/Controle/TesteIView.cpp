@@ -130,13 +130,25 @@ void TesteIView::encerraConsulta_data()
     QTest::addColumn<QVariant>("resposta"); // inválido: resultado sem a chave
     QTest::addColumn<QString>("caixa");
 
-    QTest::newRow("venda rejeitada") << "EnviarDadosVenda" << QVariant("123|06010|1999|Rejeição")
-                                     << "informação \"Mensagem Sefaz\": 06010 - 1999 - Rejeição";
-    QTest::newRow("venda aceita") << "EnviarDadosVenda" << QVariant("123|06000|1999|Rejeição")
-                                  << "informação \"Mensagem Sefaz\": 06000 - Rejeição";
+    QTest::newRow("venda rejeitada") << "EnviarDadosVenda" << QVariant("123|06010|1999|Erro de validação|||")
+                                     << "aviso \"Operação não realizada\": 06010 - Erro de validação (rejeição 1999)";
+    QTest::newRow("venda aceita") << "EnviarDadosVenda" << QVariant("123|06000|0000|Emitido com sucesso|||x|x|x|x|x|x")
+                                  << "informação \"Mensagem Sefaz\": 06000 - Emitido com sucesso";
+    QTest::newRow("cancelamento recusado")
+        << "CancelarUltimaVenda" << QVariant("123|07007|1232|Erro de validação do conteúdo||")
+        << "aviso \"Operação não realizada\": 07007 - Erro de validação do conteúdo (rejeição 1232)";
     QTest::newRow("cancelamento só código") << "CancelarUltimaVenda" << QVariant("123|07000")
-                                            << "informação \"Mensagem Sefaz\": 07000";
-    QTest::newRow("código vazio") << "" << QVariant("123||x") << "informação \"Resultado\": código de Erro vazio! - x";
+                                            << "informação \"Mensagem Sefaz\": 07000 - Messagem Vazia!";
+    QTest::newRow("vinculação: a mensagem, não o CCCC")
+        << "" << QVariant("123|13000|0000|Assinatura do AC registrada||")
+        << "informação \"Resultado\": 13000 - Assinatura do AC registrada";
+    QTest::newRow("ativação recusada") << "" << QVariant("123|04003|SAT já ativado||")
+                                       << "aviso \"Operação não realizada\": 04003 - SAT já ativado";
+    QTest::newRow("ocupado") << "" << QVariant("123|10098|SAT em processamento. Tente novamente.||")
+                             << "aviso \"Operação não realizada\": 10098 - SAT em processamento. Tente novamente.";
+    QTest::newRow("ativação com pedido de certificado") << "" << QVariant("123|04006|CSR criado||")
+                                                        << "informação \"Resultado\": 04006 - CSR criado";
+    QTest::newRow("código vazio") << "" << QVariant("123||x") << "aviso \"Operação não realizada\": código de Erro vazio! - x";
     QTest::newRow("mensagem vazia") << "Log" << QVariant("123|04000")
                                     << "informação \"Resultado\": 04000 - Messagem Vazia!";
     QTest::newRow("falha de sistema") << "" << QVariant("Não foi possível carregar")

@@ -1,6 +1,7 @@
 #include "AmbienteDeTeste.h"
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
+#include "TesteCodigoGuardado.h"
 #include "TesteControleAtivacao.h"
 #include "TesteControleFimAFim.h"
 #include "TesteControleFuncoes.h"
@@ -28,7 +29,8 @@ int main(int argc, char *argv[])
     TesteControleRede rede;
     TesteControleFuncoes funcoes;
     TesteInterpretadores interpretadores;
+    TesteCodigoGuardado codigoGuardado;
     TesteSorteioDeSessoes sorteio;
     return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores,
-                                      &sorteio});
+                                      &codigoGuardado, &sorteio});
 }

@@ -61,7 +61,9 @@ void EquipamentoEmTeste::ativaEVincula()
              QStringLiteral("13000"));
 }
 
-QStringList EquipamentoEmTeste::vende()
+QStringList EquipamentoEmTeste::vende(const QString &versao)
 {
-    return chama("EnviarDadosVenda", {DadosDeTeste::codigo(), QString::fromUtf8(VendaDeTeste().xml())});
+    VendaDeTeste venda;
+    venda.versao = versao;
+    return chama("EnviarDadosVenda", {DadosDeTeste::codigo(), QString::fromUtf8(venda.xml())});
 }

@@ -26,7 +26,7 @@ public:
     // Ativado em SP (ou CE, no MF-e) e vinculado ao aplicativo de teste.
     void ativaEVincula();
     // Uma venda padrão aceita; devolve a resposta.
-    QStringList vende();
+    QStringList vende(const QString &versao = QStringLiteral("0.07"));
 
 private:
     QDateTime m_agora;

@@ -176,6 +176,19 @@ void TesteEquipamento::vendaEmiteCFeCompleto()
     QCOMPARE(textoEm(infCFe, "total/vCFe"), QStringLiteral("13.00"));
     QCOMPARE(textoEm(infCFe, "pgto/vTroco"), QStringLiteral("7.00"));
     QCOMPARE(textoEm(infCFe, "infAdic/infCpl"), observacao);
+    // O emitente sai como o equipamento da loja o preenche: nome, fantasia e endereço depois do CNPJ.
+    QStringList emitente;
+    for (QDomElement e = infCFe.firstChildElement(QStringLiteral("emit")).firstChildElement(); !e.isNull();
+         e = e.nextSiblingElement())
+        emitente << e.tagName();
+    QCOMPARE(emitente.mid(0, 5), (QStringList{"CNPJ", "xNome", "xFant", "enderEmit", "IE"}));
+    const DadosDoEmitente padrao;
+    QCOMPARE(textoEm(infCFe, "emit/xNome"), padrao.nome);
+    QCOMPARE(textoEm(infCFe, "emit/xFant"), padrao.fantasia);
+    QCOMPARE(textoEm(infCFe, "emit/enderEmit/xLgr") + textoEm(infCFe, "emit/enderEmit/nro")
+                 + textoEm(infCFe, "emit/enderEmit/xBairro") + textoEm(infCFe, "emit/enderEmit/xMun")
+                 + textoEm(infCFe, "emit/enderEmit/CEP"),
+             padrao.logradouro + padrao.numero + padrao.bairro + padrao.municipio + padrao.cep);
     QVERIFY(!cfe.documentElement().firstChildElement(QStringLiteral("Signature")).isNull());
 
     const QStringList status = sat.chama("ConsultarStatusOperacional", {codigo()});
@@ -270,18 +283,24 @@ void TesteEquipamento::cancelamento_data()
     QTest::addColumn<bool>("chCancDiferente");
     QTest::addColumn<QString>("consumidor");
     QTest::addColumn<bool>("jaCancelada");
+    QTest::addColumn<QString>("versao");
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("rejeicao");
 
     const QString mesmo = QStringLiteral("<CPF>%1</CPF>").arg(cpfDoConsumidor());
-    QTest::newRow("no limite dos 30 minutos") << 1800 << "última" << false << mesmo << false << "07000" << "0000";
-    QTest::newRow("depois dos 30 minutos") << 1801 << "última" << false << mesmo << false << "07007" << "1412";
-    QTest::newRow("já cancelada") << 0 << "última" << false << mesmo << true << "07007" << "1218";
-    QTest::newRow("não é a última") << 0 << "anterior" << false << mesmo << false << "07007" << "1412";
-    QTest::newRow("dígito errado") << 0 << "dígito errado" << false << mesmo << false << "07002" << "0000";
-    QTest::newRow("chCanc diferente") << 0 << "última" << true << mesmo << false << "07007" << "1270";
-    QTest::newRow("outro consumidor") << 0 << "última" << false << "<CPF>98765432100</CPF>" << false << "07007" << "1232";
-    QTest::newRow("sem consumidor") << 0 << "última" << false << "" << false << "07007" << "1232";
+    const QString v7 = QStringLiteral("0.07");
+    const QString v8 = QStringLiteral("0.08");
+    QTest::newRow("no limite dos 30 minutos") << 1800 << "última" << false << mesmo << false << v7 << "07000" << "0000";
+    QTest::newRow("depois dos 30 minutos") << 1801 << "última" << false << mesmo << false << v7 << "07007" << "1412";
+    QTest::newRow("já cancelada") << 0 << "última" << false << mesmo << true << v7 << "07007" << "1218";
+    QTest::newRow("não é a última") << 0 << "anterior" << false << mesmo << false << v7 << "07007" << "1412";
+    QTest::newRow("dígito errado") << 0 << "dígito errado" << false << mesmo << false << v7 << "07002" << "0000";
+    QTest::newRow("chCanc diferente") << 0 << "última" << true << mesmo << false << v7 << "07007" << "1270";
+    QTest::newRow("outro consumidor, 0.07") << 0 << "última" << false << "<CPF>98765432100</CPF>" << false << v7
+                                            << "07007" << "1232";
+    QTest::newRow("dest vazio, 0.07") << 0 << "última" << false << "" << false << v7 << "07000" << "0000";
+    QTest::newRow("mesmo consumidor, 0.08") << 0 << "última" << false << mesmo << false << v8 << "07000" << "0000";
+    QTest::newRow("dest vazio, 0.08") << 0 << "última" << false << "" << false << v8 << "07007" << "1232";
 }
 
 void TesteEquipamento::cancelamento()
@@ -291,13 +310,14 @@ void TesteEquipamento::cancelamento()
     QFETCH(bool, chCancDiferente);
     QFETCH(QString, consumidor);
     QFETCH(bool, jaCancelada);
+    QFETCH(QString, versao);
     QFETCH(QString, codigo);
     QFETCH(QString, rejeicao);
     EquipamentoEmTeste sat;
     QVERIFY(sat.inicia());
     sat.ativaEVincula();
-    const QString anterior = sat.vende().value(8);
-    const QString ultima = sat.vende().value(8);
+    const QString anterior = sat.vende(versao).value(8);
+    const QString ultima = sat.vende(versao).value(8);
     QString chave = qual == QLatin1String("anterior") ? anterior : ultima;
     if (qual == QStringLiteral("dígito errado"))
         chave.replace(chave.size() - 1, 1, QString::number((chave.right(1).toInt() + 1) % 10));
@@ -327,6 +347,11 @@ void TesteEquipamento::cancelamento()
     QCOMPARE(infCFe.attribute(QStringLiteral("chCanc")), chave);
     QCOMPARE(infCFe.attribute(QStringLiteral("Id")), resposta.at(8));
     QCOMPARE(textoEm(infCFe, "total/vCFe"), QStringLiteral("13.00"));
+    // O equipamento põe o emitente completo, e o documento do consumidor da venda, também quando o
+    // pedido veio com "dest" vazio.
+    QCOMPARE(textoEm(infCFe, "emit/xNome"), QStringLiteral("EMPRESA DE TESTE LTDA"));
+    QCOMPARE(textoEm(infCFe, "emit/enderEmit/CEP"), QStringLiteral("01001000"));
+    QCOMPARE(textoEm(infCFe, "dest/CPF"), cpfDoConsumidor());
 }
 
 void TesteEquipamento::statusDoMfeComRedes()

@@ -167,6 +167,22 @@ void TesteProcessos::linhaDeComando()
     QVERIFY2(texto.contains(mensagem), qPrintable(texto));
 }
 
+// Um dado do emitente fora do formato nas configurações: o emulador diz qual e não sobe.
+void TesteProcessos::emitenteInvalidoNasConfiguracoes()
+{
+    QTemporaryDir dir;
+    QFile configuracoes(dir.filePath(QStringLiteral("emulador.ini")));
+    QVERIFY(configuracoes.open(QIODevice::WriteOnly));
+    configuracoes.write("[General]\nNomeDoEmitente=MERCADO BOA VISTA LTDA\nCEP=1234-567\n");
+    configuracoes.close();
+    ProcessoDoProjeto processo(QStringLiteral("emulador-sat"));
+    processo.defineAmbiente(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    QVERIFY(processo.inicia({"--config", configuracoes.fileName()}));
+    QVERIFY(processo.processo().waitForFinished(10000));
+    QCOMPARE(processo.processo().exitCode(), 1);
+    QVERIFY2(processo.saidaDeErro().contains(QStringLiteral("CEP inválido")), qPrintable(processo.saidaDeErro()));
+}
+
 void TesteProcessos::receptorEscreveCadaRelatorio()
 {
     const quint16 porta = portaLivre();

@@ -12,6 +12,7 @@ private slots:
     void estadoDanificadoImpedeAPartida();
     void linhaDeComando_data();
     void linhaDeComando();
+    void emitenteInvalidoNasConfiguracoes();
     void receptorEscreveCadaRelatorio();
 };
 
