@@ -8,11 +8,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
-#include <QXmlStreamWriter>
 
 namespace {
 
@@ -63,11 +61,6 @@ bool gravaArquivo(const QString &caminho, const QByteArray &bytes)
     }
     arquivo.write(bytes);
     return true;
-}
-
-QString textoDoPrimeiro(const QDomDocument &documento, const QString &elemento)
-{
-    return documento.elementsByTagName(elemento).item(0).toElement().text();
 }
 
 } // namespace
@@ -154,8 +147,8 @@ void DialogVenda::on_resposta(QString retorno)
         mostraResumo(campos);
         if (!m_modoCancelamento) {
             m_chave = campos.at(8);
-            m_total = campos.at(9);
             m_cpfCnpjCliente = campos.at(10);
+            m_total = campos.at(9);
             m_assinaturaQrCode = campos.at(11);
         }
     }
@@ -205,24 +198,11 @@ void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
     mostraArquivoSalvo(m_arquivoGravado);
 
     if (!m_modoCancelamento) {
-        guardaDadosDaVenda(cfe);
+        m_cancelamento.leVenda(cfe);
+        m_cancelamento.defineDocumentoDoCliente(m_cpfCnpjCliente);
         ui->pushButton_gerarXmlCancelamento->setEnabled(true);
     }
     ui->pushButton_abrirBrowser->setEnabled(true);
-}
-
-// O que o pedido de cancelamento desta venda vai repetir.
-void DialogVenda::guardaDadosDaVenda(const QByteArray &cfe)
-{
-    QDomDocument documento;
-    documento.setContent(cfe);
-    m_cnpjSoftwareHouse = textoDoPrimeiro(documento, QStringLiteral("CNPJ"));
-    m_versaoDadosEnt = documento.elementsByTagName(QStringLiteral("infCFe"))
-                           .item(0)
-                           .toElement()
-                           .attribute(QStringLiteral("versaoDadosEnt"));
-    m_signAC = textoDoPrimeiro(documento, QStringLiteral("signAC"));
-    m_numeroCaixa = textoDoPrimeiro(documento, QStringLiteral("numeroCaixa"));
 }
 
 void DialogVenda::mostraArquivoSalvo(const QString &caminho)
@@ -259,38 +239,8 @@ void DialogVenda::on_pushButton_gerarXmlCancelamento_clicked()
         qDebug("open error");
         return;
     }
-    escreveCancelamento(arquivo);
+    arquivo.write(m_cancelamento.documento());
     arquivo.close();
     mostraArquivoSalvo(m_arquivoGravado);
 }
 
-// O escritor de XML escapa os valores, que vêm da resposta do equipamento.
-void DialogVenda::escreveCancelamento(QIODevice &arquivo) const
-{
-    QXmlStreamWriter xml(&arquivo);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(4);
-    xml.writeStartDocument(QStringLiteral("1.0"));
-    xml.writeStartElement(QStringLiteral("CFeCanc"));
-    xml.writeStartElement(QStringLiteral("infCFe"));
-    xml.writeAttribute(QStringLiteral("chCanc"), m_chave);
-    xml.writeStartElement(QStringLiteral("ide"));
-    xml.writeTextElement(QStringLiteral("CNPJ"), m_cnpjSoftwareHouse);
-    xml.writeTextElement(QStringLiteral("signAC"), m_signAC);
-    xml.writeTextElement(QStringLiteral("numeroCaixa"), m_numeroCaixa);
-    xml.writeEndElement();
-    xml.writeEmptyElement(QStringLiteral("emit"));
-    // No leiaute 0.07 o cancelamento não leva o documento do cliente; com onze algarismos ele é um CPF.
-    if (m_versaoDadosEnt != QLatin1String("0.07") && !m_cpfCnpjCliente.isEmpty()) {
-        xml.writeStartElement(QStringLiteral("dest"));
-        xml.writeTextElement(m_cpfCnpjCliente.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"),
-                             m_cpfCnpjCliente);
-        xml.writeEndElement();
-    } else {
-        xml.writeEmptyElement(QStringLiteral("dest"));
-    }
-    xml.writeEmptyElement(QStringLiteral("total"));
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndDocument();
-}

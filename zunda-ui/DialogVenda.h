@@ -1,6 +1,8 @@
 #ifndef DIALOGVENDA_H
 #define DIALOGVENDA_H
 
+#include "DocumentoDeCancelamento.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -40,8 +42,6 @@ protected:
 private:
     void mostraResumo(const QStringList &campos);
     void guardaCFe(const QString &base64, const QString &chave);
-    void guardaDadosDaVenda(const QByteArray &cfe);
-    void escreveCancelamento(QIODevice &arquivo) const;
     void mostraArquivoSalvo(const QString &caminho);
 
     Ui::DialogVenda *ui;
@@ -53,10 +53,8 @@ private:
     QString m_total;
     QString m_cpfCnpjCliente;
     QString m_assinaturaQrCode;
-    QString m_versaoDadosEnt;
-    QString m_signAC;
-    QString m_numeroCaixa;
-    QString m_cnpjSoftwareHouse;
+    // O pedido de cancelamento da última venda, montado do CF-e que ela devolveu.
+    DocumentoDeCancelamento m_cancelamento;
     QByteArray m_cfeEmitido;
 };
 
