@@ -293,9 +293,9 @@ bool Message::isIdle() const
     return estado == AguardandoMensagem;
 }
 
-// Qualquer byte fora da linha mágica recomeça a busca e é descartado: em "ssmx" o segundo s
-// não abre mensagem. Fora de mensagem, os bytes até o próximo s são pulados de uma vez, e uma
-// linha mágica inteira à vista é tomada de uma vez.
+// O byte que quebra uma linha mágica pela metade recomeça a busca e é olhado de novo: em "ssmx"
+// ou "smx\rsmx" o último s abre a mensagem. Fora de mensagem, os bytes até o próximo s são
+// pulados de uma vez, e uma linha mágica inteira à vista é tomada de uma vez.
 const char *Message::avancaNoMagico(const char *p, const char *fim)
 {
     if (estado == AguardandoMensagem) {
@@ -309,7 +309,7 @@ const char *Message::avancaNoMagico(const char *p, const char *fim)
         }
     } else if (*p != linhaMagica[estado - AguardandoMensagem]) {
         reinicia();
-        return p + 1;
+        return p;
     }
     acumulaCabecalho(p, 1);
     estado = Estado(estado + 1);
