@@ -17,6 +17,8 @@ const QString contexto = QStringLiteral("ComunicacaoSerial");
 constexpr int prazoDoMutexMs = 50;
 constexpr int maiorPedacoEscrito = 511;
 constexpr int pausaAposEscritaMs = 100;
+// A 38400 baud um pedaço de 511 bytes sai em 133 ms: segundos sem sair nada é porta travada.
+constexpr int prazoSemEscritaMs = 3000;
 
 void loga(int nivel, const QString &mensagem)
 {
@@ -282,6 +284,7 @@ void ComunicacaoSerial::slot_envia(std::string dados, QIODevice *)
             gravados += escritos;
             m_porta->flush();
         }
+        falhou = falhou || !esvaziaEscrita(m_porta, prazoSemEscritaMs);
         // A pausa dá ritmo aos pedidos que chegam ao equipamento.
         QThread::msleep(pausaAposEscritaMs);
         if (falhou)

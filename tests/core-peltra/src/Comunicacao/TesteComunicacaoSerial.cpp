@@ -145,6 +145,25 @@ void TesteComunicacaoSerial::portaFixaLevaETrazBytes()
     QTRY_COMPARE(juntaRecebidos(recebidos), QByteArray("resposta"));
 }
 
+// Ninguém lê o outro lado: os bytes param no buffer da porta. O log diz que a escrita falhou,
+// nunca que os bytes foram gravados.
+void TesteComunicacaoSerial::escritaQueNaoSaiEhFalha()
+{
+    PseudoTerminal terminal;
+    ComunicacaoSerial serial(std::make_unique<EnumeradorDeTeste>(QList<PortaSerialEncontrada>{}));
+    serial.definePortaFixa(terminal.caminhoEscravo());
+    QSignalSpy novas(&serial, &IDeviceCom::novaConexao);
+    serial.defineVelocidade(38400);
+    serial.reiniciaConexao();
+    QTRY_VERIFY(m_log.contem(2, "timeoutAbrirCanal(): Canal serial já estava aberto: "));
+    serial.reiniciaConexao();
+    QTRY_COMPARE(novas.count(), 1);
+
+    serial.envia(std::string(4 << 20, 'x'), nullptr);
+    QVERIFY(m_log.contem(3, "Erro enviando dados"));
+    QVERIFY(!m_log.algumaContem("Gravados"));
+}
+
 void TesteComunicacaoSerial::quedaEVoltaDaPortaFixa()
 {
     QTemporaryDir dir;
