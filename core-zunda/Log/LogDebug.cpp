@@ -2,6 +2,7 @@
 
 #include "EventLoopThread.h"
 #include "IdDeThread.h"
+#include "TravaComPrazo.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <exception>
 
 namespace {
+
+constexpr int prazoDoMutexMs = 100;
 
 // O logger que instalou a captura; é o do registro, o único do processo.
 std::atomic<LogDebug *> logDaCaptura{nullptr};
@@ -44,6 +47,7 @@ void capturaMensagemQt(QtMsgType tipo, const QMessageLogContext &contexto, const
 
 LogDebug::LogDebug(const PerfilDeExecucao &perfil)
     : m_perfil(perfil)
+    , m_diretorio(perfil.diretorio())
 {
     qDebug("[LogDebug] Instalando captura de logs do Qt.");
     qDebug("[LogDebug] Logs serão gravados em arquivo.");
@@ -76,9 +80,13 @@ void LogDebug::insereLog(int nivel, const QString &contexto, const QString &mens
     if (nivel < m_perfil.menorNivelGravado)
         return;
 
-    const bool obteveMutex = m_mutex.tryLock(100);
+    const bool obteveMutex = m_mutex.tryLock(prazoDoMutexMs);
     const QString linha = montaLinha(nivel, contexto, mensagem, obteveMutex);
-    entregaLinha(linha, nivel);
+    // Uma linha fatal é gravada já: o processo termina antes que a thread do log a visse.
+    if (m_emThreadPropria.load() && nivel < 5)
+        emit signal_grava(linha);
+    else
+        gravaNoArquivo(obteveMutex ? caminhoComMutex() : caminhoDoDia(agora().date()), linha);
     if (obteveMutex)
         m_mutex.unlock();
 }
@@ -113,36 +121,41 @@ QString LogDebug::montaLinha(int nivel, const QString &contexto, const QString &
     return linha;
 }
 
-void LogDebug::entregaLinha(const QString &linha, int nivel)
-{
-    // Uma linha fatal é gravada já: o processo termina antes que a thread do log a visse.
-    if (m_emThreadPropria.load() && nivel < 5)
-        emit signal_grava(linha);
-    else
-        slot_grava(linha);
-}
-
 void LogDebug::slot_grava(QString msg)
 {
-    QFile arquivo(caminhoArquivoAtual());
+    gravaNoArquivo(caminhoArquivoAtual(), msg);
+}
+
+void LogDebug::gravaNoArquivo(const QString &caminho, const QString &linha)
+{
+    QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text))
         return;
     QTextStream saida(&arquivo);
-    saida << msg << Qt::endl;
+    saida << linha << Qt::endl;
 }
 
 QString LogDebug::caminhoArquivoAtual()
 {
-    QMutexLocker travaDoCaminho(&m_mutexDoCaminho);
+    TravaComPrazo trava(m_mutex, prazoDoMutexMs);
+    return trava.obtida() ? caminhoComMutex() : caminhoDoDia(agora().date());
+}
+
+// A data inteira decide: o mesmo dia de outro mês é outro arquivo.
+QString LogDebug::caminhoComMutex()
+{
     const QDate hoje = agora().date();
-    // A data inteira decide: o mesmo dia de outro mês é outro arquivo.
     if (hoje != m_dataDoArquivo) {
-        const QString nome = QString::asprintf(m_perfil.padraoArquivoLog.toLatin1().constData(),
-                                               hoje.year(), hoje.month(), hoje.day());
-        m_caminhoArquivo = m_perfil.diretorio() + QLatin1Char('/') + nome;
+        m_caminhoArquivo = caminhoDoDia(hoje);
         m_dataDoArquivo = hoje;
     }
     return m_caminhoArquivo;
+}
+
+QString LogDebug::caminhoDoDia(const QDate &dia) const
+{
+    return m_diretorio + QLatin1Char('/')
+           + QString::asprintf(m_perfil.padraoArquivoLog.toLatin1().constData(), dia.year(), dia.month(), dia.day());
 }
 
 void LogDebug::moveParaThreadPropria()

@@ -258,3 +258,25 @@ void TesteLogDebug::threadPropriaGravaNaOrdem()
     QVERIFY(linhas.at(1).startsWith("2 ") && linhas.at(1).contains("ERRO") && linhas.at(1).contains("segunda"));
     QVERIFY(linhas.at(2).startsWith("3 ") && linhas.at(2).contains("terceira"));
 }
+
+// No serviço o diretório vem de um dado com trava própria: lê-lo com a trava do log presa seria
+// segurar duas travas de uma vez.
+void TesteLogDebug::diretorioNuncaLidoSobATravaDoLog()
+{
+    const QString diretorio = m_dir->path();
+    LogComRelogio *log = nullptr;
+    bool lidoSobATrava = false;
+    QScopedPointer<LogComRelogio> dono(new LogComRelogio(PerfilDeExecucao::zuraduvuduz([&] {
+        if (log && !log->trava().tryLock())
+            lidoSobATrava = true;
+        else if (log)
+            log->trava().unlock();
+        return diretorio;
+    })));
+    log = dono.data();
+    log->insereLog(3, "a", "primeira");
+    log->relogio = log->relogio.addDays(1);
+    log->insereLog(3, "a", "outro dia");
+    QVERIFY(!lidoSobATrava);
+    QCOMPARE(linhasDe(arquivoDoDia(diretorio, "peltra-", log->relogio.date())).size(), 1);
+}

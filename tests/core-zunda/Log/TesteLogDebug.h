@@ -26,6 +26,7 @@ private slots:
     void timeoutDoMutexMantemNumerosUnicos();
     void diretorioSemEscritaNaoTrava();
     void threadPropriaGravaNaOrdem();
+    void diretorioNuncaLidoSobATravaDoLog();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
