@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <atomic>
@@ -82,13 +83,16 @@ void LogDebug::insereLog(int nivel, const QString &contexto, const QString &mens
 
     const bool obteveMutex = m_mutex.tryLock(prazoDoMutexMs);
     const QString linha = montaLinha(nivel, contexto, mensagem, obteveMutex);
+    bool mudouODia = false;
     // Uma linha fatal é gravada já: o processo termina antes que a thread do log a visse.
     if (m_emThreadPropria.load() && nivel < 5)
         emit signal_grava(linha);
     else
-        gravaNoArquivo(obteveMutex ? caminhoComMutex() : caminhoDoDia(agora().date()), linha);
+        gravaNoArquivo(obteveMutex ? caminhoComMutex(&mudouODia) : caminhoDoDia(agora().date()), linha);
     if (obteveMutex)
         m_mutex.unlock();
+    if (mudouODia)
+        removeArquivosAntigos();
 }
 
 QString LogDebug::montaLinha(int nivel, const QString &contexto, const QString &mensagem, bool obteveMutex)
@@ -137,15 +141,23 @@ void LogDebug::gravaNoArquivo(const QString &caminho, const QString &linha)
 
 QString LogDebug::caminhoArquivoAtual()
 {
-    TravaComPrazo trava(m_mutex, prazoDoMutexMs);
-    return trava.obtida() ? caminhoComMutex() : caminhoDoDia(agora().date());
+    bool mudouODia = false;
+    QString caminho;
+    {
+        TravaComPrazo trava(m_mutex, prazoDoMutexMs);
+        caminho = trava.obtida() ? caminhoComMutex(&mudouODia) : caminhoDoDia(agora().date());
+    }
+    if (mudouODia)
+        removeArquivosAntigos();
+    return caminho;
 }
 
 // A data inteira decide: o mesmo dia de outro mês é outro arquivo.
-QString LogDebug::caminhoComMutex()
+QString LogDebug::caminhoComMutex(bool *mudouODia)
 {
     const QDate hoje = agora().date();
-    if (hoje != m_dataDoArquivo) {
+    *mudouODia = hoje != m_dataDoArquivo;
+    if (*mudouODia) {
         m_caminhoArquivo = caminhoDoDia(hoje);
         m_dataDoArquivo = hoje;
     }
@@ -156,6 +168,39 @@ QString LogDebug::caminhoDoDia(const QDate &dia) const
 {
     return m_diretorio + QLatin1Char('/')
            + QString::asprintf(m_perfil.padraoArquivoLog.toLatin1().constData(), dia.year(), dia.month(), dia.day());
+}
+
+void LogDebug::defineDiasGuardados(int dias)
+{
+    m_diasGuardados.store(dias);
+    removeArquivosAntigos();
+}
+
+// Sem limite, um serviço sem equipamento enche o disco em meses. Só os arquivos com o nome do
+// padrão deste programa e uma data válida são apagados.
+void LogDebug::removeArquivosAntigos()
+{
+    const int dias = m_diasGuardados.load();
+    if (dias <= 0)
+        return;
+    const QDate maisAntigoGuardado = agora().date().addDays(1 - dias);
+    const QString padrao = m_perfil.padraoArquivoLog;
+    const QString prefixo = padrao.section(QStringLiteral("%04d"), 0, 0);
+    const QString sufixo = padrao.section(QStringLiteral("%02d"), -1);
+    const QRegularExpression nome(QStringLiteral("^%1(\\d{8})%2$")
+                                      .arg(QRegularExpression::escape(prefixo), QRegularExpression::escape(sufixo)));
+    QDir diretorio(m_diretorio);
+    const QStringList arquivos = diretorio.entryList({prefixo + QLatin1Char('*') + sufixo}, QDir::Files);
+    for (const QString &arquivo : arquivos) {
+        const QRegularExpressionMatch achado = nome.match(arquivo);
+        const QDate dia = QDate::fromString(achado.captured(1), QStringLiteral("yyyyMMdd"));
+        if (!achado.hasMatch() || !dia.isValid() || dia >= maisAntigoGuardado)
+            continue;
+        if (diretorio.remove(arquivo))
+            insereLog(0, QStringLiteral("LogDebug"), QStringLiteral("Removido log antigo %1").arg(arquivo));
+        else if (diretorio.exists(arquivo))
+            insereLog(3, QStringLiteral("LogDebug"), QStringLiteral("Falha removendo log antigo %1").arg(arquivo));
+    }
 }
 
 void LogDebug::moveParaThreadPropria()

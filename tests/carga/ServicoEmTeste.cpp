@@ -5,6 +5,8 @@
 #include "PortaLivre.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -28,11 +30,28 @@ ServicoEmTeste::ServicoEmTeste(const QString &portaSerial, quint16 portaDoStatus
 
 bool ServicoEmTeste::inicia()
 {
+    return iniciaProcesso() && esperaAtender();
+}
+
+bool ServicoEmTeste::iniciaProcesso()
+{
     const bool iniciou = m_processo.inicia({"--tcp-port", QString::number(m_porta), "--status-port",
                                             QString::number(m_portaDoStatus), "--serial-port", m_portaSerial,
                                             "--dir", m_dir.path()});
     qputenv("SAT_BRIDGE", "127.0.0.1:" + QByteArray::number(m_porta));
-    return iniciou && esperaAtender();
+    return iniciou;
+}
+
+QString ServicoEmTeste::log() const
+{
+    QString tudo;
+    const QDir dir(m_dir.path());
+    for (const QString &nome : dir.entryList({QStringLiteral("peltra-*.log")}, QDir::Files, QDir::Name)) {
+        QFile arquivo(dir.filePath(nome));
+        if (arquivo.open(QIODevice::ReadOnly))
+            tudo += QString::fromUtf8(arquivo.readAll());
+    }
+    return tudo;
 }
 
 bool ServicoEmTeste::esperaAtender(int prazoMs)

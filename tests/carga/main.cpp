@@ -2,6 +2,7 @@
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
 #include "TesteFalhasDaPonte.h"
+#include "TesteRecuperacaoDaPonte.h"
 #include "TesteRelatoriosSemLeitura.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     AmbienteDeTeste ambiente;
     LogDeTeste log;
     TesteFalhasDaPonte ponte;
+    TesteRecuperacaoDaPonte recuperacao;
     TesteRelatoriosSemLeitura relatorios(log);
-    return executaTestes(argc, argv, {&ponte, &relatorios});
+    return executaTestes(argc, argv, {&ponte, &recuperacao, &relatorios});
 }

@@ -26,6 +26,8 @@ private slots:
     void timeoutDoMutexMantemNumerosUnicos();
     void diretorioSemEscritaNaoTrava();
     void threadPropriaGravaNaOrdem();
+    void arquivosAntigosSaoApagados_data();
+    void arquivosAntigosSaoApagados();
     void diretorioNuncaLidoSobATravaDoLog();
 
 private:

@@ -1,0 +1,61 @@
+#include "TesteRecuperacaoDaPonte.h"
+
+#include "EquipamentoNoTerminal.h"
+#include "ExportacoesDoDriver.h"
+#include "ReceptorQueNaoLe.h"
+#include "ServicoEmTeste.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Equipamento de teste, receptor de status e o serviço entre eles e a biblioteca do driver.
+struct Ponte
+{
+    explicit Ponte(const QString &portaSerial = QString())
+        : servico(portaSerial.isEmpty() ? equipamento.porta() : portaSerial, receptor.serverPort())
+    {
+    }
+
+    void escreveIni(const QByteArray &conteudo)
+    {
+        QFile ini(servico.diretorio() + QStringLiteral("/peltra.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(conteudo);
+    }
+
+    EquipamentoNoTerminal equipamento;
+    ReceptorQueNaoLe receptor;
+    ServicoEmTeste servico;
+};
+
+} // namespace
+
+void TesteRecuperacaoDaPonte::cleanup()
+{
+    ServicoEmTeste::defineTempoLimite(5000);
+}
+
+// Guardados os últimos 10 dias (peltra.ini): na partida somem os mais velhos; o resto fica.
+void TesteRecuperacaoDaPonte::logsAntigosApagadosNaPartida()
+{
+    QTemporaryDir dir;
+    Ponte ponte(dir.filePath(QStringLiteral("sem-equipamento")));
+    ponte.escreveIni("[LOG]\nDiasGuardados=10\n");
+    const QDate hoje = QDate::currentDate();
+    const auto arquivo = [&](const QDate &dia) {
+        return ponte.servico.diretorio() + dia.toString(QStringLiteral("'/peltra-'yyyyMMdd'.log'"));
+    };
+    const QString alheio = ponte.servico.diretorio() + QStringLiteral("/notas-20200101.log");
+    for (const QString &caminho : {arquivo(QDate(2020, 1, 1)), arquivo(hoje.addDays(-10)), arquivo(hoje.addDays(-9)), alheio})
+        QVERIFY(QFile(caminho).open(QIODevice::WriteOnly));
+
+    QVERIFY(ponte.servico.iniciaProcesso());
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(arquivo(hoje.addDays(-10))), 10000);
+    QVERIFY(!QFile::exists(arquivo(QDate(2020, 1, 1))));
+    QVERIFY(QFile::exists(arquivo(hoje.addDays(-9))));
+    QVERIFY(QFile::exists(alheio));
+}
