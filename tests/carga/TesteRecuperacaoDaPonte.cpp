@@ -32,11 +32,28 @@ struct Ponte
     ServicoEmTeste servico;
 };
 
+QByteArray consulta(int sessao)
+{
+    return QByteArray(ConsultarSAT(sessao));
+}
+
 } // namespace
 
 void TesteRecuperacaoDaPonte::cleanup()
 {
     ServicoEmTeste::defineTempoLimite(5000);
+}
+
+void TesteRecuperacaoDaPonte::pedidoSemEquipamentoVaiAoLog()
+{
+    QTemporaryDir dir;
+    Ponte ponte(dir.filePath(QStringLiteral("sem-equipamento")));
+    QVERIFY(ponte.servico.iniciaProcesso());
+    ServicoEmTeste::defineTempoLimite(300);
+    QTRY_VERIFY_WITH_TIMEOUT(consulta(71).isEmpty()
+                                 && ponte.servico.log().contains(QStringLiteral(
+                                     "ERRO [TradutorCSE] Pedido ConsultarSAT descartado: equipamento não conectado")),
+                             10000);
 }
 
 // Guardados os últimos 10 dias (peltra.ini): na partida somem os mais velhos; o resto fica.

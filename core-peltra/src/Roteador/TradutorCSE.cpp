@@ -83,8 +83,10 @@ void TradutorCSE::slot_processar(pbs::Message m)
 void TradutorCSE::escreveNoEquipamento(pbs::Message m)
 {
     // Sem equipamento conectado o pedido se perde; o driver esgota o próprio prazo.
-    if (m_estado != Conectado)
+    if (m_estado != Conectado) {
+        loga(3, QStringLiteral("Pedido %1 descartado: equipamento não conectado").arg(QString::fromUtf8(m.code())));
         return;
+    }
     m.setSource("4");
     m.setHeader("IDCC", dados().obtemDado(DadosDoSistema::IdentificadorDoPc).toString().toUtf8());
     const QByteArray bytes = m.serialize();
