@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +55,28 @@ void TesteRecuperacaoDaPonte::pedidoSemEquipamentoVaiAoLog()
                                  && ponte.servico.log().contains(QStringLiteral(
                                      "ERRO [TradutorCSE] Pedido ConsultarSAT descartado: equipamento não conectado")),
                              10000);
+}
+
+// O equipamento manda uma mensagem antes de qualquer pedido: nenhuma conexão aberta a recebe.
+void TesteRecuperacaoDaPonte::respostaSemPedidoNaoVaiANinguem()
+{
+    Ponte ponte;
+    QVERIFY(ponte.servico.iniciaProcesso());
+    QTcpSocket cliente;
+    QTRY_VERIFY_WITH_TIMEOUT((cliente.connectToHost(QHostAddress::LocalHost, ponte.servico.porta()),
+                              cliente.waitForConnected(1000)),
+                             10000);
+
+    const QByteArray avulsa = EquipamentoNoTerminal::mensagem("ConsultarSAT", "000001|08000|avulsa||");
+    const QString descartada = QStringLiteral("ERRO [TradutorDRS] Resposta ConsultarSAT sem pedido: descartada");
+    // Repete até a porta abrir e a mensagem ser lida; o que chegar ao cliente é a falta.
+    const QDeadlineTimer prazo(15000);
+    while (!ponte.servico.log().contains(descartada) && !prazo.hasExpired()) {
+        ponte.equipamento.envia(avulsa);
+        QVERIFY2(!cliente.waitForReadyRead(300), cliente.readAll().constData());
+    }
+    QVERIFY(ponte.servico.log().contains(descartada));
+    QVERIFY(!cliente.waitForReadyRead(300));
 }
 
 // Guardados os últimos 10 dias (peltra.ini): na partida somem os mais velhos; o resto fica.

@@ -13,6 +13,7 @@ private slots:
     void cleanup();
 
     void pedidoSemEquipamentoVaiAoLog();
+    void respostaSemPedidoNaoVaiANinguem();
     void logsAntigosApagadosNaPartida();
 };
 

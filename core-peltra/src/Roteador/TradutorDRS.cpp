@@ -85,6 +85,11 @@ void TradutorDRS::slot_processar(pbs::Message m)
 
 void TradutorDRS::responde(pbs::Message m)
 {
+    // Antes de qualquer pedido inteiro não há a quem responder: nula, a conexão valeria "todas".
+    if (!m_conexaoAtual) {
+        loga(3, QStringLiteral("Resposta %1 sem pedido: descartada").arg(QString::fromUtf8(m.code())));
+        return;
+    }
     m.setSource("4");
     const QByteArray bytes = m.serialize();
     // Uma resposta sem pedido antes (relógio nunca iniciado) não tem tempo a medir.
