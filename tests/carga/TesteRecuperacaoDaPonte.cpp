@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +44,30 @@ QByteArray consulta(int sessao)
 void TesteRecuperacaoDaPonte::cleanup()
 {
     ServicoEmTeste::defineTempoLimite(5000);
+}
+
+// Sem onde gravar as configurações do usuário, o identificador do PC vale só enquanto o serviço
+// roda, mas vale: todo pedido leva o mesmo "IDCC" de 20 algarismos, e o log diz que não foi guardado.
+void TesteRecuperacaoDaPonte::identificadorSemOndeGuardar()
+{
+    QTemporaryDir dir;
+    const QString bloqueio = dir.filePath(QStringLiteral("arquivo"));
+    QVERIFY(QFile(bloqueio).open(QIODevice::WriteOnly));
+    Ponte ponte;
+    // Um arquivo comum no caminho das configurações: nem o root cria diretório ali.
+    ponte.servico.defineAmbiente(QStringLiteral("XDG_CONFIG_HOME"), bloqueio + QStringLiteral("/config"));
+    ponte.equipamento.defineResposta([](const pbs::Message &pedido) {
+        return EquipamentoNoTerminal::mensagem(
+            pedido.code(), EquipamentoNoTerminal::eco(EquipamentoNoTerminal::sessaoDoPedido(pedido)) + "|08000|"
+                               + pedido.header("IDCC") + "||");
+    });
+    QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
+
+    const QByteArray primeiro = consulta(51).split('|').value(2);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{20}$")).match(QString::fromLatin1(primeiro)).hasMatch(),
+             primeiro.constData());
+    QCOMPARE(consulta(52).split('|').value(2), primeiro);
+    QVERIFY(ponte.servico.log().contains(QStringLiteral("ERRO [IdentificadorDoPc] Identificador do PC não pôde ser guardado")));
 }
 
 void TesteRecuperacaoDaPonte::pedidoSemEquipamentoVaiAoLog()
