@@ -10,9 +10,15 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
+
+// Depois que o equipamento volta a poder ser usado, o pedido seguinte é atendido neste prazo.
+constexpr int prazoDeVoltaMs = 3000;
 
 // Equipamento de teste, receptor de status e o serviço entre eles e a biblioteca do driver.
 struct Ponte
@@ -34,9 +40,22 @@ struct Ponte
     ServicoEmTeste servico;
 };
 
+// Troca para onde o link aponta de uma vez só, como o sistema faz ao replugar o equipamento.
+bool apontaLink(const QString &link, const QString &destino)
+{
+    const QString novo = link + QStringLiteral(".novo");
+    QFile::remove(novo);
+    return QFile::link(destino, novo) && ::rename(qPrintable(novo), qPrintable(link)) == 0;
+}
+
 QByteArray consulta(int sessao)
 {
     return QByteArray(ConsultarSAT(sessao));
+}
+
+QByteArray respostaEsperada(int sessao)
+{
+    return EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||";
 }
 
 } // namespace
@@ -44,6 +63,29 @@ QByteArray consulta(int sessao)
 void TesteRecuperacaoDaPonte::cleanup()
 {
     ServicoEmTeste::defineTempoLimite(5000);
+}
+
+// O caminho da porta continua existindo, mas aponta para algo que não abre como porta serial
+// (outro programa a tomou, o sistema a trocou): a reabertura antes do pedido falha. É perda do
+// enlace; quando a porta volta, os pedidos voltam a passar.
+void TesteRecuperacaoDaPonte::reaberturaQueFalhaEhPerdaDoEnlace()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("equipamento"));
+    const QString comum = dir.filePath(QStringLiteral("arquivo-comum"));
+    QVERIFY(QFile(comum).open(QIODevice::WriteOnly));
+    Ponte ponte(link);
+    QVERIFY(apontaLink(link, ponte.equipamento.porta()));
+    QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
+
+    QVERIFY(apontaLink(link, comum));
+    ServicoEmTeste::defineTempoLimite(1000);
+    QCOMPARE(consulta(41), QByteArray());
+    QTRY_VERIFY(ponte.servico.log().contains(QStringLiteral("Falha reabrindo serial: ") + link));
+
+    QVERIFY(apontaLink(link, ponte.equipamento.porta()));
+    QVERIFY2(ponte.servico.esperaAtender(prazoDeVoltaMs), qPrintable(ponte.servico.log()));
+    QCOMPARE(consulta(42), respostaEsperada(42));
 }
 
 // Sem onde gravar as configurações do usuário, o identificador do PC vale só enquanto o serviço

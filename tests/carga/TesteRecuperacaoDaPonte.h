@@ -12,6 +12,7 @@ class TesteRecuperacaoDaPonte : public QObject
 private slots:
     void cleanup();
 
+    void reaberturaQueFalhaEhPerdaDoEnlace();
     void identificadorSemOndeGuardar();
     void pedidoSemEquipamentoVaiAoLog();
     void respostaSemPedidoNaoVaiANinguem();

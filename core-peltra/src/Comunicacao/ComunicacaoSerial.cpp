@@ -80,7 +80,13 @@ void ComunicacaoSerial::envia(const std::string &dados, QIODevice *conexao)
     if (m_porta && m_porta->isOpen()) {
         m_porta->close();
         m_porta->clearError();
-        m_porta->open(QIODevice::ReadWrite);
+        // O caminho pode existir sem ser a porta (outro programa a tomou, o link aponta para
+        // outra coisa): a reabertura que falha é perda do enlace, e o ciclo de reabertura a trata.
+        if (!m_porta->open(QIODevice::ReadWrite)) {
+            loga(3, QStringLiteral("Falha reabrindo serial: %1").arg(m_nomePorta));
+            emit quedaConexao();
+            return;
+        }
     }
     emit signal_envia(dados, conexao);
 }
