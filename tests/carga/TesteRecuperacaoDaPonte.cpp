@@ -112,6 +112,42 @@ void TesteRecuperacaoDaPonte::identificadorSemOndeGuardar()
     QVERIFY(ponte.servico.log().contains(QStringLiteral("ERRO [IdentificadorDoPc] Identificador do PC não pôde ser guardado")));
 }
 
+// Um equipamento que manda a resposta aos poucos, por mais tempo que o prazo de silêncio, não é
+// mudo: o silêncio conta do último byte. Um que para de responder com a porta ainda presente é
+// notado depois do prazo, e o enlace reinicia como depois de uma queda.
+void TesteRecuperacaoDaPonte::equipamentoMudoReiniciaOEnlace()
+{
+    Ponte ponte;
+    ponte.escreveIni("[SERIAL]\nPrazoDeSilencio=2\n");
+    QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
+    const QString silencio = QStringLiteral("Equipamento sem mandar nada há 2 s");
+
+    EquipamentoNoTerminal *equipamento = &ponte.equipamento;
+    equipamento->defineResposta([equipamento](const pbs::Message &pedido) {
+        const QByteArray resposta = EquipamentoNoTerminal::respostaPadrao(pedido);
+        const int pedacos = 5;
+        for (int i = 0; i < pedacos; ++i) {
+            equipamento->envia(resposta.mid(i * resposta.size() / pedacos,
+                                            (i + 1) * resposta.size() / pedacos - i * resposta.size() / pedacos));
+            // O ritmo de um equipamento lento: 3,2 s ao todo, nunca 2 s sem nada.
+            if (i + 1 < pedacos)
+                QThread::msleep(800);
+        }
+        return QByteArray();
+    });
+    ServicoEmTeste::defineTempoLimite(15000);
+    QCOMPARE(consulta(61), respostaEsperada(61));
+    QVERIFY(!ponte.servico.log().contains(silencio));
+
+    equipamento->defineResposta([](const pbs::Message &) { return QByteArray(); });
+    ServicoEmTeste::defineTempoLimite(1000);
+    QCOMPARE(consulta(62), QByteArray());
+    QTRY_VERIFY_WITH_TIMEOUT(ponte.servico.log().contains(silencio), 10000);
+
+    equipamento->defineResposta(&EquipamentoNoTerminal::respostaPadrao);
+    QVERIFY2(ponte.servico.esperaAtender(prazoDeVoltaMs), qPrintable(ponte.servico.log()));
+}
+
 void TesteRecuperacaoDaPonte::pedidoSemEquipamentoVaiAoLog()
 {
     QTemporaryDir dir;

@@ -14,6 +14,7 @@ private slots:
 
     void reaberturaQueFalhaEhPerdaDoEnlace();
     void identificadorSemOndeGuardar();
+    void equipamentoMudoReiniciaOEnlace();
     void pedidoSemEquipamentoVaiAoLog();
     void respostaSemPedidoNaoVaiANinguem();
     void logsAntigosApagadosNaPartida();

@@ -11,6 +11,7 @@ namespace {
 
 const QString contexto = QStringLiteral("TradutorCSE");
 constexpr int prazoDeConexaoMs = 1000;
+constexpr int prazoDeSilencioPadraoMs = 30000;
 const QString naoDisponivel = QStringLiteral("NA");
 
 void loga(int nivel, const QString &mensagem)
@@ -39,6 +40,11 @@ TradutorCSE::TradutorCSE(IDeviceCom *enlace)
                  QStringLiteral("Falha conectando timeout()"));
     m_timerReconexao.start();
 
+    m_timerSilencio.setInterval(prazoDeSilencioPadraoMs);
+    m_timerSilencio.setSingleShot(true);
+    exigeConexao(connect(&m_timerSilencio, &QTimer::timeout, this, &TradutorCSE::equipamentoEmSilencio), contexto,
+                 QStringLiteral("Falha conectando timeout() para silencio do equipamento"));
+
     exigeConexao(connect(enlace, &IDeviceCom::recebe, this, &TradutorCSE::recebe), contexto,
                  QStringLiteral("Falha conectando recebe()"));
     exigeConexao(connect(enlace, &IDeviceCom::quedaConexao, this, &TradutorCSE::quedaConexao), contexto,
@@ -53,6 +59,9 @@ void TradutorCSE::recebe(QByteArray dados, QIODevice *conexao)
     protegeOperacao(contexto, "recebe", [&] {
         m_bytesRecebidos += dados.size();
         m_conexaoAtual = conexao;
+        // O silêncio conta do último byte: uma extração de log grande pode levar minutos chegando.
+        if (m_timerSilencio.isActive() && !dados.isEmpty())
+            m_timerSilencio.start();
         percorreMensagens(m_reconhecedor, dados, [this](pbs::Message::ParseResult r) { trataResultado(r); });
     });
 }
@@ -65,6 +74,8 @@ void TradutorCSE::trataResultado(pbs::Message::ParseResult resultado)
         m_bytesRecebidos = 0;
         return;
     }
+    if (m_pedidosSemResposta > 0 && --m_pedidosSemResposta == 0)
+        m_timerSilencio.stop();
     dados().atualizaDado(DadosDoSistema::EnlaceDoEquipamento, 1);
     loga(0, QStringLiteral("Bytes lido sucess %1 bytes").arg(m_bytesRecebidos));
     m_bytesRecebidos = 0;
@@ -91,6 +102,8 @@ void TradutorCSE::escreveNoEquipamento(pbs::Message m)
     m.setHeader("IDCC", dados().obtemDado(DadosDoSistema::IdentificadorDoPc).toString().toUtf8());
     const QByteArray bytes = m.serialize();
     m_relogioDoPedido.restart();
+    ++m_pedidosSemResposta;
+    m_timerSilencio.start();
     m_enlace->envia(bytes.toStdString(), m_conexaoAtual);
 }
 
@@ -107,13 +120,30 @@ void TradutorCSE::quedaConexao()
 {
     protegeOperacao(contexto, "quedaConexao", [&] {
         loga(2, QStringLiteral("Recebido sinal de queda na conexao."));
-        reiniciaItensDoEquipamento();
-        pedeReconexao();
+        reiniciaEnlace();
     });
+}
+
+// Porta ainda presente, equipamento mudo: tratado como uma queda.
+void TradutorCSE::equipamentoEmSilencio()
+{
+    protegeOperacao(contexto, "equipamentoEmSilencio", [&] {
+        loga(3, QStringLiteral("Equipamento sem mandar nada há %1 s com pedido sem resposta; reiniciando o enlace")
+                    .arg(m_timerSilencio.interval() / 1000));
+        reiniciaEnlace();
+    });
+}
+
+void TradutorCSE::reiniciaEnlace()
+{
+    reiniciaItensDoEquipamento();
+    pedeReconexao();
 }
 
 void TradutorCSE::pedeReconexao()
 {
+    m_pedidosSemResposta = 0;
+    m_timerSilencio.stop();
     m_enlace->reiniciaConexao();
     m_estado = Desconectado;
     m_timerReconexao.start();

@@ -18,18 +18,24 @@ class TradutorCSE : public IProcessadorDeMensagens
 public:
     explicit TradutorCSE(IDeviceCom *enlace);
 
+    // Quanto o equipamento pode ficar sem mandar nenhum byte, com pedido sem resposta, antes de o
+    // enlace ser reiniciado.
+    void definePrazoDeSilencio(int ms) { m_timerSilencio.setInterval(ms); }
+
 public slots:
     void recebe(QByteArray dados, QIODevice *conexao);
     void slot_processar(pbs::Message m) override;
     void timeoutRspMsg();
     void quedaConexao();
     void serialConectado();
+    void equipamentoEmSilencio();
 
 private:
     enum EstadoDoEnlace { Desconectado = 0, Conectado = 2 };
 
     void trataResultado(pbs::Message::ParseResult resultado);
     void escreveNoEquipamento(pbs::Message m);
+    void reiniciaEnlace();
     void pedeReconexao();
     static void reiniciaItensDoEquipamento();
 
@@ -39,6 +45,9 @@ private:
     QIODevice *m_conexaoAtual = nullptr;
     QTimer m_timerReconexao;
     QElapsedTimer m_relogioDoPedido;
+    // Corre enquanto há pedido sem resposta; cada byte do equipamento o recomeça.
+    QTimer m_timerSilencio;
+    int m_pedidosSemResposta = 0;
     // Bytes lidos desde a última mensagem completa ou com erro.
     int m_bytesRecebidos = 0;
 };
