@@ -41,6 +41,12 @@ QByteArray corpoDeclaradoDe2GiB(const QByteArray &mensagemBoa)
     return bytes + QByteArray(4096, 'c');
 }
 
+QByteArray tamanhoComSinal(const QByteArray &mensagemBoa)
+{
+    QByteArray bytes = mensagemBoa;
+    return bytes.replace("content-size:", "content-size:+");
+}
+
 QByteArray crcErrado(const QByteArray &mensagemBoa)
 {
     QByteArray bytes = mensagemBoa;
@@ -162,6 +168,7 @@ void TesteFalhasDaPonte::colunasDeEntradaRuim()
     QTest::newRow("lixo") << quintptr(&lixo);
     QTest::newRow("cabeçalho de 5000 bytes") << quintptr(&cabecalhoDe5000Bytes);
     QTest::newRow("corpo declarado de 2 GiB") << quintptr(&corpoDeclaradoDe2GiB);
+    QTest::newRow("tamanho do corpo com sinal") << quintptr(&tamanhoComSinal);
     QTest::newRow("CRC errado") << quintptr(&crcErrado);
     QTest::newRow("sem versão") << quintptr(&semVersao);
 }

@@ -90,6 +90,11 @@ bool igual(const Trecho &trecho, const char (&texto)[tamanho])
     return trecho.n == tamanho - 1 && std::memcmp(trecho.p, texto, tamanho - 1) == 0;
 }
 
+bool soDigitos(const Trecho &trecho)
+{
+    return trecho.n > 0 && std::all_of(trecho.p, trecho.p + trecho.n, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Valores dos cabeçalhos que a recepção confere, achados enquanto as linhas são lidas.
 struct Obrigatorios
 {
@@ -394,9 +399,12 @@ bool Message::interpretaCabecalho()
         || !obrigatorios.source.p || !obrigatorios.edcWord.p)
         return false;
 
-    // Sem dígitos ou negativo deixaria a recepção esperando para sempre um corpo que não vem.
+    // Só dígitos: sinal, branco ou lixo ("+4", "4zz") seguiriam adiante como vieram, e um negativo
+    // deixaria a recepção esperando para sempre um corpo que não vem.
+    if (!soDigitos(obrigatorios.contentSize))
+        return false;
     const Decimal tamanhoDoCorpo = leDecimal(obrigatorios.contentSize.p, obrigatorios.contentSize.n);
-    if (!tamanhoDoCorpo.temDigitos || tamanhoDoCorpo.valor < 0 || tamanhoDoCorpo.valor > limiteDoCorpo)
+    if (tamanhoDoCorpo.valor > limiteDoCorpo)
         return false;
 
     reescreve(codigo, obrigatorios.code.p, obrigatorios.code.n);

@@ -193,6 +193,9 @@ void TesteMessage::cabecalhosRecusados_data()
     QTest::newRow("CR sem LF") << QByteArray("smx\r\nversion:1.0\rX");
     QTest::newRow("content-size negativo") << crua(linhasValidas("-3"));
     QTest::newRow("content-size sem dígitos") << crua(linhasValidas("três"));
+    QTest::newRow("content-size com sinal") << crua(linhasValidas("+3"));
+    QTest::newRow("content-size com lixo depois") << crua(linhasValidas("3zz"));
+    QTest::newRow("content-size com branco antes") << crua(linhasValidas(" 3"));
     QTest::newRow("content-size acima de 20 MiB") << crua(linhasValidas("20971521"));
     QTest::newRow("cabeçalho vazio") << QByteArray("smx\r\n\r\n\r\n\r\n");
 }
