@@ -74,14 +74,9 @@ QByteArray corpoDaResposta(qint64 eco, qint64 sessao)
     return EquipamentoNoTerminal::eco(eco) + "|08000|SAT em operação, sessão " + QByteArray::number(sessao) + "||";
 }
 
-// Uma conexão própria com a ponte: escreve os bytes e devolve o corpo da primeira resposta inteira.
-QByteArray trocaNumaConexao(quint16 porta, const QByteArray &bytes)
+// O corpo da primeira resposta inteira que chega pela conexão (nulo se o prazo acabar).
+QByteArray primeiraResposta(QTcpSocket &conexao)
 {
-    QTcpSocket conexao;
-    conexao.connectToHost(QHostAddress::LocalHost, porta);
-    if (!conexao.waitForConnected(prazoDaTrocaMs))
-        return QByteArray();
-    conexao.write(bytes);
     pbs::Message reconhecedor;
     QByteArray primeira;
     const QDeadlineTimer prazo(prazoDaTrocaMs);
@@ -92,6 +87,17 @@ QByteArray trocaNumaConexao(quint16 porta, const QByteArray &bytes)
         });
     }
     return primeira;
+}
+
+// Uma conexão própria com a ponte: escreve os bytes e devolve o corpo da primeira resposta inteira.
+QByteArray trocaNumaConexao(quint16 porta, const QByteArray &bytes)
+{
+    QTcpSocket conexao;
+    conexao.connectToHost(QHostAddress::LocalHost, porta);
+    if (!conexao.waitForConnected(prazoDaTrocaMs))
+        return QByteArray();
+    conexao.write(bytes);
+    return primeiraResposta(conexao);
 }
 
 const char *chama(const QByteArray &funcao, qint64 sessao, qint64 consultada)
@@ -248,4 +254,24 @@ void TesteFalhasDaPonte::respostaAtrasadaNaoVaiParaOutraChamada()
     const QByteArray esperada = respondeASegunda ? corpoDaResposta(funcao == "ConsultarSAT" ? segunda : 700002, segunda)
                                                  : QByteArray();
     QCOMPARE(QByteArray(chama(funcao, segunda, 700002)), esperada);
+}
+
+// Um cliente manda metade de um pedido; outro manda um byte solto e um pedido inteiro, que é
+// atendido; o primeiro completa o seu, que também é atendido: cada conexão remonta só os seus bytes.
+void TesteFalhasDaPonte::byteSoltoEntreMetadesDeOutroPedido()
+{
+    const qint64 sessaoA = ++m_sessao;
+    const qint64 sessaoB = ++m_sessao;
+    const QByteArray pedidoA = pedido("ConsultarSAT", sessaoA);
+    QTcpSocket a;
+    a.connectToHost(QHostAddress::LocalHost, m_servico->porta());
+    QVERIFY(a.waitForConnected(prazoDaTrocaMs));
+    a.write(pedidoA.left(pedidoA.size() / 2));
+    QVERIFY(a.waitForBytesWritten(prazoDaTrocaMs));
+
+    QCOMPARE(trocaNumaConexao(m_servico->porta(), "x" + pedido("ConsultarSAT", sessaoB)),
+             EquipamentoNoTerminal::eco(sessaoB) + "|08000|SAT em operação||");
+
+    a.write(pedidoA.mid(pedidoA.size() / 2));
+    QCOMPARE(primeiraResposta(a), EquipamentoNoTerminal::eco(sessaoA) + "|08000|SAT em operação||");
 }

@@ -27,6 +27,7 @@ private slots:
     void entradaRuimDoEquipamento();
     void respostaAtrasadaNaoVaiParaOutraChamada_data();
     void respostaAtrasadaNaoVaiParaOutraChamada();
+    void byteSoltoEntreMetadesDeOutroPedido();
 
 private:
     void colunasDeEntradaRuim();

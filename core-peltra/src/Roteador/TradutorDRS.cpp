@@ -34,48 +34,39 @@ TradutorDRS::TradutorDRS(IDeviceCom *enlace)
 void TradutorDRS::recebe(QByteArray dados, QIODevice *conexao)
 {
     protegeOperacao(contexto, "recebe", [&] {
-        descartaMetadeDeOutraConexao(conexao);
-        m_conexaoDoReconhecedor = conexao;
-        percorreMensagens(m_reconhecedor, dados, [this](pbs::Message::ParseResult r) { trataResultado(r); });
+        pbs::Message &reconhecedor = m_reconhecedores[conexao];
+        percorreMensagens(reconhecedor, dados, [&](pbs::Message::ParseResult r) { trataResultado(reconhecedor, r, conexao); });
     });
 }
 
-// Um pedido pela metade, de um cliente que caiu ou parou no meio, não se completa com os bytes de
-// outra conexão: juntar os dois perderia também o pedido novo.
-void TradutorDRS::descartaMetadeDeOutraConexao(QIODevice *conexao)
-{
-    if (m_reconhecedor.isIdle() || m_conexaoDoReconhecedor == conexao)
-        return;
-    loga(2, QStringLiteral("erro de parser"));
-    m_reconhecedor = pbs::Message();
-}
-
-// A conexão que acabou pode renascer no mesmo endereço: a metade dela sai já, não na próxima leitura.
+// A conexão que acabou leva a metade de pedido que mandou; o ponteiro pode voltar numa conexão nova.
 void TradutorDRS::conexaoEncerrada(QIODevice *conexao)
 {
     protegeOperacao(contexto, "conexaoEncerrada", [&] {
-        if (conexao != m_conexaoDoReconhecedor)
+        const auto reconhecedor = m_reconhecedores.constFind(conexao);
+        if (reconhecedor == m_reconhecedores.cend())
             return;
-        descartaMetadeDeOutraConexao(nullptr);
-        m_conexaoDoReconhecedor = nullptr;
+        if (!reconhecedor->isIdle())
+            loga(2, QStringLiteral("erro de parser"));
+        m_reconhecedores.erase(reconhecedor);
+        if (m_conexaoAtual == conexao)
+            m_conexaoAtual = nullptr;
     });
 }
 
-void TradutorDRS::trataResultado(pbs::Message::ParseResult resultado)
+void TradutorDRS::trataResultado(const pbs::Message &pedido, pbs::Message::ParseResult resultado, QIODevice *conexao)
 {
     if (resultado != pbs::Message::MessageReady) {
         // Os bytes da mensagem quebrada se perdem; o driver esgota o próprio prazo.
         loga(2, QStringLiteral("erro de parser"));
         return;
     }
-    DadosDoSistema::instancia().atualizaDado(DadosDoSistema::VersaoDoDriver,
-                                             QString::fromUtf8(m_reconhecedor.header("drs-version")));
-    // A resposta volta a quem mandou o último pedido inteiro: bytes soltos de outra conexão (lixo,
-    // a metade de um cliente que caiu, lidos antes ou depois) não a desviam.
-    m_conexaoAtual = m_conexaoDoReconhecedor;
+    DadosDoSistema::instancia().atualizaDado(DadosDoSistema::VersaoDoDriver, QString::fromUtf8(pedido.header("drs-version")));
+    m_conexaoAtual = conexao;
+    m_codigoDoUltimoPedido = pedido.code();
     m_relogioDoPedido.start();
-    enviaAoRoteador(m_reconhecedor);
-    loga(0, QStringLiteral("recebida mensagem PBS %1").arg(QString::fromUtf8(m_reconhecedor.code())));
+    enviaAoRoteador(pedido);
+    loga(0, QStringLiteral("recebida mensagem PBS %1").arg(QString::fromUtf8(pedido.code())));
 }
 
 void TradutorDRS::slot_processar(pbs::Message m)
@@ -96,6 +87,6 @@ void TradutorDRS::responde(pbs::Message m)
     const qint64 decorridoMs = m_relogioDoPedido.isValid() ? m_relogioDoPedido.elapsed() : -1;
     m_enlace->envia(bytes.toStdString(), m_conexaoAtual);
     loga(0, QStringLiteral("recebida mensagem PBS %1 timeStamp %2")
-                .arg(QString::fromUtf8(m_reconhecedor.code()))
+                .arg(QString::fromUtf8(m_codigoDoUltimoPedido))
                 .arg(decorridoMs));
 }

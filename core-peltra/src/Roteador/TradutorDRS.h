@@ -4,6 +4,7 @@
 #include "IProcessadorDeMensagens.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 
 class IDeviceCom;
 class QIODevice;
@@ -22,16 +23,15 @@ public slots:
     void slot_processar(pbs::Message m) override;
 
 private:
-    void descartaMetadeDeOutraConexao(QIODevice *conexao);
-    void trataResultado(pbs::Message::ParseResult resultado);
+    void trataResultado(const pbs::Message &pedido, pbs::Message::ParseResult resultado, QIODevice *conexao);
     void responde(pbs::Message m);
 
     IDeviceCom *m_enlace;
-    // Vive com o tradutor: um pedido dividido entre leituras é remontado aqui.
-    pbs::Message m_reconhecedor;
+    // Um reconhecedor por conexão, vivo enquanto ela vive: um pedido dividido entre leituras é
+    // remontado só com os bytes da própria conexão.
+    QHash<QIODevice *, pbs::Message> m_reconhecedores;
     QIODevice *m_conexaoAtual = nullptr;
-    // De onde vieram os bytes que o reconhecedor guarda; nulo quando aquela conexão já acabou.
-    QIODevice *m_conexaoDoReconhecedor = nullptr;
+    QByteArray m_codigoDoUltimoPedido;
     QElapsedTimer m_relogioDoPedido;
 };
 
