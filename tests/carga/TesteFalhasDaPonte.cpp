@@ -275,3 +275,69 @@ void TesteFalhasDaPonte::byteSoltoEntreMetadesDeOutroPedido()
     a.write(pedidoA.mid(pedidoA.size() / 2));
     QCOMPARE(primeiraResposta(a), EquipamentoNoTerminal::eco(sessaoA) + "|08000|SAT em operação||");
 }
+
+namespace {
+
+QTcpSocket *conectado(QTcpSocket &conexao, quint16 porta)
+{
+    conexao.connectToHost(QHostAddress::LocalHost, porta);
+    return conexao.waitForConnected(prazoDaTrocaMs) ? &conexao : nullptr;
+}
+
+QByteArray respostaDe(qint64 sessao)
+{
+    return EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||";
+}
+
+} // namespace
+
+// Dois clientes com pedidos em curso ao mesmo tempo, o mesmo código: o equipamento segura o
+// primeiro e responde os dois de uma vez, na ordem dos pedidos. Cada um recebe a sua resposta.
+void TesteFalhasDaPonte::doisClientesIntercalados()
+{
+    const qint64 sessaoA = ++m_sessao;
+    const qint64 sessaoB = ++m_sessao;
+    auto segurada = std::make_shared<QByteArray>();
+    m_equipamento->defineResposta([segurada](const pbs::Message &pedido) {
+        const QByteArray resposta = EquipamentoNoTerminal::respostaPadrao(pedido);
+        if (segurada->isEmpty()) {
+            *segurada = resposta;
+            return QByteArray();
+        }
+        return *segurada + resposta;
+    });
+    const int pedidosNoInicio = m_equipamento->pedidosRecebidos();
+    QTcpSocket a;
+    QTcpSocket b;
+    QVERIFY(conectado(a, m_servico->porta()) && conectado(b, m_servico->porta()));
+    a.write(pedido("ConsultarSAT", sessaoA));
+    QTRY_COMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
+    b.write(pedido("ConsultarSAT", sessaoB));
+
+    QCOMPARE(primeiraResposta(b), respostaDe(sessaoB));
+    QCOMPARE(primeiraResposta(a), respostaDe(sessaoA));
+}
+
+// O equipamento descarta um pedido e responde o seguinte, de outro código: o descartado sai da
+// fila, e o próximo pedido com o código dele recebe a própria resposta, não vai para quem ainda
+// espera a que nunca veio.
+void TesteFalhasDaPonte::respostaQueNaoVemSaiDaFila()
+{
+    const qint64 perdida = ++m_sessao;
+    const qint64 outra = ++m_sessao;
+    const qint64 seguinte = ++m_sessao;
+    m_equipamento->defineResposta([perdida](const pbs::Message &pedido) {
+        return EquipamentoNoTerminal::sessaoDoPedido(pedido) == perdida ? QByteArray()
+                                                                         : EquipamentoNoTerminal::respostaPadrao(pedido);
+    });
+    const int pedidosNoInicio = m_equipamento->pedidosRecebidos();
+    QTcpSocket esperando;
+    QVERIFY(conectado(esperando, m_servico->porta()));
+    esperando.write(pedido("ConsultarSAT", perdida));
+    QTRY_COMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
+
+    QCOMPARE(trocaNumaConexao(m_servico->porta(), pedido("ConsultarStatusOperacional", outra)), respostaDe(outra));
+    QCOMPARE(trocaNumaConexao(m_servico->porta(), pedido("ConsultarSAT", seguinte)), respostaDe(seguinte));
+    QVERIFY(esperando.bytesAvailable() == 0 && !esperando.waitForReadyRead(200));
+    QTRY_VERIFY(m_servico->log().contains("ERRO [TradutorCSE] Pedido ConsultarSAT ficou sem resposta do equipamento"));
+}

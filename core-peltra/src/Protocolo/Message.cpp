@@ -207,6 +207,11 @@ void Message::setHeader(const QByteArray &name, const QByteArray &value)
     cabecalhos.insert(name, value);
 }
 
+void Message::removeHeader(const QByteArray &name)
+{
+    cabecalhos.remove(name);
+}
+
 const QMap<QByteArray, QByteArray> &Message::headers() const
 {
     return cabecalhos;

@@ -1,11 +1,14 @@
 #include "TradutorCSE.h"
 
+#include "CabecalhoDoPedido.h"
 #include "DadosDoSistema.h"
 #include "ExigeConexao.h"
 #include "IDeviceCom.h"
 #include "Loga.h"
 #include "PercorreMensagens.h"
 #include "ProtegeOperacao.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -74,16 +77,42 @@ void TradutorCSE::trataResultado(pbs::Message::ParseResult resultado)
         m_bytesRecebidos = 0;
         return;
     }
-    if (m_pedidosSemResposta > 0 && --m_pedidosSemResposta == 0)
-        m_timerSilencio.stop();
     dados().atualizaDado(DadosDoSistema::EnlaceDoEquipamento, 1);
     loga(0, QStringLiteral("Bytes lido sucess %1 bytes").arg(m_bytesRecebidos));
     m_bytesRecebidos = 0;
     dados().atualizaDado(DadosDoSistema::EquipamentoRespondeu, QStringLiteral("1"));
-    enviaAoRoteador(m_reconhecedor);
+    pbs::Message resposta = m_reconhecedor;
+    marcaComOPedido(resposta);
+    enviaAoRoteador(resposta);
     loga(0, QStringLiteral("resposta recebida %1 timestamp %2")
                 .arg(QString::fromUtf8(m_reconhecedor.code()))
                 .arg(m_relogioDoPedido.elapsed()));
+}
+
+// A resposta é do pedido mais antigo com o mesmo código; os mais antigos que ele não terão
+// resposta (o equipamento os descartou) e saem da fila, para nenhuma resposta seguinte ir a quem
+// não a pediu. Um pedido que espera além do prazo de silêncio também sai, quando há outro mais
+// novo do mesmo código: senão uma resposta perdida deslocaria todas as seguintes. Sem pedido com
+// esse código, a resposta segue sem marca, e não vai a ninguém.
+void TradutorCSE::marcaComOPedido(pbs::Message &resposta)
+{
+    resposta.removeHeader(cabecalhoDoPedido());
+    const auto mesmoCodigo = [&resposta](const PedidoEscrito &p) { return p.codigo == resposta.code(); };
+    auto pedido = std::find_if(m_pedidosSemResposta.begin(), m_pedidosSemResposta.end(), mesmoCodigo);
+    while (pedido != m_pedidosSemResposta.end() && pedido->escrito.hasExpired(m_timerSilencio.interval())) {
+        const auto maisNovo = std::find_if(pedido + 1, m_pedidosSemResposta.end(), mesmoCodigo);
+        if (maisNovo == m_pedidosSemResposta.end())
+            break;
+        pedido = maisNovo;
+    }
+    if (pedido == m_pedidosSemResposta.end())
+        return;
+    for (auto perdido = m_pedidosSemResposta.begin(); perdido != pedido; ++perdido)
+        loga(3, QStringLiteral("Pedido %1 ficou sem resposta do equipamento").arg(QString::fromUtf8(perdido->codigo)));
+    resposta.setHeader(cabecalhoDoPedido(), pedido->marca);
+    m_pedidosSemResposta.erase(m_pedidosSemResposta.begin(), pedido + 1);
+    if (m_pedidosSemResposta.isEmpty())
+        m_timerSilencio.stop();
 }
 
 void TradutorCSE::slot_processar(pbs::Message m)
@@ -98,11 +127,14 @@ void TradutorCSE::escreveNoEquipamento(pbs::Message m)
         loga(3, QStringLiteral("Pedido %1 descartado: equipamento não conectado").arg(QString::fromUtf8(m.code())));
         return;
     }
+    const QByteArray marca = m.header(cabecalhoDoPedido());
+    m.removeHeader(cabecalhoDoPedido());
     m.setSource("4");
     m.setHeader("IDCC", dados().obtemDado(DadosDoSistema::IdentificadorDoPc).toString().toUtf8());
     const QByteArray bytes = m.serialize();
     m_relogioDoPedido.restart();
-    ++m_pedidosSemResposta;
+    m_pedidosSemResposta.append({m.code(), marca, QElapsedTimer()});
+    m_pedidosSemResposta.last().escrito.start();
     m_timerSilencio.start();
     m_enlace->envia(bytes.toStdString(), m_conexaoAtual);
 }
@@ -142,7 +174,10 @@ void TradutorCSE::reiniciaEnlace()
 
 void TradutorCSE::pedeReconexao()
 {
-    m_pedidosSemResposta = 0;
+    // O que estava escrito não terá resposta: a fila recomeça com o enlace.
+    for (const PedidoEscrito &perdido : qAsConst(m_pedidosSemResposta))
+        loga(3, QStringLiteral("Pedido %1 ficou sem resposta do equipamento").arg(QString::fromUtf8(perdido.codigo)));
+    m_pedidosSemResposta.clear();
     m_timerSilencio.stop();
     m_enlace->reiniciaConexao();
     m_estado = Desconectado;

@@ -4,6 +4,7 @@
 #include "IProcessadorDeMensagens.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QTimer>
 
 class IDeviceCom;
@@ -34,6 +35,7 @@ private:
     enum EstadoDoEnlace { Desconectado = 0, Conectado = 2 };
 
     void trataResultado(pbs::Message::ParseResult resultado);
+    void marcaComOPedido(pbs::Message &resposta);
     void escreveNoEquipamento(pbs::Message m);
     void reiniciaEnlace();
     void pedeReconexao();
@@ -45,9 +47,17 @@ private:
     QIODevice *m_conexaoAtual = nullptr;
     QTimer m_timerReconexao;
     QElapsedTimer m_relogioDoPedido;
+    // Os pedidos escritos ainda sem resposta, na ordem em que foram escritos: o equipamento
+    // responde nessa ordem, e cada resposta leva a marca da conexão do pedido dela.
+    struct PedidoEscrito
+    {
+        QByteArray codigo;
+        QByteArray marca;
+        QElapsedTimer escrito;
+    };
+    QList<PedidoEscrito> m_pedidosSemResposta;
     // Corre enquanto há pedido sem resposta; cada byte do equipamento o recomeça.
     QTimer m_timerSilencio;
-    int m_pedidosSemResposta = 0;
     // Bytes lidos desde a última mensagem completa ou com erro.
     int m_bytesRecebidos = 0;
 };

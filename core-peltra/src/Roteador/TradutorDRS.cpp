@@ -1,5 +1,6 @@
 #include "TradutorDRS.h"
 
+#include "CabecalhoDoPedido.h"
 #include "DadosDoSistema.h"
 #include "ExigeConexao.h"
 #include "IDeviceCom.h"
@@ -34,27 +35,32 @@ TradutorDRS::TradutorDRS(IDeviceCom *enlace)
 void TradutorDRS::recebe(QByteArray dados, QIODevice *conexao)
 {
     protegeOperacao(contexto, "recebe", [&] {
-        pbs::Message &reconhecedor = m_reconhecedores[conexao];
-        percorreMensagens(reconhecedor, dados, [&](pbs::Message::ParseResult r) { trataResultado(reconhecedor, r, conexao); });
+        Conexao &estado = m_conexoes[conexao];
+        if (estado.marca.isEmpty()) {
+            estado.marca = QByteArray::number(++m_ultimaMarca);
+            m_conexaoDaMarca.insert(estado.marca, conexao);
+        }
+        percorreMensagens(estado.reconhecedor, dados,
+                          [&](pbs::Message::ParseResult r) { trataResultado(estado.reconhecedor, r, estado.marca); });
     });
 }
 
-// A conexão que acabou leva a metade de pedido que mandou; o ponteiro pode voltar numa conexão nova.
+// A conexão que acabou leva a metade de pedido que mandou; o ponteiro pode voltar numa conexão
+// nova, mas a marca não: uma resposta atrasada para ela não vai para a nova.
 void TradutorDRS::conexaoEncerrada(QIODevice *conexao)
 {
     protegeOperacao(contexto, "conexaoEncerrada", [&] {
-        const auto reconhecedor = m_reconhecedores.constFind(conexao);
-        if (reconhecedor == m_reconhecedores.cend())
+        const auto estado = m_conexoes.constFind(conexao);
+        if (estado == m_conexoes.cend())
             return;
-        if (!reconhecedor->isIdle())
+        if (!estado->reconhecedor.isIdle())
             loga(2, QStringLiteral("erro de parser"));
-        m_reconhecedores.erase(reconhecedor);
-        if (m_conexaoAtual == conexao)
-            m_conexaoAtual = nullptr;
+        m_conexaoDaMarca.remove(estado->marca);
+        m_conexoes.erase(estado);
     });
 }
 
-void TradutorDRS::trataResultado(const pbs::Message &pedido, pbs::Message::ParseResult resultado, QIODevice *conexao)
+void TradutorDRS::trataResultado(const pbs::Message &pedido, pbs::Message::ParseResult resultado, const QByteArray &marca)
 {
     if (resultado != pbs::Message::MessageReady) {
         // Os bytes da mensagem quebrada se perdem; o driver esgota o próprio prazo.
@@ -62,10 +68,11 @@ void TradutorDRS::trataResultado(const pbs::Message &pedido, pbs::Message::Parse
         return;
     }
     DadosDoSistema::instancia().atualizaDado(DadosDoSistema::VersaoDoDriver, QString::fromUtf8(pedido.header("drs-version")));
-    m_conexaoAtual = conexao;
     m_codigoDoUltimoPedido = pedido.code();
     m_relogioDoPedido.start();
-    enviaAoRoteador(pedido);
+    pbs::Message marcado = pedido;
+    marcado.setHeader(cabecalhoDoPedido(), marca);
+    enviaAoRoteador(marcado);
     loga(0, QStringLiteral("recebida mensagem PBS %1").arg(QString::fromUtf8(pedido.code())));
 }
 
@@ -76,16 +83,23 @@ void TradutorDRS::slot_processar(pbs::Message m)
 
 void TradutorDRS::responde(pbs::Message m)
 {
-    // Antes de qualquer pedido inteiro não há a quem responder: nula, a conexão valeria "todas".
-    if (!m_conexaoAtual) {
+    // A marca diz de quem é a resposta. Sem ela não há pedido esperando; nula, a conexão
+    // valeria "todas".
+    const QByteArray marca = m.header(cabecalhoDoPedido());
+    m.removeHeader(cabecalhoDoPedido());
+    if (marca.isEmpty()) {
         loga(3, QStringLiteral("Resposta %1 sem pedido: descartada").arg(QString::fromUtf8(m.code())));
+        return;
+    }
+    QIODevice *conexao = m_conexaoDaMarca.value(marca);
+    if (!conexao) {
+        loga(3, QStringLiteral("Resposta %1 para conexão já encerrada: descartada").arg(QString::fromUtf8(m.code())));
         return;
     }
     m.setSource("4");
     const QByteArray bytes = m.serialize();
-    // Uma resposta sem pedido antes (relógio nunca iniciado) não tem tempo a medir.
-    const qint64 decorridoMs = m_relogioDoPedido.isValid() ? m_relogioDoPedido.elapsed() : -1;
-    m_enlace->envia(bytes.toStdString(), m_conexaoAtual);
+    const qint64 decorridoMs = m_relogioDoPedido.elapsed();
+    m_enlace->envia(bytes.toStdString(), conexao);
     loga(0, QStringLiteral("recebida mensagem PBS %1 timeStamp %2")
                 .arg(QString::fromUtf8(m_codigoDoUltimoPedido))
                 .arg(decorridoMs));
