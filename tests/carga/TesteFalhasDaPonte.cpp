@@ -7,7 +7,11 @@
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 using MedidasDoProcesso::descritoresAbertos;
 
@@ -340,4 +344,43 @@ void TesteFalhasDaPonte::respostaQueNaoVemSaiDaFila()
     QCOMPARE(trocaNumaConexao(m_servico->porta(), pedido("ConsultarSAT", seguinte)), respostaDe(seguinte));
     QVERIFY(esperando.bytesAvailable() == 0 && !esperando.waitForReadyRead(200));
     QTRY_VERIFY(m_servico->log().contains("ERRO [TradutorCSE] Pedido ConsultarSAT ficou sem resposta do equipamento"));
+}
+
+// Um pedido de 1,4 MiB e outro logo atrás, na mesma conexão, com o equipamento ocupado por um
+// segundo com o pedido anterior (sem ler a porta): a reabertura da porta antes do pedido seguinte
+// não corta o que ainda esperava para sair. O equipamento recebe todos inteiros e a conexão
+// recebe as respostas, na ordem.
+void TesteFalhasDaPonte::pedidoGrandeSeguidoDeOutro()
+{
+    const qint64 ocupado = ++m_sessao;
+    const qint64 grande = ++m_sessao;
+    const qint64 pequeno = ++m_sessao;
+    const QByteArray dados(1400 * 1024, 'v');
+    auto tamanhoRecebido = std::make_shared<std::atomic<int>>(0);
+    m_equipamento->defineResposta([=](const pbs::Message &pedido) {
+        const qint64 sessao = EquipamentoNoTerminal::sessaoDoPedido(pedido);
+        if (sessao == ocupado)
+            QThread::msleep(1000);
+        if (sessao == grande)
+            *tamanhoRecebido = EquipamentoNoTerminal::argumentos(pedido).value(1).size();
+        return EquipamentoNoTerminal::respostaPadrao(pedido);
+    });
+    pbs::Message pedidoGrande;
+    pedidoGrande.setCode("EnviarDadosVenda");
+    pedidoGrande.setContent(ArgumentosDaChamada::codifica({QByteArray::number(grande), dados}));
+
+    QTcpSocket conexao;
+    QVERIFY(conectado(conexao, m_servico->porta()));
+    conexao.write(pedido("ConsultarSAT", ocupado) + pedidoGrande.serialize() + pedido("ConsultarSAT", pequeno));
+    pbs::Message reconhecedor;
+    QList<QByteArray> respostas;
+    const QDeadlineTimer prazo(30000);
+    while (respostas.size() < 3 && conexao.waitForReadyRead(int(prazo.remainingTime()))) {
+        percorreMensagens(reconhecedor, conexao.readAll(), [&](pbs::Message::ParseResult resultado) {
+            if (resultado == pbs::Message::MessageReady)
+                respostas << reconhecedor.content();
+        });
+    }
+    QCOMPARE(respostas, (QList<QByteArray>{respostaDe(ocupado), respostaDe(grande), respostaDe(pequeno)}));
+    QCOMPARE(tamanhoRecebido->load(), dados.size());
 }
