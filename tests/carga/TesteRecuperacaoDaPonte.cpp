@@ -1,9 +1,7 @@
 #include "TesteRecuperacaoDaPonte.h"
 
-#include "EquipamentoNoTerminal.h"
 #include "ExportacoesDoDriver.h"
-#include "ReceptorQueNaoLe.h"
-#include "ServicoEmTeste.h"
+#include "PonteEmTeste.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -19,26 +17,6 @@ namespace {
 
 // Depois que o equipamento volta a poder ser usado, o pedido seguinte é atendido neste prazo.
 constexpr int prazoDeVoltaMs = 3000;
-
-// Equipamento de teste, receptor de status e o serviço entre eles e a biblioteca do driver.
-struct Ponte
-{
-    explicit Ponte(const QString &portaSerial = QString())
-        : servico(portaSerial.isEmpty() ? equipamento.porta() : portaSerial, receptor.serverPort())
-    {
-    }
-
-    void escreveIni(const QByteArray &conteudo)
-    {
-        QFile ini(servico.diretorio() + QStringLiteral("/peltra.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(conteudo);
-    }
-
-    EquipamentoNoTerminal equipamento;
-    ReceptorQueNaoLe receptor;
-    ServicoEmTeste servico;
-};
 
 // Troca para onde o link aponta de uma vez só, como o sistema faz ao replugar o equipamento.
 bool apontaLink(const QString &link, const QString &destino)
@@ -74,7 +52,7 @@ void TesteRecuperacaoDaPonte::reaberturaQueFalhaEhPerdaDoEnlace()
     const QString link = dir.filePath(QStringLiteral("equipamento"));
     const QString comum = dir.filePath(QStringLiteral("arquivo-comum"));
     QVERIFY(QFile(comum).open(QIODevice::WriteOnly));
-    Ponte ponte(link);
+    PonteEmTeste ponte(link);
     QVERIFY(apontaLink(link, ponte.equipamento.porta()));
     QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
 
@@ -95,7 +73,7 @@ void TesteRecuperacaoDaPonte::identificadorSemOndeGuardar()
     QTemporaryDir dir;
     const QString bloqueio = dir.filePath(QStringLiteral("arquivo"));
     QVERIFY(QFile(bloqueio).open(QIODevice::WriteOnly));
-    Ponte ponte;
+    PonteEmTeste ponte;
     // Um arquivo comum no caminho das configurações: nem o root cria diretório ali.
     ponte.servico.defineAmbiente(QStringLiteral("XDG_CONFIG_HOME"), bloqueio + QStringLiteral("/config"));
     ponte.equipamento.defineResposta([](const pbs::Message &pedido) {
@@ -117,7 +95,7 @@ void TesteRecuperacaoDaPonte::identificadorSemOndeGuardar()
 // notado depois do prazo, e o enlace reinicia como depois de uma queda.
 void TesteRecuperacaoDaPonte::equipamentoMudoReiniciaOEnlace()
 {
-    Ponte ponte;
+    PonteEmTeste ponte;
     ponte.escreveIni("[SERIAL]\nPrazoDeSilencio=2\n");
     QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
     const QString silencio = QStringLiteral("Equipamento sem mandar nada há 2 s");
@@ -151,7 +129,7 @@ void TesteRecuperacaoDaPonte::equipamentoMudoReiniciaOEnlace()
 void TesteRecuperacaoDaPonte::pedidoSemEquipamentoVaiAoLog()
 {
     QTemporaryDir dir;
-    Ponte ponte(dir.filePath(QStringLiteral("sem-equipamento")));
+    PonteEmTeste ponte(dir.filePath(QStringLiteral("sem-equipamento")));
     QVERIFY(ponte.servico.iniciaProcesso());
     ServicoEmTeste::defineTempoLimite(300);
     QTRY_VERIFY_WITH_TIMEOUT(consulta(71).isEmpty()
@@ -163,7 +141,7 @@ void TesteRecuperacaoDaPonte::pedidoSemEquipamentoVaiAoLog()
 // O equipamento manda uma mensagem antes de qualquer pedido: nenhuma conexão aberta a recebe.
 void TesteRecuperacaoDaPonte::respostaSemPedidoNaoVaiANinguem()
 {
-    Ponte ponte;
+    PonteEmTeste ponte;
     QVERIFY(ponte.servico.iniciaProcesso());
     QTcpSocket cliente;
     QTRY_VERIFY_WITH_TIMEOUT((cliente.connectToHost(QHostAddress::LocalHost, ponte.servico.porta()),
@@ -186,7 +164,7 @@ void TesteRecuperacaoDaPonte::respostaSemPedidoNaoVaiANinguem()
 void TesteRecuperacaoDaPonte::logsAntigosApagadosNaPartida()
 {
     QTemporaryDir dir;
-    Ponte ponte(dir.filePath(QStringLiteral("sem-equipamento")));
+    PonteEmTeste ponte(dir.filePath(QStringLiteral("sem-equipamento")));
     ponte.escreveIni("[LOG]\nDiasGuardados=10\n");
     const QDate hoje = QDate::currentDate();
     const auto arquivo = [&](const QDate &dia) {

@@ -1,6 +1,7 @@
 #include "AmbienteDeTeste.h"
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
+#include "TesteClientesDaPonte.h"
 #include "TesteFalhasDaPonte.h"
 #include "TesteRecuperacaoDaPonte.h"
 #include "TesteRelatoriosSemLeitura.h"
@@ -13,7 +14,8 @@ int main(int argc, char *argv[])
     AmbienteDeTeste ambiente;
     LogDeTeste log;
     TesteFalhasDaPonte ponte;
+    TesteClientesDaPonte clientes;
     TesteRecuperacaoDaPonte recuperacao;
     TesteRelatoriosSemLeitura relatorios(log);
-    return executaTestes(argc, argv, {&ponte, &recuperacao, &relatorios});
+    return executaTestes(argc, argv, {&ponte, &clientes, &recuperacao, &relatorios});
 }

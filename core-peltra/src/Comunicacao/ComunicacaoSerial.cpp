@@ -76,8 +76,15 @@ void ComunicacaoSerial::definePortaFixa(const QString &caminho)
 
 void ComunicacaoSerial::envia(const std::string &dados, QIODevice *conexao)
 {
-    // Reabrir antes de cada pedido descarta o que sobrou de respostas anteriores.
+    // Reabrir antes de cada pedido limpa o estado da porta. O que já chegou não vai junto: com
+    // pedidos em sequência, é a resposta de um pedido anterior, e perdê-la deixaria quem a pediu
+    // sem nada. O que não for mensagem o reconhecedor do tradutor pula.
     if (m_porta && m_porta->isOpen()) {
+        // Também o que ainda está no sistema, não só o que a porta já leu (a espera sem prazo
+        // entrega o que houver por readyRead).
+        m_porta->waitForReadyRead(0);
+        if (m_porta->bytesAvailable() > 0)
+            readSerial();
         m_porta->close();
         m_porta->clearError();
         // O caminho pode existir sem ser a porta (outro programa a tomou, o link aponta para

@@ -117,16 +117,59 @@ void TradutorCSE::marcaComOPedido(pbs::Message &resposta)
 
 void TradutorCSE::slot_processar(pbs::Message m)
 {
-    protegeOperacao(contexto, "slot_processar", [&] { escreveNoEquipamento(std::move(m)); });
+    protegeOperacao(contexto, "slot_processar", [&] {
+        if (descartaSemEquipamento(m))
+            return;
+        const QByteArray marca = m.header(cabecalhoDoPedido());
+        QQueue<pbs::Message> &fila = m_aEscrever[marca];
+        if (fila.isEmpty())
+            m_vez.enqueue(marca);
+        fila.enqueue(std::move(m));
+        agendaEscrita();
+    });
+}
+
+// A escrita vai para o fim da fila de eventos: os pedidos que já chegaram entram antes nas filas
+// das suas conexões, e a escolha da vez os vê.
+void TradutorCSE::agendaEscrita()
+{
+    if (m_escritaAgendada || m_vez.isEmpty())
+        return;
+    m_escritaAgendada = true;
+    QMetaObject::invokeMethod(this, &TradutorCSE::escreveNaVez, Qt::QueuedConnection);
+}
+
+void TradutorCSE::escreveNaVez()
+{
+    protegeOperacao(contexto, "escreveNaVez", [&] {
+        m_escritaAgendada = false;
+        if (m_vez.isEmpty())
+            return;
+        const QByteArray marca = m_vez.dequeue();
+        QQueue<pbs::Message> &fila = m_aEscrever[marca];
+        pbs::Message pedido = fila.dequeue();
+        if (fila.isEmpty())
+            m_aEscrever.remove(marca);
+        else
+            m_vez.enqueue(marca);
+        escreveNoEquipamento(std::move(pedido));
+        agendaEscrita();
+    });
+}
+
+// Sem equipamento conectado o pedido se perde; o driver esgota o próprio prazo.
+bool TradutorCSE::descartaSemEquipamento(const pbs::Message &m)
+{
+    if (m_estado == Conectado)
+        return false;
+    loga(3, QStringLiteral("Pedido %1 descartado: equipamento não conectado").arg(QString::fromUtf8(m.code())));
+    return true;
 }
 
 void TradutorCSE::escreveNoEquipamento(pbs::Message m)
 {
-    // Sem equipamento conectado o pedido se perde; o driver esgota o próprio prazo.
-    if (m_estado != Conectado) {
-        loga(3, QStringLiteral("Pedido %1 descartado: equipamento não conectado").arg(QString::fromUtf8(m.code())));
+    if (descartaSemEquipamento(m))
         return;
-    }
     const QByteArray marca = m.header(cabecalhoDoPedido());
     m.removeHeader(cabecalhoDoPedido());
     m.setSource("4");

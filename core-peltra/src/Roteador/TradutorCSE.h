@@ -4,7 +4,9 @@
 #include "IProcessadorDeMensagens.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
+#include <QQueue>
 #include <QTimer>
 
 class IDeviceCom;
@@ -36,6 +38,9 @@ private:
 
     void trataResultado(pbs::Message::ParseResult resultado);
     void marcaComOPedido(pbs::Message &resposta);
+    void agendaEscrita();
+    void escreveNaVez();
+    bool descartaSemEquipamento(const pbs::Message &m);
     void escreveNoEquipamento(pbs::Message m);
     void reiniciaEnlace();
     void pedeReconexao();
@@ -56,6 +61,11 @@ private:
         QElapsedTimer escrito;
     };
     QList<PedidoEscrito> m_pedidosSemResposta;
+    // Os pedidos ainda não escritos, uma fila por conexão, e a vez das conexões: uma escrita de
+    // cada por rodada, para um cliente que manda muitos não fazer os outros esperarem todos.
+    QHash<QByteArray, QQueue<pbs::Message>> m_aEscrever;
+    QQueue<QByteArray> m_vez;
+    bool m_escritaAgendada = false;
     // Corre enquanto há pedido sem resposta; cada byte do equipamento o recomeça.
     QTimer m_timerSilencio;
     // Bytes lidos desde a última mensagem completa ou com erro.
