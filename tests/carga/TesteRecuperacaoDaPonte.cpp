@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -143,10 +144,13 @@ void TesteRecuperacaoDaPonte::respostaSemPedidoNaoVaiANinguem()
 {
     PonteEmTeste ponte;
     QVERIFY(ponte.servico.iniciaProcesso());
-    QTcpSocket cliente;
-    QTRY_VERIFY_WITH_TIMEOUT((cliente.connectToHost(QHostAddress::LocalHost, ponte.servico.porta()),
-                              cliente.waitForConnected(1000)),
+    // O serviço pode ainda não escutar: cada tentativa com um socket novo.
+    std::unique_ptr<QTcpSocket> conexao;
+    QTRY_VERIFY_WITH_TIMEOUT((conexao = std::make_unique<QTcpSocket>(),
+                              conexao->connectToHost(QHostAddress::LocalHost, ponte.servico.porta()),
+                              conexao->waitForConnected(1000)),
                              10000);
+    QTcpSocket &cliente = *conexao;
 
     const QByteArray avulsa = EquipamentoNoTerminal::mensagem("ConsultarSAT", "000001|08000|avulsa||");
     const QString descartada = QStringLiteral("ERRO [TradutorDRS] Resposta ConsultarSAT sem pedido: descartada");
