@@ -70,6 +70,11 @@ void Configuracao::atualizaParametroString(const QString &secao, const QString &
         criaArquivoSoDoDono();
         m_settings.setValue(QStringLiteral("%1/%2").arg(secao, chave), valor);
         m_settings.sync();
+        // Diretório sem escrita, disco cheio: o valor não foi guardado e o log não pode dizer que foi.
+        if (m_settings.status() != QSettings::NoError) {
+            loga(3, QStringLiteral("Falha gravando parametro [%1]%2 em %3").arg(secao, chave, m_caminho));
+            return;
+        }
         loga(0, QStringLiteral("Atualizacao de parametro [%1]%2 = %3").arg(secao, chave, valorParaLog(chave, valor)));
     } catch (const std::exception &e) {
         logaExcecao(contexto, "atualizaParametroString", &e);

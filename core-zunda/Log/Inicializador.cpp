@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int diasDeLogGuardados = 30;
+
 PerfilDeExecucao &perfilDoProcesso()
 {
     static PerfilDeExecucao perfil;
@@ -39,4 +41,6 @@ Inicializador::Inicializador(const PerfilDeExecucao &perfil)
     m_registro->registraLog(m_log);
     m_configuracao = new Configuracao(perfil);
     m_registro->registraConfiguracao(m_configuracao);
+    m_log->defineDiasGuardados(
+        m_configuracao->obtemParametroInt(QStringLiteral("LOG"), QStringLiteral("DiasGuardados"), diasDeLogGuardados));
 }

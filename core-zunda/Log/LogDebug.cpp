@@ -2,15 +2,19 @@
 
 #include "EventLoopThread.h"
 #include "IdDeThread.h"
+#include "TravaComPrazo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <atomic>
 #include <exception>
 
 namespace {
+
+constexpr int prazoDoMutexMs = 100;
 
 // O logger que instalou a captura; é o do registro, o único do processo.
 std::atomic<LogDebug *> logDaCaptura{nullptr};
@@ -44,6 +48,7 @@ void capturaMensagemQt(QtMsgType tipo, const QMessageLogContext &contexto, const
 
 LogDebug::LogDebug(const PerfilDeExecucao &perfil)
     : m_perfil(perfil)
+    , m_diretorio(perfil.diretorio())
 {
     qDebug("[LogDebug] Instalando captura de logs do Qt.");
     qDebug("[LogDebug] Logs serão gravados em arquivo.");
@@ -76,11 +81,18 @@ void LogDebug::insereLog(int nivel, const QString &contexto, const QString &mens
     if (nivel < m_perfil.menorNivelGravado)
         return;
 
-    const bool obteveMutex = m_mutex.tryLock(100);
+    const bool obteveMutex = m_mutex.tryLock(prazoDoMutexMs);
     const QString linha = montaLinha(nivel, contexto, mensagem, obteveMutex);
-    entregaLinha(linha, nivel);
+    bool mudouODia = false;
+    // Uma linha fatal é gravada já: o processo termina antes que a thread do log a visse.
+    if (m_emThreadPropria.load() && nivel < 5)
+        emit signal_grava(linha);
+    else
+        gravaNoArquivo(obteveMutex ? caminhoComMutex(&mudouODia) : caminhoDoDia(agora().date()), linha);
     if (obteveMutex)
         m_mutex.unlock();
+    if (mudouODia)
+        removeArquivosAntigos();
 }
 
 QString LogDebug::montaLinha(int nivel, const QString &contexto, const QString &mensagem, bool obteveMutex)
@@ -113,36 +125,82 @@ QString LogDebug::montaLinha(int nivel, const QString &contexto, const QString &
     return linha;
 }
 
-void LogDebug::entregaLinha(const QString &linha, int nivel)
-{
-    // Uma linha fatal é gravada já: o processo termina antes que a thread do log a visse.
-    if (m_emThreadPropria.load() && nivel < 5)
-        emit signal_grava(linha);
-    else
-        slot_grava(linha);
-}
-
 void LogDebug::slot_grava(QString msg)
 {
-    QFile arquivo(caminhoArquivoAtual());
+    gravaNoArquivo(caminhoArquivoAtual(), msg);
+}
+
+void LogDebug::gravaNoArquivo(const QString &caminho, const QString &linha)
+{
+    QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text))
         return;
     QTextStream saida(&arquivo);
-    saida << msg << Qt::endl;
+    saida << linha << Qt::endl;
 }
 
 QString LogDebug::caminhoArquivoAtual()
 {
-    QMutexLocker travaDoCaminho(&m_mutexDoCaminho);
+    bool mudouODia = false;
+    QString caminho;
+    {
+        TravaComPrazo trava(m_mutex, prazoDoMutexMs);
+        caminho = trava.obtida() ? caminhoComMutex(&mudouODia) : caminhoDoDia(agora().date());
+    }
+    if (mudouODia)
+        removeArquivosAntigos();
+    return caminho;
+}
+
+// A data inteira decide: o mesmo dia de outro mês é outro arquivo.
+QString LogDebug::caminhoComMutex(bool *mudouODia)
+{
     const QDate hoje = agora().date();
-    // A data inteira decide: o mesmo dia de outro mês é outro arquivo.
-    if (hoje != m_dataDoArquivo) {
-        const QString nome = QString::asprintf(m_perfil.padraoArquivoLog.toLatin1().constData(),
-                                               hoje.year(), hoje.month(), hoje.day());
-        m_caminhoArquivo = m_perfil.diretorio() + QLatin1Char('/') + nome;
+    *mudouODia = hoje != m_dataDoArquivo;
+    if (*mudouODia) {
+        m_caminhoArquivo = caminhoDoDia(hoje);
         m_dataDoArquivo = hoje;
     }
     return m_caminhoArquivo;
+}
+
+QString LogDebug::caminhoDoDia(const QDate &dia) const
+{
+    return m_diretorio + QLatin1Char('/')
+           + QString::asprintf(m_perfil.padraoArquivoLog.toLatin1().constData(), dia.year(), dia.month(), dia.day());
+}
+
+void LogDebug::defineDiasGuardados(int dias)
+{
+    m_diasGuardados.store(dias);
+    removeArquivosAntigos();
+}
+
+// Sem limite, um serviço sem equipamento enche o disco em meses. Só os arquivos com o nome do
+// padrão deste programa e uma data válida são apagados.
+void LogDebug::removeArquivosAntigos()
+{
+    const int dias = m_diasGuardados.load();
+    if (dias <= 0)
+        return;
+    const QDate maisAntigoGuardado = agora().date().addDays(1 - dias);
+    const QString padrao = m_perfil.padraoArquivoLog;
+    const QString prefixo = padrao.section(QStringLiteral("%04d"), 0, 0);
+    const QString sufixo = padrao.section(QStringLiteral("%02d"), -1);
+    const QRegularExpression nome(QStringLiteral("^%1(\\d{8})%2$")
+                                      .arg(QRegularExpression::escape(prefixo), QRegularExpression::escape(sufixo)));
+    QDir diretorio(m_diretorio);
+    const QStringList arquivos = diretorio.entryList({prefixo + QLatin1Char('*') + sufixo}, QDir::Files);
+    for (const QString &arquivo : arquivos) {
+        const QRegularExpressionMatch achado = nome.match(arquivo);
+        const QDate dia = QDate::fromString(achado.captured(1), QStringLiteral("yyyyMMdd"));
+        if (!achado.hasMatch() || !dia.isValid() || dia >= maisAntigoGuardado)
+            continue;
+        if (diretorio.remove(arquivo))
+            insereLog(0, QStringLiteral("LogDebug"), QStringLiteral("Removido log antigo %1").arg(arquivo));
+        else if (diretorio.exists(arquivo))
+            insereLog(3, QStringLiteral("LogDebug"), QStringLiteral("Falha removendo log antigo %1").arg(arquivo));
+    }
 }
 
 void LogDebug::moveParaThreadPropria()

@@ -27,6 +27,9 @@ public:
 
     // Passa a gravar numa thread própria; chamado uma vez, no fim da partida do serviço.
     void moveParaThreadPropria();
+    // Guarda os arquivos diários dos últimos `dias` dias (hoje incluído) e apaga já os mais velhos;
+    // a cada troca de dia apaga de novo. Zero ou menos guarda todos.
+    void defineDiasGuardados(int dias);
 
     QString caminhoArquivoAtual();
 
@@ -43,20 +46,27 @@ private slots:
 
 private:
     QString montaLinha(int nivel, const QString &contexto, const QString &mensagem, bool obteveMutex);
-    void entregaLinha(const QString &linha, int nivel);
+    QString caminhoDoDia(const QDate &dia) const;
+    QString caminhoComMutex(bool *mudouODia);
+    static void gravaNoArquivo(const QString &caminho, const QString &linha);
+    void removeArquivosAntigos();
 
     EventLoopThread *m_threadPropria = nullptr;
+    // A única trava do logger; nenhuma outra é tomada enquanto ela está presa.
     QMutex m_mutex;
     QStringList m_nomesDosNiveis;
     QAtomicInt m_contadorDeLinhas = 0;
 
-    QMutex m_mutexDoCaminho;                  // o caminho pode ser pedido por duas threads ao mesmo tempo
+    // Sob m_mutex: o caminho só é refeito quando a data muda.
     QDate m_dataDoArquivo;
     QString m_caminhoArquivo;
+    std::atomic<int> m_diasGuardados{0};
 
     int m_quantidadeDeNiveis = 6;
     std::atomic<bool> m_emThreadPropria{false};
     PerfilDeExecucao m_perfil;
+    // Lido uma vez, na construção: no serviço vem de um dado sob trava própria.
+    const QString m_diretorio;
 };
 
 #endif

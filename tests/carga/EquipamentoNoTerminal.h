@@ -27,6 +27,8 @@ public:
 
     QString porta() const { return m_terminal.caminhoEscravo(); }
     void defineResposta(Resposta resposta);
+    // Bytes que o equipamento manda por conta própria, sem pedido (também de dentro de uma resposta).
+    bool envia(const QByteArray &bytes) { return m_terminal.escreve(bytes); }
     int pedidosRecebidos() const { return m_pedidos; }
 
     // A resposta de um equipamento em operação, com o eco da sessão do pedido.

@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTest>
 
@@ -30,29 +31,34 @@ ServicoEmTeste::ServicoEmTeste(const QString &portaSerial, quint16 portaDoStatus
 
 bool ServicoEmTeste::inicia()
 {
+    return iniciaProcesso() && esperaAtender();
+}
+
+bool ServicoEmTeste::iniciaProcesso()
+{
     const bool iniciou = m_processo.inicia({"--tcp-port", QString::number(m_porta), "--status-port",
                                             QString::number(m_portaDoStatus), "--serial-port", m_portaSerial,
                                             "--dir", m_dir.path()});
     qputenv("SAT_BRIDGE", "127.0.0.1:" + QByteArray::number(m_porta));
-    return iniciou && esperaAtender();
+    return iniciou;
+}
+
+QString ServicoEmTeste::log() const
+{
+    QString tudo;
+    const QDir dir(m_dir.path());
+    for (const QString &nome : dir.entryList({QStringLiteral("peltra-*.log")}, QDir::Files, QDir::Name)) {
+        QFile arquivo(dir.filePath(nome));
+        if (arquivo.open(QIODevice::ReadOnly))
+            tudo += QString::fromUtf8(arquivo.readAll());
+    }
+    return tudo;
 }
 
 void ServicoEmTeste::defineParametro(const QString &secao, const QString &chave, const QVariant &valor)
 {
     QSettings ini(QDir(m_dir.path()).filePath(QStringLiteral("peltra.ini")), QSettings::IniFormat);
     ini.setValue(secao + QLatin1Char('/') + chave, valor);
-}
-
-QStringList ServicoEmTeste::linhasDoLog() const
-{
-    QStringList linhas;
-    const QDir dir(m_dir.path());
-    for (const QString &nome : dir.entryList({QStringLiteral("peltra-*.log")})) {
-        QFile arquivo(dir.filePath(nome));
-        if (arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
-            linhas += QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    return linhas;
 }
 
 bool ServicoEmTeste::esperaAtender(int prazoMs)

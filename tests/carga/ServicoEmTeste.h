@@ -17,10 +17,16 @@ public:
 
     // Grava um parâmetro no peltra.ini do serviço; vale para o próximo inicia().
     void defineParametro(const QString &secao, const QString &chave, const QVariant &valor);
-    QStringList linhasDoLog() const;
 
     // Verdadeiro quando o serviço já leva pedidos ao equipamento e traz as respostas.
     bool inicia();
+    // Só sobe o processo, sem esperar o equipamento.
+    bool iniciaProcesso();
+    void defineAmbiente(const QString &nome, const QString &valor) { m_processo.defineAmbiente(nome, valor); }
+    // Onde ficam o log e o peltra.ini.
+    QString diretorio() const { return m_dir.path(); }
+    // O que o serviço gravou até agora nos seus arquivos de log.
+    QString log() const;
     // Enquanto a porta serial não abre, o serviço perde os pedidos: repete uma consulta com tempo
     // limite curto até a resposta com a sessão dela.
     bool esperaAtender(int prazoMs = 20000);

@@ -74,7 +74,7 @@ void TesteConexoesDaPonte::milConexoesOciosas()
              qPrintable(QString::number(descritoresAbertos(pid))));
 
     QTRY_VERIFY_WITH_TIMEOUT(fechadas() == 1000, (segundosSemAtividade + 10) * 1000);
-    const QStringList log = m_servico->linhasDoLog();
+    const QStringList log = m_servico->log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // Uma linha por rajada, não por conexão recusada. Numa máquina lenta a abertura passa do tempo
     // sem atividade: a cada varredura as seguradas mais antigas fecham, outras entram, e começa
     // outra rajada.

@@ -7,7 +7,11 @@
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 using MedidasDoProcesso::descritoresAbertos;
 
@@ -41,6 +45,12 @@ QByteArray corpoDeclaradoDe2GiB(const QByteArray &mensagemBoa)
     return bytes + QByteArray(4096, 'c');
 }
 
+QByteArray tamanhoComSinal(const QByteArray &mensagemBoa)
+{
+    QByteArray bytes = mensagemBoa;
+    return bytes.replace("content-size:", "content-size:+");
+}
+
 QByteArray crcErrado(const QByteArray &mensagemBoa)
 {
     QByteArray bytes = mensagemBoa;
@@ -68,14 +78,9 @@ QByteArray corpoDaResposta(qint64 eco, qint64 sessao)
     return EquipamentoNoTerminal::eco(eco) + "|08000|SAT em operação, sessão " + QByteArray::number(sessao) + "||";
 }
 
-// Uma conexão própria com a ponte: escreve os bytes e devolve o corpo da primeira resposta inteira.
-QByteArray trocaNumaConexao(quint16 porta, const QByteArray &bytes)
+// O corpo da primeira resposta inteira que chega pela conexão (nulo se o prazo acabar).
+QByteArray primeiraResposta(QTcpSocket &conexao)
 {
-    QTcpSocket conexao;
-    conexao.connectToHost(QHostAddress::LocalHost, porta);
-    if (!conexao.waitForConnected(prazoDaTrocaMs))
-        return QByteArray();
-    conexao.write(bytes);
     pbs::Message reconhecedor;
     QByteArray primeira;
     const QDeadlineTimer prazo(prazoDaTrocaMs);
@@ -86,6 +91,17 @@ QByteArray trocaNumaConexao(quint16 porta, const QByteArray &bytes)
         });
     }
     return primeira;
+}
+
+// Uma conexão própria com a ponte: escreve os bytes e devolve o corpo da primeira resposta inteira.
+QByteArray trocaNumaConexao(quint16 porta, const QByteArray &bytes)
+{
+    QTcpSocket conexao;
+    conexao.connectToHost(QHostAddress::LocalHost, porta);
+    if (!conexao.waitForConnected(prazoDaTrocaMs))
+        return QByteArray();
+    conexao.write(bytes);
+    return primeiraResposta(conexao);
 }
 
 const char *chama(const QByteArray &funcao, qint64 sessao, qint64 consultada)
@@ -162,6 +178,7 @@ void TesteFalhasDaPonte::colunasDeEntradaRuim()
     QTest::newRow("lixo") << quintptr(&lixo);
     QTest::newRow("cabeçalho de 5000 bytes") << quintptr(&cabecalhoDe5000Bytes);
     QTest::newRow("corpo declarado de 2 GiB") << quintptr(&corpoDeclaradoDe2GiB);
+    QTest::newRow("tamanho do corpo com sinal") << quintptr(&tamanhoComSinal);
     QTest::newRow("CRC errado") << quintptr(&crcErrado);
     QTest::newRow("sem versão") << quintptr(&semVersao);
 }
@@ -241,4 +258,129 @@ void TesteFalhasDaPonte::respostaAtrasadaNaoVaiParaOutraChamada()
     const QByteArray esperada = respondeASegunda ? corpoDaResposta(funcao == "ConsultarSAT" ? segunda : 700002, segunda)
                                                  : QByteArray();
     QCOMPARE(QByteArray(chama(funcao, segunda, 700002)), esperada);
+}
+
+// Um cliente manda metade de um pedido; outro manda um byte solto e um pedido inteiro, que é
+// atendido; o primeiro completa o seu, que também é atendido: cada conexão remonta só os seus bytes.
+void TesteFalhasDaPonte::byteSoltoEntreMetadesDeOutroPedido()
+{
+    const qint64 sessaoA = ++m_sessao;
+    const qint64 sessaoB = ++m_sessao;
+    const QByteArray pedidoA = pedido("ConsultarSAT", sessaoA);
+    QTcpSocket a;
+    a.connectToHost(QHostAddress::LocalHost, m_servico->porta());
+    QVERIFY(a.waitForConnected(prazoDaTrocaMs));
+    a.write(pedidoA.left(pedidoA.size() / 2));
+    QVERIFY(a.waitForBytesWritten(prazoDaTrocaMs));
+
+    QCOMPARE(trocaNumaConexao(m_servico->porta(), "x" + pedido("ConsultarSAT", sessaoB)),
+             EquipamentoNoTerminal::eco(sessaoB) + "|08000|SAT em operação||");
+
+    a.write(pedidoA.mid(pedidoA.size() / 2));
+    QCOMPARE(primeiraResposta(a), EquipamentoNoTerminal::eco(sessaoA) + "|08000|SAT em operação||");
+}
+
+namespace {
+
+QTcpSocket *conectado(QTcpSocket &conexao, quint16 porta)
+{
+    conexao.connectToHost(QHostAddress::LocalHost, porta);
+    return conexao.waitForConnected(prazoDaTrocaMs) ? &conexao : nullptr;
+}
+
+QByteArray respostaDe(qint64 sessao)
+{
+    return EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||";
+}
+
+} // namespace
+
+// Dois clientes com pedidos em curso ao mesmo tempo, o mesmo código: o equipamento segura o
+// primeiro e responde os dois de uma vez, na ordem dos pedidos. Cada um recebe a sua resposta.
+void TesteFalhasDaPonte::doisClientesIntercalados()
+{
+    const qint64 sessaoA = ++m_sessao;
+    const qint64 sessaoB = ++m_sessao;
+    auto segurada = std::make_shared<QByteArray>();
+    m_equipamento->defineResposta([segurada](const pbs::Message &pedido) {
+        const QByteArray resposta = EquipamentoNoTerminal::respostaPadrao(pedido);
+        if (segurada->isEmpty()) {
+            *segurada = resposta;
+            return QByteArray();
+        }
+        return *segurada + resposta;
+    });
+    const int pedidosNoInicio = m_equipamento->pedidosRecebidos();
+    QTcpSocket a;
+    QTcpSocket b;
+    QVERIFY(conectado(a, m_servico->porta()) && conectado(b, m_servico->porta()));
+    a.write(pedido("ConsultarSAT", sessaoA));
+    QTRY_COMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
+    b.write(pedido("ConsultarSAT", sessaoB));
+
+    QCOMPARE(primeiraResposta(b), respostaDe(sessaoB));
+    QCOMPARE(primeiraResposta(a), respostaDe(sessaoA));
+}
+
+// O equipamento descarta um pedido e responde o seguinte, de outro código: o descartado sai da
+// fila, e o próximo pedido com o código dele recebe a própria resposta, não vai para quem ainda
+// espera a que nunca veio.
+void TesteFalhasDaPonte::respostaQueNaoVemSaiDaFila()
+{
+    const qint64 perdida = ++m_sessao;
+    const qint64 outra = ++m_sessao;
+    const qint64 seguinte = ++m_sessao;
+    m_equipamento->defineResposta([perdida](const pbs::Message &pedido) {
+        return EquipamentoNoTerminal::sessaoDoPedido(pedido) == perdida ? QByteArray()
+                                                                         : EquipamentoNoTerminal::respostaPadrao(pedido);
+    });
+    const int pedidosNoInicio = m_equipamento->pedidosRecebidos();
+    QTcpSocket esperando;
+    QVERIFY(conectado(esperando, m_servico->porta()));
+    esperando.write(pedido("ConsultarSAT", perdida));
+    QTRY_COMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
+
+    QCOMPARE(trocaNumaConexao(m_servico->porta(), pedido("ConsultarStatusOperacional", outra)), respostaDe(outra));
+    QCOMPARE(trocaNumaConexao(m_servico->porta(), pedido("ConsultarSAT", seguinte)), respostaDe(seguinte));
+    QVERIFY(esperando.bytesAvailable() == 0 && !esperando.waitForReadyRead(200));
+    QTRY_VERIFY(m_servico->log().contains("ERRO [TradutorCSE] Pedido ConsultarSAT ficou sem resposta do equipamento"));
+}
+
+// Um pedido de 1,4 MiB e outro logo atrás, na mesma conexão, com o equipamento ocupado por um
+// segundo com o pedido anterior (sem ler a porta): a reabertura da porta antes do pedido seguinte
+// não corta o que ainda esperava para sair. O equipamento recebe todos inteiros e a conexão
+// recebe as respostas, na ordem.
+void TesteFalhasDaPonte::pedidoGrandeSeguidoDeOutro()
+{
+    const qint64 ocupado = ++m_sessao;
+    const qint64 grande = ++m_sessao;
+    const qint64 pequeno = ++m_sessao;
+    const QByteArray dados(1400 * 1024, 'v');
+    auto tamanhoRecebido = std::make_shared<std::atomic<int>>(0);
+    m_equipamento->defineResposta([=](const pbs::Message &pedido) {
+        const qint64 sessao = EquipamentoNoTerminal::sessaoDoPedido(pedido);
+        if (sessao == ocupado)
+            QThread::msleep(1000);
+        if (sessao == grande)
+            *tamanhoRecebido = EquipamentoNoTerminal::argumentos(pedido).value(1).size();
+        return EquipamentoNoTerminal::respostaPadrao(pedido);
+    });
+    pbs::Message pedidoGrande;
+    pedidoGrande.setCode("EnviarDadosVenda");
+    pedidoGrande.setContent(ArgumentosDaChamada::codifica({QByteArray::number(grande), dados}));
+
+    QTcpSocket conexao;
+    QVERIFY(conectado(conexao, m_servico->porta()));
+    conexao.write(pedido("ConsultarSAT", ocupado) + pedidoGrande.serialize() + pedido("ConsultarSAT", pequeno));
+    pbs::Message reconhecedor;
+    QList<QByteArray> respostas;
+    const QDeadlineTimer prazo(30000);
+    while (respostas.size() < 3 && conexao.waitForReadyRead(int(prazo.remainingTime()))) {
+        percorreMensagens(reconhecedor, conexao.readAll(), [&](pbs::Message::ParseResult resultado) {
+            if (resultado == pbs::Message::MessageReady)
+                respostas << reconhecedor.content();
+        });
+    }
+    QCOMPARE(respostas, (QList<QByteArray>{respostaDe(ocupado), respostaDe(grande), respostaDe(pequeno)}));
+    QCOMPARE(tamanhoRecebido->load(), dados.size());
 }

@@ -25,6 +25,11 @@ private slots:
     void entradaRuimDoDriver();
     void entradaRuimDoEquipamento_data();
     void entradaRuimDoEquipamento();
+    void byteSoltoEntreMetadesDeOutroPedido();
+    void doisClientesIntercalados();
+    void respostaQueNaoVemSaiDaFila();
+    void pedidoGrandeSeguidoDeOutro();
+    // Por último: a chamada que fica sem resposta deixa o seu pedido na fila até o prazo de silêncio.
     void respostaAtrasadaNaoVaiParaOutraChamada_data();
     void respostaAtrasadaNaoVaiParaOutraChamada();
 

@@ -2,7 +2,9 @@
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
 #include "TesteConexoesDaPonte.h"
+#include "TesteClientesDaPonte.h"
 #include "TesteFalhasDaPonte.h"
+#include "TesteRecuperacaoDaPonte.h"
 #include "TesteRelatoriosSemLeitura.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,8 @@ int main(int argc, char *argv[])
     LogDeTeste log;
     TesteConexoesDaPonte conexoes;
     TesteFalhasDaPonte ponte;
+    TesteClientesDaPonte clientes;
+    TesteRecuperacaoDaPonte recuperacao;
     TesteRelatoriosSemLeitura relatorios(log);
-    return executaTestes(argc, argv, {&conexoes, &ponte, &relatorios});
+    return executaTestes(argc, argv, {&conexoes, &ponte, &clientes, &recuperacao, &relatorios});
 }

@@ -68,11 +68,10 @@ void ClienteTCP::slot_envia(std::string dados)
 
         const qint64 tamanho = qint64(dados.size());
         const qint64 escritos = m_socket->write(dados.data(), std::min(tamanho, maiorRelatorio));
-        if (escritos < 0)
-            loga(3, QStringLiteral("Erro enviando dados"));
-        else
+        if (escritos >= 0 && esvaziaEscrita(m_socket, m_esperaMs))
             loga(0, QStringLiteral("Gravados %1/%2 bytes").arg(escritos).arg(tamanho));
-        m_socket->flush();
+        else
+            loga(3, QStringLiteral("Erro enviando dados"));
         m_socket->disconnectFromHost();
     } catch (const std::exception &e) {
         logaExcecao("slot_envia", &e);

@@ -17,6 +17,8 @@ const QString contexto = QStringLiteral("ComunicacaoSerial");
 constexpr int prazoDoMutexMs = 50;
 constexpr int maiorPedacoEscrito = 511;
 constexpr int pausaAposEscritaMs = 100;
+// A 38400 baud um pedaço de 511 bytes sai em 133 ms: segundos sem sair nada é porta travada.
+constexpr int prazoSemEscritaMs = 3000;
 
 void loga(int nivel, const QString &mensagem)
 {
@@ -74,11 +76,24 @@ void ComunicacaoSerial::definePortaFixa(const QString &caminho)
 
 void ComunicacaoSerial::envia(const std::string &dados, QIODevice *conexao)
 {
-    // Reabrir antes de cada pedido descarta o que sobrou de respostas anteriores.
+    // Reabrir antes de cada pedido limpa o estado da porta. O que já chegou não vai junto: com
+    // pedidos em sequência, é a resposta de um pedido anterior, e perdê-la deixaria quem a pediu
+    // sem nada. O que não for mensagem o reconhecedor do tradutor pula.
     if (m_porta && m_porta->isOpen()) {
+        // Também o que ainda está no sistema, não só o que a porta já leu (a espera sem prazo
+        // entrega o que houver por readyRead).
+        m_porta->waitForReadyRead(0);
+        if (m_porta->bytesAvailable() > 0)
+            readSerial();
         m_porta->close();
         m_porta->clearError();
-        m_porta->open(QIODevice::ReadWrite);
+        // O caminho pode existir sem ser a porta (outro programa a tomou, o link aponta para
+        // outra coisa): a reabertura que falha é perda do enlace, e o ciclo de reabertura a trata.
+        if (!m_porta->open(QIODevice::ReadWrite)) {
+            loga(3, QStringLiteral("Falha reabrindo serial: %1").arg(m_nomePorta));
+            emit quedaConexao();
+            return;
+        }
     }
     emit signal_envia(dados, conexao);
 }
@@ -282,6 +297,7 @@ void ComunicacaoSerial::slot_envia(std::string dados, QIODevice *)
             gravados += escritos;
             m_porta->flush();
         }
+        falhou = falhou || !esvaziaEscrita(m_porta, prazoSemEscritaMs);
         // A pausa dá ritmo aos pedidos que chegam ao equipamento.
         QThread::msleep(pausaAposEscritaMs);
         if (falhou)

@@ -26,3 +26,12 @@ void IDeviceCom::repassaLeituraDoSocket(QObject *emissor, const QString &context
         logaExcecao(contextoLog, "readSocket", nullptr);
     }
 }
+
+bool IDeviceCom::esvaziaEscrita(QIODevice *dispositivo, int prazoParadoMs)
+{
+    while (dispositivo->bytesToWrite() > 0) {
+        if (!dispositivo->waitForBytesWritten(prazoParadoMs))
+            return false;
+    }
+    return true;
+}

@@ -31,6 +31,9 @@ signals:
 protected:
     // Os bytes a enviar atravessam threads em sinais enfileirados.
     static void registraTipoStdString(const QString &contextoLog);
+    // O que write() aceitou só vale como gravado depois de sair do buffer do dispositivo. Espera
+    // enquanto os bytes andam; parado além do prazo sem sair nada, é falha de escrita.
+    static bool esvaziaEscrita(QIODevice *dispositivo, int prazoParadoMs);
     // Repassa tudo o que o socket que sinalizou tem para ler; uma exceção vira linha de log.
     void repassaLeituraDoSocket(QObject *emissor, const QString &contextoLog);
 };

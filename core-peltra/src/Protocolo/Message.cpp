@@ -90,6 +90,11 @@ bool igual(const Trecho &trecho, const char (&texto)[tamanho])
     return trecho.n == tamanho - 1 && std::memcmp(trecho.p, texto, tamanho - 1) == 0;
 }
 
+bool soDigitos(const Trecho &trecho)
+{
+    return trecho.n > 0 && std::all_of(trecho.p, trecho.p + trecho.n, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Valores dos cabeçalhos que a recepção confere, achados enquanto as linhas são lidas.
 struct Obrigatorios
 {
@@ -202,6 +207,11 @@ void Message::setHeader(const QByteArray &name, const QByteArray &value)
     cabecalhos.insert(name, value);
 }
 
+void Message::removeHeader(const QByteArray &name)
+{
+    cabecalhos.remove(name);
+}
+
 const QMap<QByteArray, QByteArray> &Message::headers() const
 {
     return cabecalhos;
@@ -293,9 +303,9 @@ bool Message::isIdle() const
     return estado == AguardandoMensagem;
 }
 
-// Qualquer byte fora da linha mágica recomeça a busca e é descartado: em "ssmx" o segundo s
-// não abre mensagem. Fora de mensagem, os bytes até o próximo s são pulados de uma vez, e uma
-// linha mágica inteira à vista é tomada de uma vez.
+// O byte que quebra uma linha mágica pela metade recomeça a busca e é olhado de novo: em "ssmx"
+// ou "smx\rsmx" o último s abre a mensagem. Fora de mensagem, os bytes até o próximo s são
+// pulados de uma vez, e uma linha mágica inteira à vista é tomada de uma vez.
 const char *Message::avancaNoMagico(const char *p, const char *fim)
 {
     if (estado == AguardandoMensagem) {
@@ -309,7 +319,7 @@ const char *Message::avancaNoMagico(const char *p, const char *fim)
         }
     } else if (*p != linhaMagica[estado - AguardandoMensagem]) {
         reinicia();
-        return p + 1;
+        return p;
     }
     acumulaCabecalho(p, 1);
     estado = Estado(estado + 1);
@@ -394,9 +404,12 @@ bool Message::interpretaCabecalho()
         || !obrigatorios.source.p || !obrigatorios.edcWord.p)
         return false;
 
-    // Sem dígitos ou negativo deixaria a recepção esperando para sempre um corpo que não vem.
+    // Só dígitos: sinal, branco ou lixo ("+4", "4zz") seguiriam adiante como vieram, e um negativo
+    // deixaria a recepção esperando para sempre um corpo que não vem.
+    if (!soDigitos(obrigatorios.contentSize))
+        return false;
     const Decimal tamanhoDoCorpo = leDecimal(obrigatorios.contentSize.p, obrigatorios.contentSize.n);
-    if (!tamanhoDoCorpo.temDigitos || tamanhoDoCorpo.valor < 0 || tamanhoDoCorpo.valor > limiteDoCorpo)
+    if (tamanhoDoCorpo.valor > limiteDoCorpo)
         return false;
 
     reescreve(codigo, obrigatorios.code.p, obrigatorios.code.n);

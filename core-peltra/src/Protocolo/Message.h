@@ -26,6 +26,7 @@ public:
     // Valor do cabeçalho, ou vazio quando a mensagem não o tem.
     QByteArray header(const QByteArray &name) const;
     void setHeader(const QByteArray &name, const QByteArray &value);
+    void removeHeader(const QByteArray &name);
     // Em ordem de bytes dos nomes, como saem na serialização.
     const QMap<QByteArray, QByteArray> &headers() const;
 

@@ -2,6 +2,7 @@
 
 #include "CifraDeValores.h"
 #include "DadosDoSistema.h"
+#include "Loga.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -47,23 +48,41 @@ QString novoIdentificador(QRandomGenerator &gerador)
         + QStringLiteral("%1").arg(sufixo, 3, 10, QLatin1Char('0'));
 }
 
-void guardaIdentificador(const QString &identificador, int chave)
+// Falso quando o arquivo não pôde ser escrito (diretório sem escrita, disco cheio).
+bool guardaIdentificador(const QString &identificador, int chave)
 {
     const auto configuracoes = abreGrupoIdcc();
     configuracoes->setValue(chaveCifrado, cifraCom(chave).cifraParaTexto(identificador));
     configuracoes->setValue(chaveDaCifra, chave);
+    configuracoes->sync();
+    if (configuracoes->status() == QSettings::NoError)
+        return true;
+    loga(3, QStringLiteral("IdentificadorDoPc"),
+         QStringLiteral("Identificador do PC não pôde ser guardado em %1; vale só até o serviço parar")
+             .arg(configuracoes->fileName()));
+    return false;
 }
 
 } // namespace
 
 void preparaIdentificadorDoPc()
 {
+    DadosDoSistema &dados = DadosDoSistema::instancia();
     const QString guardado = leIdentificador();
     if (!guardado.isEmpty()) {
-        DadosDoSistema::instancia().atualizaDado(DadosDoSistema::IdentificadorDoPc, guardado);
+        dados.atualizaDado(DadosDoSistema::IdentificadorDoPc, guardado);
         return;
     }
+    // Feito antes neste processo mas sem onde guardar: continua o mesmo até o fim.
+    static QString naoGuardado;
+    if (!naoGuardado.isEmpty())
+        return;
     QRandomGenerator *gerador = QRandomGenerator::global();
     const QString identificador = novoIdentificador(*gerador);
-    guardaIdentificador(identificador, int(gerador->generate() & 0x7FFFFFFF));
+    // Guardado, a segunda partida o lê de volta; sem onde guardar, vale já, para nenhum pedido
+    // sair com "IDCC" vazio.
+    if (!guardaIdentificador(identificador, int(gerador->generate() & 0x7FFFFFFF))) {
+        naoGuardado = identificador;
+        dados.atualizaDado(DadosDoSistema::IdentificadorDoPc, identificador);
+    }
 }

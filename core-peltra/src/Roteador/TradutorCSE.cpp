@@ -1,5 +1,6 @@
 #include "TradutorCSE.h"
 
+#include "CabecalhoDoPedido.h"
 #include "DadosDoSistema.h"
 #include "ExigeConexao.h"
 #include "IDeviceCom.h"
@@ -7,10 +8,13 @@
 #include "PercorreMensagens.h"
 #include "ProtegeOperacao.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString contexto = QStringLiteral("TradutorCSE");
 constexpr int prazoDeConexaoMs = 1000;
+constexpr int prazoDeSilencioPadraoMs = 30000;
 const QString naoDisponivel = QStringLiteral("NA");
 
 void loga(int nivel, const QString &mensagem)
@@ -39,6 +43,11 @@ TradutorCSE::TradutorCSE(IDeviceCom *enlace)
                  QStringLiteral("Falha conectando timeout()"));
     m_timerReconexao.start();
 
+    m_timerSilencio.setInterval(prazoDeSilencioPadraoMs);
+    m_timerSilencio.setSingleShot(true);
+    exigeConexao(connect(&m_timerSilencio, &QTimer::timeout, this, &TradutorCSE::equipamentoEmSilencio), contexto,
+                 QStringLiteral("Falha conectando timeout() para silencio do equipamento"));
+
     exigeConexao(connect(enlace, &IDeviceCom::recebe, this, &TradutorCSE::recebe), contexto,
                  QStringLiteral("Falha conectando recebe()"));
     exigeConexao(connect(enlace, &IDeviceCom::quedaConexao, this, &TradutorCSE::quedaConexao), contexto,
@@ -53,6 +62,9 @@ void TradutorCSE::recebe(QByteArray dados, QIODevice *conexao)
     protegeOperacao(contexto, "recebe", [&] {
         m_bytesRecebidos += dados.size();
         m_conexaoAtual = conexao;
+        // O silêncio conta do último byte: uma extração de log grande pode levar minutos chegando.
+        if (m_timerSilencio.isActive() && !dados.isEmpty())
+            m_timerSilencio.start();
         percorreMensagens(m_reconhecedor, dados, [this](pbs::Message::ParseResult r) { trataResultado(r); });
     });
 }
@@ -69,26 +81,104 @@ void TradutorCSE::trataResultado(pbs::Message::ParseResult resultado)
     loga(0, QStringLiteral("Bytes lido sucess %1 bytes").arg(m_bytesRecebidos));
     m_bytesRecebidos = 0;
     dados().atualizaDado(DadosDoSistema::EquipamentoRespondeu, QStringLiteral("1"));
-    enviaAoRoteador(m_reconhecedor);
+    pbs::Message resposta = m_reconhecedor;
+    marcaComOPedido(resposta);
+    enviaAoRoteador(resposta);
     loga(0, QStringLiteral("resposta recebida %1 timestamp %2")
                 .arg(QString::fromUtf8(m_reconhecedor.code()))
                 .arg(m_relogioDoPedido.elapsed()));
 }
 
+// A resposta é do pedido mais antigo com o mesmo código; os mais antigos que ele não terão
+// resposta (o equipamento os descartou) e saem da fila, para nenhuma resposta seguinte ir a quem
+// não a pediu. Um pedido que espera além do prazo de silêncio também sai, quando há outro mais
+// novo do mesmo código: senão uma resposta perdida deslocaria todas as seguintes. Sem pedido com
+// esse código, a resposta segue sem marca, e não vai a ninguém.
+void TradutorCSE::marcaComOPedido(pbs::Message &resposta)
+{
+    resposta.removeHeader(cabecalhoDoPedido());
+    const auto mesmoCodigo = [&resposta](const PedidoEscrito &p) { return p.codigo == resposta.code(); };
+    auto pedido = std::find_if(m_pedidosSemResposta.begin(), m_pedidosSemResposta.end(), mesmoCodigo);
+    while (pedido != m_pedidosSemResposta.end() && pedido->escrito.hasExpired(m_timerSilencio.interval())) {
+        const auto maisNovo = std::find_if(pedido + 1, m_pedidosSemResposta.end(), mesmoCodigo);
+        if (maisNovo == m_pedidosSemResposta.end())
+            break;
+        pedido = maisNovo;
+    }
+    if (pedido == m_pedidosSemResposta.end())
+        return;
+    for (auto perdido = m_pedidosSemResposta.begin(); perdido != pedido; ++perdido)
+        loga(3, QStringLiteral("Pedido %1 ficou sem resposta do equipamento").arg(QString::fromUtf8(perdido->codigo)));
+    resposta.setHeader(cabecalhoDoPedido(), pedido->marca);
+    m_pedidosSemResposta.erase(m_pedidosSemResposta.begin(), pedido + 1);
+    if (m_pedidosSemResposta.isEmpty())
+        m_timerSilencio.stop();
+}
+
 void TradutorCSE::slot_processar(pbs::Message m)
 {
-    protegeOperacao(contexto, "slot_processar", [&] { escreveNoEquipamento(std::move(m)); });
+    protegeOperacao(contexto, "slot_processar", [&] {
+        if (descartaSemEquipamento(m))
+            return;
+        const QByteArray marca = m.header(cabecalhoDoPedido());
+        QQueue<pbs::Message> &fila = m_aEscrever[marca];
+        if (fila.isEmpty())
+            m_vez.enqueue(marca);
+        fila.enqueue(std::move(m));
+        agendaEscrita();
+    });
+}
+
+// A escrita vai para o fim da fila de eventos: os pedidos que já chegaram entram antes nas filas
+// das suas conexões, e a escolha da vez os vê.
+void TradutorCSE::agendaEscrita()
+{
+    if (m_escritaAgendada || m_vez.isEmpty())
+        return;
+    m_escritaAgendada = true;
+    QMetaObject::invokeMethod(this, &TradutorCSE::escreveNaVez, Qt::QueuedConnection);
+}
+
+void TradutorCSE::escreveNaVez()
+{
+    protegeOperacao(contexto, "escreveNaVez", [&] {
+        m_escritaAgendada = false;
+        if (m_vez.isEmpty())
+            return;
+        const QByteArray marca = m_vez.dequeue();
+        QQueue<pbs::Message> &fila = m_aEscrever[marca];
+        pbs::Message pedido = fila.dequeue();
+        if (fila.isEmpty())
+            m_aEscrever.remove(marca);
+        else
+            m_vez.enqueue(marca);
+        escreveNoEquipamento(std::move(pedido));
+        agendaEscrita();
+    });
+}
+
+// Sem equipamento conectado o pedido se perde; o driver esgota o próprio prazo.
+bool TradutorCSE::descartaSemEquipamento(const pbs::Message &m)
+{
+    if (m_estado == Conectado)
+        return false;
+    loga(3, QStringLiteral("Pedido %1 descartado: equipamento não conectado").arg(QString::fromUtf8(m.code())));
+    return true;
 }
 
 void TradutorCSE::escreveNoEquipamento(pbs::Message m)
 {
-    // Sem equipamento conectado o pedido se perde; o driver esgota o próprio prazo.
-    if (m_estado != Conectado)
+    if (descartaSemEquipamento(m))
         return;
+    const QByteArray marca = m.header(cabecalhoDoPedido());
+    m.removeHeader(cabecalhoDoPedido());
     m.setSource("4");
     m.setHeader("IDCC", dados().obtemDado(DadosDoSistema::IdentificadorDoPc).toString().toUtf8());
     const QByteArray bytes = m.serialize();
     m_relogioDoPedido.restart();
+    m_pedidosSemResposta.append({m.code(), marca, QElapsedTimer()});
+    m_pedidosSemResposta.last().escrito.start();
+    m_timerSilencio.start();
     m_enlace->envia(bytes.toStdString(), m_conexaoAtual);
 }
 
@@ -105,13 +195,33 @@ void TradutorCSE::quedaConexao()
 {
     protegeOperacao(contexto, "quedaConexao", [&] {
         loga(2, QStringLiteral("Recebido sinal de queda na conexao."));
-        reiniciaItensDoEquipamento();
-        pedeReconexao();
+        reiniciaEnlace();
     });
+}
+
+// Porta ainda presente, equipamento mudo: tratado como uma queda.
+void TradutorCSE::equipamentoEmSilencio()
+{
+    protegeOperacao(contexto, "equipamentoEmSilencio", [&] {
+        loga(3, QStringLiteral("Equipamento sem mandar nada há %1 s com pedido sem resposta; reiniciando o enlace")
+                    .arg(m_timerSilencio.interval() / 1000));
+        reiniciaEnlace();
+    });
+}
+
+void TradutorCSE::reiniciaEnlace()
+{
+    reiniciaItensDoEquipamento();
+    pedeReconexao();
 }
 
 void TradutorCSE::pedeReconexao()
 {
+    // O que estava escrito não terá resposta: a fila recomeça com o enlace.
+    for (const PedidoEscrito &perdido : qAsConst(m_pedidosSemResposta))
+        loga(3, QStringLiteral("Pedido %1 ficou sem resposta do equipamento").arg(QString::fromUtf8(perdido.codigo)));
+    m_pedidosSemResposta.clear();
+    m_timerSilencio.stop();
     m_enlace->reiniciaConexao();
     m_estado = Desconectado;
     m_timerReconexao.start();

@@ -4,6 +4,9 @@
 #include "IProcessadorDeMensagens.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QQueue>
 #include <QTimer>
 
 class IDeviceCom;
@@ -18,18 +21,28 @@ class TradutorCSE : public IProcessadorDeMensagens
 public:
     explicit TradutorCSE(IDeviceCom *enlace);
 
+    // Quanto o equipamento pode ficar sem mandar nenhum byte, com pedido sem resposta, antes de o
+    // enlace ser reiniciado.
+    void definePrazoDeSilencio(int ms) { m_timerSilencio.setInterval(ms); }
+
 public slots:
     void recebe(QByteArray dados, QIODevice *conexao);
     void slot_processar(pbs::Message m) override;
     void timeoutRspMsg();
     void quedaConexao();
     void serialConectado();
+    void equipamentoEmSilencio();
 
 private:
     enum EstadoDoEnlace { Desconectado = 0, Conectado = 2 };
 
     void trataResultado(pbs::Message::ParseResult resultado);
+    void marcaComOPedido(pbs::Message &resposta);
+    void agendaEscrita();
+    void escreveNaVez();
+    bool descartaSemEquipamento(const pbs::Message &m);
     void escreveNoEquipamento(pbs::Message m);
+    void reiniciaEnlace();
     void pedeReconexao();
     static void reiniciaItensDoEquipamento();
 
@@ -39,6 +52,22 @@ private:
     QIODevice *m_conexaoAtual = nullptr;
     QTimer m_timerReconexao;
     QElapsedTimer m_relogioDoPedido;
+    // Os pedidos escritos ainda sem resposta, na ordem em que foram escritos: o equipamento
+    // responde nessa ordem, e cada resposta leva a marca da conexão do pedido dela.
+    struct PedidoEscrito
+    {
+        QByteArray codigo;
+        QByteArray marca;
+        QElapsedTimer escrito;
+    };
+    QList<PedidoEscrito> m_pedidosSemResposta;
+    // Os pedidos ainda não escritos, uma fila por conexão, e a vez das conexões: uma escrita de
+    // cada por rodada, para um cliente que manda muitos não fazer os outros esperarem todos.
+    QHash<QByteArray, QQueue<pbs::Message>> m_aEscrever;
+    QQueue<QByteArray> m_vez;
+    bool m_escritaAgendada = false;
+    // Corre enquanto há pedido sem resposta; cada byte do equipamento o recomeça.
+    QTimer m_timerSilencio;
     // Bytes lidos desde a última mensagem completa ou com erro.
     int m_bytesRecebidos = 0;
 };

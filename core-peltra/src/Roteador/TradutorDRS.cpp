@@ -1,5 +1,6 @@
 #include "TradutorDRS.h"
 
+#include "CabecalhoDoPedido.h"
 #include "DadosDoSistema.h"
 #include "ExigeConexao.h"
 #include "IDeviceCom.h"
@@ -34,48 +35,45 @@ TradutorDRS::TradutorDRS(IDeviceCom *enlace)
 void TradutorDRS::recebe(QByteArray dados, QIODevice *conexao)
 {
     protegeOperacao(contexto, "recebe", [&] {
-        descartaMetadeDeOutraConexao(conexao);
-        m_conexaoDoReconhecedor = conexao;
-        percorreMensagens(m_reconhecedor, dados, [this](pbs::Message::ParseResult r) { trataResultado(r); });
+        Conexao &estado = m_conexoes[conexao];
+        if (estado.marca.isEmpty()) {
+            estado.marca = QByteArray::number(++m_ultimaMarca);
+            m_conexaoDaMarca.insert(estado.marca, conexao);
+        }
+        percorreMensagens(estado.reconhecedor, dados,
+                          [&](pbs::Message::ParseResult r) { trataResultado(estado.reconhecedor, r, estado.marca); });
     });
 }
 
-// Um pedido pela metade, de um cliente que caiu ou parou no meio, não se completa com os bytes de
-// outra conexão: juntar os dois perderia também o pedido novo.
-void TradutorDRS::descartaMetadeDeOutraConexao(QIODevice *conexao)
-{
-    if (m_reconhecedor.isIdle() || m_conexaoDoReconhecedor == conexao)
-        return;
-    loga(2, QStringLiteral("erro de parser"));
-    m_reconhecedor = pbs::Message();
-}
-
-// A conexão que acabou pode renascer no mesmo endereço: a metade dela sai já, não na próxima leitura.
+// A conexão que acabou leva a metade de pedido que mandou; o ponteiro pode voltar numa conexão
+// nova, mas a marca não: uma resposta atrasada para ela não vai para a nova.
 void TradutorDRS::conexaoEncerrada(QIODevice *conexao)
 {
     protegeOperacao(contexto, "conexaoEncerrada", [&] {
-        if (conexao != m_conexaoDoReconhecedor)
+        const auto estado = m_conexoes.constFind(conexao);
+        if (estado == m_conexoes.cend())
             return;
-        descartaMetadeDeOutraConexao(nullptr);
-        m_conexaoDoReconhecedor = nullptr;
+        if (!estado->reconhecedor.isIdle())
+            loga(2, QStringLiteral("erro de parser"));
+        m_conexaoDaMarca.remove(estado->marca);
+        m_conexoes.erase(estado);
     });
 }
 
-void TradutorDRS::trataResultado(pbs::Message::ParseResult resultado)
+void TradutorDRS::trataResultado(const pbs::Message &pedido, pbs::Message::ParseResult resultado, const QByteArray &marca)
 {
     if (resultado != pbs::Message::MessageReady) {
         // Os bytes da mensagem quebrada se perdem; o driver esgota o próprio prazo.
         loga(2, QStringLiteral("erro de parser"));
         return;
     }
-    DadosDoSistema::instancia().atualizaDado(DadosDoSistema::VersaoDoDriver,
-                                             QString::fromUtf8(m_reconhecedor.header("drs-version")));
-    // A resposta volta a quem mandou o último pedido inteiro: bytes soltos de outra conexão (lixo,
-    // a metade de um cliente que caiu, lidos antes ou depois) não a desviam.
-    m_conexaoAtual = m_conexaoDoReconhecedor;
+    DadosDoSistema::instancia().atualizaDado(DadosDoSistema::VersaoDoDriver, QString::fromUtf8(pedido.header("drs-version")));
+    m_codigoDoUltimoPedido = pedido.code();
     m_relogioDoPedido.start();
-    enviaAoRoteador(m_reconhecedor);
-    loga(0, QStringLiteral("recebida mensagem PBS %1").arg(QString::fromUtf8(m_reconhecedor.code())));
+    pbs::Message marcado = pedido;
+    marcado.setHeader(cabecalhoDoPedido(), marca);
+    enviaAoRoteador(marcado);
+    loga(0, QStringLiteral("recebida mensagem PBS %1").arg(QString::fromUtf8(pedido.code())));
 }
 
 void TradutorDRS::slot_processar(pbs::Message m)
@@ -85,12 +83,24 @@ void TradutorDRS::slot_processar(pbs::Message m)
 
 void TradutorDRS::responde(pbs::Message m)
 {
+    // A marca diz de quem é a resposta. Sem ela não há pedido esperando; nula, a conexão
+    // valeria "todas".
+    const QByteArray marca = m.header(cabecalhoDoPedido());
+    m.removeHeader(cabecalhoDoPedido());
+    if (marca.isEmpty()) {
+        loga(3, QStringLiteral("Resposta %1 sem pedido: descartada").arg(QString::fromUtf8(m.code())));
+        return;
+    }
+    QIODevice *conexao = m_conexaoDaMarca.value(marca);
+    if (!conexao) {
+        loga(3, QStringLiteral("Resposta %1 para conexão já encerrada: descartada").arg(QString::fromUtf8(m.code())));
+        return;
+    }
     m.setSource("4");
     const QByteArray bytes = m.serialize();
-    // Uma resposta sem pedido antes (relógio nunca iniciado) não tem tempo a medir.
-    const qint64 decorridoMs = m_relogioDoPedido.isValid() ? m_relogioDoPedido.elapsed() : -1;
-    m_enlace->envia(bytes.toStdString(), m_conexaoAtual);
+    const qint64 decorridoMs = m_relogioDoPedido.elapsed();
+    m_enlace->envia(bytes.toStdString(), conexao);
     loga(0, QStringLiteral("recebida mensagem PBS %1 timeStamp %2")
-                .arg(QString::fromUtf8(m_reconhecedor.code()))
+                .arg(QString::fromUtf8(m_codigoDoUltimoPedido))
                 .arg(decorridoMs));
 }

@@ -4,12 +4,14 @@
 #include "IProcessadorDeMensagens.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 
 class IDeviceCom;
 class QIODevice;
 
 // Lado do driver: monta em mensagens os bytes que o driver manda pelo servidor TCP, entrega-as
-// ao roteador e escreve de volta, na conexão do último pedido inteiro, as respostas que chegam.
+// ao roteador marcadas com a conexão de onde vieram e escreve cada resposta na conexão que a
+// marca dela indica.
 class TradutorDRS : public IProcessadorDeMensagens
 {
     Q_OBJECT
@@ -22,16 +24,23 @@ public slots:
     void slot_processar(pbs::Message m) override;
 
 private:
-    void descartaMetadeDeOutraConexao(QIODevice *conexao);
-    void trataResultado(pbs::Message::ParseResult resultado);
+    void trataResultado(const pbs::Message &pedido, pbs::Message::ParseResult resultado, const QByteArray &marca);
     void responde(pbs::Message m);
 
+    struct Conexao
+    {
+        // Vivo enquanto a conexão vive: um pedido dividido entre leituras é remontado só com os
+        // bytes da própria conexão.
+        pbs::Message reconhecedor;
+        // Marca dos pedidos desta conexão; nunca reusada, nem depois que ela acaba.
+        QByteArray marca;
+    };
+
     IDeviceCom *m_enlace;
-    // Vive com o tradutor: um pedido dividido entre leituras é remontado aqui.
-    pbs::Message m_reconhecedor;
-    QIODevice *m_conexaoAtual = nullptr;
-    // De onde vieram os bytes que o reconhecedor guarda; nulo quando aquela conexão já acabou.
-    QIODevice *m_conexaoDoReconhecedor = nullptr;
+    QHash<QIODevice *, Conexao> m_conexoes;
+    QHash<QByteArray, QIODevice *> m_conexaoDaMarca;
+    quint64 m_ultimaMarca = 0;
+    QByteArray m_codigoDoUltimoPedido;
     QElapsedTimer m_relogioDoPedido;
 };
 

@@ -21,6 +21,7 @@ const QString versao = QStringLiteral("03.01.01.045");
 constexpr int velocidadeDaSerial = 38400;
 const QString hostDoReceptorDeStatus = QStringLiteral("127.0.0.1");
 constexpr int esperaPorConexaoMs = 1000;
+constexpr int prazoDeSilencioPadraoS = 30;
 
 } // namespace
 
@@ -59,6 +60,7 @@ void InicializadorServico::montaComponentes()
     m_serial->definePortaFixa(portaSerialFixa());
     m_serial->defineVelocidade(velocidadeDaSerial);
     m_tradutorCse = new TradutorCSE(m_serial);
+    m_tradutorCse->definePrazoDeSilencio(prazoDeSilencioMs());
 
     m_processadorStatus = new ProcessadorStatusAC;
 
@@ -78,4 +80,12 @@ QString InicializadorServico::portaSerialFixa() const
         return m_opcoes.portaSerial;
     return registroDeComponentes->obtemConfiguracao()->obtemParametroString(QStringLiteral("SERIAL"),
                                                                            QStringLiteral("Porta"), QString());
+}
+
+// Segundos sem nenhum byte do equipamento, com pedido sem resposta, até reiniciar o enlace.
+int InicializadorServico::prazoDeSilencioMs() const
+{
+    const int segundos = registroDeComponentes->obtemConfiguracao()->obtemParametroInt(
+        QStringLiteral("SERIAL"), QStringLiteral("PrazoDeSilencio"), prazoDeSilencioPadraoS);
+    return (segundos > 0 ? segundos : prazoDeSilencioPadraoS) * 1000;
 }

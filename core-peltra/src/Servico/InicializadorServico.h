@@ -30,6 +30,7 @@ private:
     InicializadorServico() = default;
     void montaComponentes();
     QString portaSerialFixa() const;
+    int prazoDeSilencioMs() const;
 
     OpcoesDoServico m_opcoes;
     bool m_inicializando = false;

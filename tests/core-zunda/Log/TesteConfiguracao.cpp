@@ -132,4 +132,8 @@ void TesteConfiguracao::iniSemEscritaNaoTrava()
     configuracao.atualizaParametroString("CADASTRO", "CodigoAtivacao", "12345678");
     QCOMPARE(configuracao.obtemParametroString("S", "K", "padrão"), QString("padrão"));
     QCOMPARE(bloqueio.size(), 0);
+    // A falha aparece no log, e nada diz que o valor foi guardado.
+    QVERIFY(log.contem(3, QString("Falha gravando parametro [CADASTRO]CodigoAtivacao em %1/ZUNDA.ini")
+                              .arg(bloqueio.fileName())));
+    QVERIFY(!log.algumaContem("Atualizacao de parametro"));
 }

@@ -258,3 +258,72 @@ void TesteLogDebug::threadPropriaGravaNaOrdem()
     QVERIFY(linhas.at(1).startsWith("2 ") && linhas.at(1).contains("ERRO") && linhas.at(1).contains("segunda"));
     QVERIFY(linhas.at(2).startsWith("3 ") && linhas.at(2).contains("terceira"));
 }
+
+void TesteLogDebug::arquivosAntigosSaoApagados_data()
+{
+    QTest::addColumn<bool>("servico");
+    QTest::newRow("Zunda") << false;
+    QTest::newRow("serviço, na thread do log") << true;
+}
+
+// Guardados os últimos dez dias: na partida somem os mais velhos, e a cada troca de dia mais um.
+// Nada que não tenha o nome de um arquivo diário deste programa é tocado.
+void TesteLogDebug::arquivosAntigosSaoApagados()
+{
+    QFETCH(bool, servico);
+    const QString diretorio = m_dir->path();
+    const QString prefixo = servico ? "peltra-" : "ZUNDA-";
+    const QDate hoje(2027, 1, 15);
+    const QStringList alheios = {prefixo + "2020010.log", prefixo + "20201301.log", "outro-20200101.log",
+                                 (servico ? "ZUNDA-" : "peltra-") + QString("20200101.log"), prefixo + "20200101.txt"};
+    for (const QString &nome : alheios + QStringList{prefixo + "20200101.log"})
+        QVERIFY(QFile(diretorio + "/" + nome).open(QIODevice::WriteOnly));
+    for (int atras = 0; atras <= 12; ++atras)
+        QVERIFY(QFile(arquivoDoDia(diretorio, prefixo, hoje.addDays(-atras))).open(QIODevice::WriteOnly));
+
+    // Vivo até o fim do processo quando tem thread própria, como no serviço.
+    auto *log = new LogComRelogio(servico ? PerfilDeExecucao::zuraduvuduz([diretorio] { return diretorio; })
+                                          : PerfilDeExecucao::zunda(diretorio));
+    QScopedPointer<LogComRelogio> dono(servico ? nullptr : log);
+    if (servico)
+        log->moveParaThreadPropria();
+    log->defineDiasGuardados(10);
+    const auto diasPresentes = [&] {
+        QList<int> atras;
+        for (int d = 0; d <= 12; ++d)
+            if (QFile::exists(arquivoDoDia(diretorio, prefixo, hoje.addDays(-d))))
+                atras << d;
+        return atras;
+    };
+    QCOMPARE(diasPresentes(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    QVERIFY(!QFile::exists(diretorio + "/" + prefixo + "20200101.log"));
+
+    log->relogio = log->relogio.addDays(1);
+    log->insereLog(3, "a", "dia seguinte");
+    QTRY_VERIFY(QFile::exists(arquivoDoDia(diretorio, prefixo, hoje.addDays(1))));
+    QTRY_COMPARE(diasPresentes(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    for (const QString &nome : alheios)
+        QVERIFY2(QFile::exists(diretorio + "/" + nome), qPrintable(nome));
+}
+
+// No serviço o diretório vem de um dado com trava própria: lê-lo com a trava do log presa seria
+// segurar duas travas de uma vez.
+void TesteLogDebug::diretorioNuncaLidoSobATravaDoLog()
+{
+    const QString diretorio = m_dir->path();
+    LogComRelogio *log = nullptr;
+    bool lidoSobATrava = false;
+    QScopedPointer<LogComRelogio> dono(new LogComRelogio(PerfilDeExecucao::zuraduvuduz([&] {
+        if (log && !log->trava().tryLock())
+            lidoSobATrava = true;
+        else if (log)
+            log->trava().unlock();
+        return diretorio;
+    })));
+    log = dono.data();
+    log->insereLog(3, "a", "primeira");
+    log->relogio = log->relogio.addDays(1);
+    log->insereLog(3, "a", "outro dia");
+    QVERIFY(!lidoSobATrava);
+    QCOMPARE(linhasDe(arquivoDoDia(diretorio, "peltra-", log->relogio.date())).size(), 1);
+}

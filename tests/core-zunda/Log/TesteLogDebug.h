@@ -26,6 +26,9 @@ private slots:
     void timeoutDoMutexMantemNumerosUnicos();
     void diretorioSemEscritaNaoTrava();
     void threadPropriaGravaNaOrdem();
+    void arquivosAntigosSaoApagados_data();
+    void arquivosAntigosSaoApagados();
+    void diretorioNuncaLidoSobATravaDoLog();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;

@@ -50,6 +50,18 @@ QByteArray juntaRecebidos(const QSignalSpy &recebidos)
     return tudo;
 }
 
+// A partida como no serviço: o primeiro reinício cria a porta, o segundo a abre.
+bool abreComoNaPartida(ComunicacaoSerial &serial, const LogDeTeste &log)
+{
+    QSignalSpy novas(&serial, &IDeviceCom::novaConexao);
+    serial.defineVelocidade(38400);
+    serial.reiniciaConexao();
+    if (!QTest::qWaitFor([&] { return log.contem(2, "timeoutAbrirCanal(): Canal serial já estava aberto: "); }, 5000))
+        return false;
+    serial.reiniciaConexao();
+    return QTest::qWaitFor([&] { return novas.count() == 1; }, 5000);
+}
+
 } // namespace
 
 void TesteComunicacaoSerial::init()
@@ -124,13 +136,8 @@ void TesteComunicacaoSerial::portaFixaLevaETrazBytes()
     PseudoTerminal terminal;
     ComunicacaoSerial serial(std::make_unique<EnumeradorDeTeste>(QList<PortaSerialEncontrada>{}));
     serial.definePortaFixa(terminal.caminhoEscravo());
-    QSignalSpy novas(&serial, &IDeviceCom::novaConexao);
     QSignalSpy recebidos(&serial, &IDeviceCom::recebe);
-    serial.defineVelocidade(38400);
-    serial.reiniciaConexao();
-    QTRY_VERIFY(m_log.contem(2, "timeoutAbrirCanal(): Canal serial já estava aberto: "));
-    serial.reiniciaConexao();
-    QTRY_COMPARE(novas.count(), 1);
+    QVERIFY(abreComoNaPartida(serial, m_log));
 
     const QByteArray grande(1200, 'g');
     serial.envia("pedido", nullptr);
@@ -145,6 +152,20 @@ void TesteComunicacaoSerial::portaFixaLevaETrazBytes()
     QTRY_COMPARE(juntaRecebidos(recebidos), QByteArray("resposta"));
 }
 
+// Ninguém lê o outro lado: os bytes param no buffer da porta. O log diz que a escrita falhou,
+// nunca que os bytes foram gravados.
+void TesteComunicacaoSerial::escritaQueNaoSaiEhFalha()
+{
+    PseudoTerminal terminal;
+    ComunicacaoSerial serial(std::make_unique<EnumeradorDeTeste>(QList<PortaSerialEncontrada>{}));
+    serial.definePortaFixa(terminal.caminhoEscravo());
+    QVERIFY(abreComoNaPartida(serial, m_log));
+
+    serial.envia(std::string(4 << 20, 'x'), nullptr);
+    QVERIFY(m_log.contem(3, "Erro enviando dados"));
+    QVERIFY(!m_log.algumaContem("Gravados"));
+}
+
 void TesteComunicacaoSerial::quedaEVoltaDaPortaFixa()
 {
     QTemporaryDir dir;
@@ -156,11 +177,7 @@ void TesteComunicacaoSerial::quedaEVoltaDaPortaFixa()
     serial.definePortaFixa(link);
     QSignalSpy novas(&serial, &IDeviceCom::novaConexao);
     QSignalSpy quedas(&serial, &IDeviceCom::quedaConexao);
-    serial.defineVelocidade(38400);
-    serial.reiniciaConexao();
-    QTRY_VERIFY(m_log.contem(2, "timeoutAbrirCanal(): Canal serial já estava aberto: "));
-    serial.reiniciaConexao();
-    QTRY_COMPARE(novas.count(), 1);
+    QVERIFY(abreComoNaPartida(serial, m_log));
     QTRY_VERIFY(m_log.contem(1, "timeoutVerificaSerial(): Canal ficou OK"));
 
     terminal.reset();

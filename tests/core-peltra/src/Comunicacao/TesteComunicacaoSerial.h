@@ -18,6 +18,7 @@ private slots:
     void portaDiferenteNuncaEhEscolhida();
     void enviarSemPortaDescarta();
     void portaFixaLevaETrazBytes();
+    void escritaQueNaoSaiEhFalha();
     void quedaEVoltaDaPortaFixa();
 
 private:

@@ -136,30 +136,23 @@ void TesteMessage::duasMensagensNoMesmoBloco()
 void TesteMessage::lixoAntesDaLinhaMagica_data()
 {
     QTest::addColumn<QByteArray>("lixo");
-    QTest::addColumn<bool>("acha");
-    QTest::newRow("bytes quaisquer") << QByteArray("\x00\xffxyz\r\n\r\n\r\n", 11) << true;
-    QTest::newRow("linha mágica quebrada") << QByteArray("smx\rsm") << true;
-    QTest::newRow("s dobrado") << QByteArray("s") << false;
+    QTest::newRow("bytes quaisquer") << QByteArray("\x00\xffxyz\r\n\r\n\r\n", 11);
+    QTest::newRow("linha mágica quebrada") << QByteArray("smx\rsm");
+    QTest::newRow("s dobrado") << QByteArray("s");
+    QTest::newRow("linha mágica sem o LF") << QByteArray("smx\r");
+    QTest::newRow("linha mágica até o m") << QByteArray("xxsm");
 }
 
-// Um s dobrado não abre mensagem no segundo s: a mensagem logo depois se perde, e a próxima
-// volta a ser achada.
+// O byte que quebra uma linha mágica pela metade pode ser o começo da mensagem seguinte.
 void TesteMessage::lixoAntesDaLinhaMagica()
 {
     QFETCH(QByteArray, lixo);
-    QFETCH(bool, acha);
     Message m;
     const QByteArray bytes = lixo + exemplo;
     const Leitura leitura = le(m, bytes);
     QCOMPARE(leitura.consumidos, bytes.size());
-    if (acha) {
-        QCOMPARE(leitura.resultado, Message::MessageReady);
-        QCOMPARE(m.content(), QByteArray("abc"));
-        return;
-    }
-    QCOMPARE(leitura.resultado, Message::InProgress);
-    QVERIFY(m.isIdle());
-    QCOMPARE(le(m, exemplo).resultado, Message::MessageReady);
+    QCOMPARE(leitura.resultado, Message::MessageReady);
+    QCOMPARE(m.content(), QByteArray("abc"));
 }
 
 void TesteMessage::corpoAlteradoDaErroDeChecagemESegueAdiante()
@@ -200,6 +193,9 @@ void TesteMessage::cabecalhosRecusados_data()
     QTest::newRow("CR sem LF") << QByteArray("smx\r\nversion:1.0\rX");
     QTest::newRow("content-size negativo") << crua(linhasValidas("-3"));
     QTest::newRow("content-size sem dígitos") << crua(linhasValidas("três"));
+    QTest::newRow("content-size com sinal") << crua(linhasValidas("+3"));
+    QTest::newRow("content-size com lixo depois") << crua(linhasValidas("3zz"));
+    QTest::newRow("content-size com branco antes") << crua(linhasValidas(" 3"));
     QTest::newRow("content-size acima de 20 MiB") << crua(linhasValidas("20971521"));
     QTest::newRow("cabeçalho vazio") << QByteArray("smx\r\n\r\n\r\n\r\n");
 }

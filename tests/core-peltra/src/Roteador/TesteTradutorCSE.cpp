@@ -96,7 +96,8 @@ void TesteTradutorCSE::pedidosSoSaemDepoisDaConexao()
     verificaEquipamentoNoAr();
     QVERIFY(m.pedeAoEquipamento(mensagem("ConsultarSAT", "pedido", "7")));
 
-    QCOMPARE(m.enlace.envios().size(), 1);
+    // A escrita vai para o fim da fila de eventos, depois da barreira.
+    QTRY_COMPARE(m.enlace.envios().size(), 1);
     pbs::Message escrita;
     const QByteArray bytes = m.enlace.envios().at(0).dados;
     QCOMPARE(escrita.parse(bytes.constData(), bytes.size()), pbs::Message::MessageReady);

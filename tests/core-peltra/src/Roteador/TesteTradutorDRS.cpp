@@ -89,29 +89,47 @@ void TesteTradutorDRS::versaoDoDriverSegueOPedido()
     QCOMPARE(DadosDoSistema::instancia().obtemDado(DadosDoSistema::VersaoDoDriver).toString(), item5);
 }
 
-void TesteTradutorDRS::respostaVaiParaAConexaoQueFalouPorUltimo()
+// Cada resposta volta com a marca do seu pedido e vai para a conexão dele, não para a que falou
+// por último; sem marca, ou de uma conexão que já acabou, não vai a ninguém.
+void TesteTradutorDRS::respostaVaiParaAConexaoDoPedido()
 {
     Montagem m(m_log);
-    QBuffer outraConexao;
+    auto *outraConexao = new QBuffer;
     m.enlace.recebeDeOutraThread(serializada("Primeiro"), &m.conexao);
-    m.enlace.recebeDeOutraThread(serializada("Ultimo"), &outraConexao);
+    m.enlace.recebeDeOutraThread(serializada("Ultimo"), outraConexao);
     QTRY_COMPARE(m.destino.quantas(), 2);
+    const QByteArray marcaDoPrimeiro = m.destino.recebidas().at(0).header("pedido-local");
+    const QByteArray marcaDoUltimo = m.destino.recebidas().at(1).header("pedido-local");
+    QVERIFY(!marcaDoPrimeiro.isEmpty() && marcaDoPrimeiro != marcaDoUltimo);
 
     // O equipamento responde com outra origem e uma palavra de verificação velha.
-    pbs::Message resposta = mensagem("Ultimo", "0|resposta", "7");
+    pbs::Message resposta = mensagem("Primeiro", "0|resposta", "7");
     resposta.setHeader("edc-word", "1");
+    resposta.setHeader("pedido-local", marcaDoPrimeiro);
     m.roteador->enviaMensagem(QStringLiteral("Equipamento"), resposta);
 
     QTRY_COMPARE(m.enlace.envios().size(), 1);
     const EnlaceDeTeste::Envio envio = m.enlace.envios().at(0);
-    QCOMPARE(envio.conexao, &outraConexao);
+    QCOMPARE(envio.conexao, &m.conexao);
     pbs::Message escrita;
     QCOMPARE(escrita.parse(envio.dados.constData(), envio.dados.size()), pbs::Message::MessageReady);
     QCOMPARE(escrita.source(), QByteArray("4"));
-    QCOMPARE(escrita.code(), QByteArray("Ultimo"));
+    QCOMPARE(escrita.code(), QByteArray("Primeiro"));
     QCOMPARE(escrita.content(), QByteArray("0|resposta"));
     QCOMPARE(escrita.header("edc-word"), QByteArray::number(pbs::crc16ccitt("0|resposta", 10)));
+    QCOMPARE(escrita.header("pedido-local"), QByteArray());
     QTRY_VERIFY(m_log.algumaContem("recebida mensagem PBS Ultimo timeStamp "));
+
+    // A outra conexão acaba e o endereço dela volta numa conexão nova: a resposta atrasada se perde.
+    emit m.enlace.conexaoEncerrada(outraConexao);
+    delete outraConexao;
+    pbs::Message atrasada = mensagem("Ultimo");
+    atrasada.setHeader("pedido-local", marcaDoUltimo);
+    m.roteador->enviaMensagem(QStringLiteral("Equipamento"), atrasada);
+    m.roteador->enviaMensagem(QStringLiteral("Equipamento"), mensagem("SemPedido"));
+    QTRY_VERIFY(m_log.contem(3, "Resposta SemPedido sem pedido: descartada"));
+    QVERIFY(m_log.contem(3, "Resposta Ultimo para conexão já encerrada: descartada"));
+    QCOMPARE(m.enlace.envios().size(), 1);
 }
 
 void TesteTradutorDRS::entradaQuebradaSoVaiParaOLog()

@@ -17,7 +17,7 @@ private slots:
     void pedidosNoMesmoPedacoEEntrePedacosChegamEmOrdem();
     void versaoDoDriverSegueOPedido_data();
     void versaoDoDriverSegueOPedido();
-    void respostaVaiParaAConexaoQueFalouPorUltimo();
+    void respostaVaiParaAConexaoDoPedido();
     void entradaQuebradaSoVaiParaOLog();
 
 private:

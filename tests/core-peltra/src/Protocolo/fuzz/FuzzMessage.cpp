@@ -5,7 +5,8 @@
 // - toda mensagem pronta, serializada de novo, volta igual (código, origem, cabeçalhos, corpo);
 // - comprimir e descomprimir devolve o corpo (só na primeira mensagem pronta: a compressão de
 //   uma vez da zlib monta o estado inteiro a cada chamada e dominaria o tempo de cada entrada);
-// - depois do lixo, se nada ficou pela metade, uma mensagem bem formada é sempre achada.
+// - depois do lixo, se nenhum cabeçalho ficou aberto (nem uma linha mágica inteira desde o último
+//   resultado), uma mensagem bem formada é sempre achada, mesmo com a linha mágica pela metade.
 #include "Message.h"
 
 #include <algorithm>
@@ -117,9 +118,9 @@ void confereCompressao(Message mensagem)
     exige(mensagem.uncompress() == 0 && mensagem.content() == original);
 }
 
-void confereMensagemDepoisDoLixo(Message &parser)
+void confereMensagemDepoisDoLixo(Message &parser, const QByteArray &depoisDoUltimoResultado)
 {
-    if (!parser.isIdle())
+    if (depoisDoUltimoResultado.contains("smx\r\n"))
         return;
     static const QByteArray exemplo = [] {
         Message m;
@@ -161,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
             confereCompressao(ocorrencias[i].mensagem);
         comprimiu = true;
     }
-    confereMensagemDepoisDoLixo(fatiado);
+    const int fimDoUltimo = ocorrencias.empty() ? 0 : ocorrencias.back().fim;
+    confereMensagemDepoisDoLixo(fatiado, QByteArray::fromRawData(resto + fimDoUltimo, tamanhoDoResto - fimDoUltimo));
     return 0;
 }
