@@ -68,20 +68,26 @@ bool ComandosDeVenda::destinoGravavel(const ExecucaoDoSubcomando &execucao, QStr
     return false;
 }
 
-bool ComandosDeVenda::gravaCFe(const ExecucaoDoSubcomando &execucao, const QString &prefixo, const QString &base64,
-                               const QString &chave, QString *caminho, QString *erro)
+ResultadoDoComando ComandosDeVenda::enviaEGravaCFe(const ExecucaoDoSubcomando &execucao, const IC_param &pedido,
+                                                  const QString &prefixo, QString *caminho, QString *chave)
 {
-    if (!chaveValida(chave)) {
-        *erro = QStringLiteral("o equipamento respondeu uma chave inválida: %1").arg(chave);
-        return false;
+    IC_param fim;
+    ResultadoDoComando resultado =
+        PedidoAoControle(new ControleFuncoes).responde(pedido, RespostaDoEquipamento::camposDeVenda(), 4, &fim);
+    if (resultado.saida != ResultadoDoComando::Aceito)
+        return resultado;
+    const RespostaDoEquipamento resposta(fim.value(QStringLiteral("valoresRetornados")).toString(), {});
+    *chave = resposta.campo(campoDaChave);
+    if (!chaveValida(*chave)) {
+        resultado.erro = QStringLiteral("o equipamento respondeu uma chave inválida: %1").arg(*chave);
+        return resultado;
     }
-    *caminho = QDir(execucao.caminho(execucao.valor(opcaoDestino))).filePath(prefixo + chave.mid(3) + ".xml");
+    *caminho = QDir(execucao.caminho(execucao.valor(opcaoDestino))).filePath(prefixo + chave->mid(3) + ".xml");
     QSaveFile arquivo(*caminho);
-    if (arquivo.open(QIODevice::WriteOnly)
-        && arquivo.write(codificacao::Codificacao::decodificaBase64(base64.toLatin1())) >= 0 && arquivo.commit())
-        return true;
-    *erro = QStringLiteral("não foi possível gravar %1: %2").arg(*caminho, arquivo.errorString());
-    return false;
+    const QByteArray cfe = codificacao::Codificacao::decodificaBase64(resposta.campo(campoDoCFe).toLatin1());
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(cfe) < 0 || !arquivo.commit())
+        resultado.erro = QStringLiteral("não foi possível gravar %1: %2").arg(*caminho, arquivo.errorString());
+    return resultado;
 }
 
 QString ComandosDeVenda::arquivoDaUltimaVenda()
@@ -120,18 +126,10 @@ ResultadoDoComando ComandosDeVenda::vender(ExecucaoDoSubcomando &execucao)
         return ResultadoDoComando::deUso(erro);
     IC_param pedido = execucao.pedidoDeFuncao(QStringLiteral("EnviarDadosVenda"));
     pedido.insert(QStringLiteral("conteudoXml"), QString::fromUtf8(venda));
-    IC_param fim;
-    ResultadoDoComando resultado =
-        PedidoAoControle(new ControleFuncoes).responde(pedido, RespostaDoEquipamento::camposDeVenda(), 4, &fim);
-    if (resultado.saida != ResultadoDoComando::Aceito)
+    QString caminho, chave;
+    ResultadoDoComando resultado = enviaEGravaCFe(execucao, pedido, QStringLiteral("AD"), &caminho, &chave);
+    if (resultado.saida != ResultadoDoComando::Aceito || !resultado.erro.isEmpty())
         return resultado;
-    const RespostaDoEquipamento resposta(fim.value(QStringLiteral("valoresRetornados")).toString(), {});
-    const QString chave = resposta.campo(campoDaChave);
-    QString caminho;
-    if (!gravaCFe(execucao, QStringLiteral("AD"), resposta.campo(campoDoCFe), chave, &caminho, &erro)) {
-        resultado.erro = erro;
-        return resultado;
-    }
     // A venda fica guardada para o cancelamento sem arquivo.
     QDir().mkpath(ExecucaoDoSubcomando::diretorioDeEstado());
     QFile::remove(arquivoDaUltimaVenda());
@@ -167,24 +165,17 @@ ResultadoDoComando ComandosDeVenda::cancelar(ExecucaoDoSubcomando &execucao)
     IC_param pedido = execucao.pedidoDeFuncao(QStringLiteral("CancelarUltimaVenda"));
     pedido.insert(QStringLiteral("conteudoXml"), QString::fromUtf8(cancelamento));
     pedido.insert(QStringLiteral("chaveCFe"), chave);
-    IC_param fim;
+    QString caminho, chaveDoCancelamento;
     ResultadoDoComando resultado =
-        PedidoAoControle(new ControleFuncoes).responde(pedido, RespostaDoEquipamento::camposDeVenda(), 4, &fim);
-    if (resultado.saida != ResultadoDoComando::Aceito)
+        enviaEGravaCFe(execucao, pedido, QStringLiteral("ADC"), &caminho, &chaveDoCancelamento);
+    if (resultado.saida != ResultadoDoComando::Aceito || !resultado.erro.isEmpty())
         return resultado;
-    const RespostaDoEquipamento resposta(fim.value(QStringLiteral("valoresRetornados")).toString(), {});
-    QString caminho;
-    if (!gravaCFe(execucao, QStringLiteral("ADC"), resposta.campo(campoDoCFe), resposta.campo(campoDaChave), &caminho,
-                  &erro)) {
-        resultado.erro = erro;
-        return resultado;
-    }
     if (arquivo.isEmpty())
         QFile::remove(arquivoDaUltimaVenda());
     resultado.linhas << QStringLiteral("Venda cancelada: %1").arg(chave)
                      << QStringLiteral("CF-e de cancelamento gravado em %1").arg(caminho);
     resultado.json.insert(QStringLiteral("chaveCancelada"), chave);
-    resultado.json.insert(QStringLiteral("chave"), resposta.campo(campoDaChave));
+    resultado.json.insert(QStringLiteral("chave"), chaveDoCancelamento);
     resultado.json.insert(QStringLiteral("arquivo"), caminho);
     return resultado;
 }

@@ -1,6 +1,8 @@
 #ifndef COMANDOSDEVENDA_H
 #define COMANDOSDEVENDA_H
 
+#include "TiposDeConsulta.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,9 +20,10 @@ public:
 private:
     static bool leXml(const ExecucaoDoSubcomando &execucao, const QString &arquivo, QByteArray *conteudo,
                       QString *erro);
-    // Grava o CF-e do campo 7 da resposta como prefixo + chave + ".xml" no destino pedido.
-    static bool gravaCFe(const ExecucaoDoSubcomando &execucao, const QString &prefixo, const QString &base64,
-                         const QString &chave, QString *caminho, QString *erro);
+    // Envia a venda ou o cancelamento e grava o CF-e devolvido como prefixo + chave + ".xml" no
+    // destino pedido; um CF-e que não pôde ser gravado fica no erro do resultado.
+    static ResultadoDoComando enviaEGravaCFe(const ExecucaoDoSubcomando &execucao, const IC_param &pedido,
+                                             const QString &prefixo, QString *caminho, QString *chave);
     static bool destinoGravavel(const ExecucaoDoSubcomando &execucao, QString *erro);
     static QString arquivoDaUltimaVenda();
 };
