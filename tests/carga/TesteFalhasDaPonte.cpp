@@ -158,7 +158,10 @@ void TesteFalhasDaPonte::milConexoesSemPedidoInteiro()
         QVERIFY(conexao.waitForConnected(prazoDaTrocaMs));
         if (ciclo % 10 == 9) {
             conexao.write(inteiro.left(1 + (ciclo / 10) * 7 % (inteiro.size() - 1)));
-            QVERIFY(conexao.waitForBytesWritten(prazoDaTrocaMs));
+            // Numa ponte atrasada, as conexões já fechadas e ainda não vistas contam no limite de
+            // conexões: a que passa dele é fechada pela ponte na hora, sem nada lido.
+            QVERIFY(conexao.waitForBytesWritten(prazoDaTrocaMs)
+                    || conexao.state() == QAbstractSocket::UnconnectedState);
         }
         if (ciclo % 2)
             conexao.abort();
