@@ -196,7 +196,9 @@ void TesteServico::quedaEVoltaDoEquipamento()
 
     // O equipamento some; volta noutro pseudo-terminal no mesmo link.
     terminal.reset();
-    QTRY_VERIFY2_WITH_TIMEOUT(servico.linhasDoLog().join('\n').contains("Falha abrindo serial: " + servico.link), qPrintable(servico.linhasDoLog().join('\n')), 5000);
+    // Prazo folgado: com sanitizers e a máquina ocupada, a verificação da porta e o ciclo de
+    // abertura rodam com atraso de vários segundos.
+    QTRY_VERIFY2_WITH_TIMEOUT(servico.linhasDoLog().join('\n').contains("Falha abrindo serial: " + servico.link), qPrintable(servico.linhasDoLog().join('\n')), 30000);
     terminal = std::make_unique<PseudoTerminal>();
     QFile::remove(servico.link);
     QVERIFY(QFile::link(terminal->caminhoEscravo(), servico.link));
