@@ -115,6 +115,14 @@ void TradutorCSE::marcaComOPedido(pbs::Message &resposta)
         m_timerSilencio.stop();
 }
 
+qint64 TradutorCSE::tamanhoNaEspera(const pbs::Message &m)
+{
+    qint64 bytes = m.content().size();
+    for (auto cabecalho = m.headers().cbegin(); cabecalho != m.headers().cend(); ++cabecalho)
+        bytes += cabecalho.key().size() + cabecalho.value().size();
+    return bytes;
+}
+
 void TradutorCSE::slot_processar(pbs::Message m)
 {
     protegeOperacao(contexto, "slot_processar", [&] {
@@ -124,7 +132,10 @@ void TradutorCSE::slot_processar(pbs::Message m)
         QQueue<pbs::Message> &fila = m_aEscrever[marca];
         if (fila.isEmpty())
             m_vez.enqueue(marca);
+        qint64 &naFila = m_bytesAEscrever[marca];
+        naFila += tamanhoNaEspera(m);
         fila.enqueue(std::move(m));
+        emit esperaDaConexao(marca, naFila);
         agendaEscrita();
     });
 }
@@ -148,10 +159,16 @@ void TradutorCSE::escreveNaVez()
         const QByteArray marca = m_vez.dequeue();
         QQueue<pbs::Message> &fila = m_aEscrever[marca];
         pbs::Message pedido = fila.dequeue();
-        if (fila.isEmpty())
+        qint64 naFila = m_bytesAEscrever.value(marca) - tamanhoNaEspera(pedido);
+        if (fila.isEmpty()) {
             m_aEscrever.remove(marca);
-        else
+            m_bytesAEscrever.remove(marca);
+            naFila = 0;
+        } else {
+            m_bytesAEscrever.insert(marca, naFila);
             m_vez.enqueue(marca);
+        }
+        emit esperaDaConexao(marca, naFila);
         escreveNoEquipamento(std::move(pedido));
         agendaEscrita();
     });
@@ -174,12 +191,18 @@ void TradutorCSE::escreveNoEquipamento(pbs::Message m)
     m.removeHeader(cabecalhoDoPedido());
     m.setSource("4");
     m.setHeader("IDCC", dados().obtemDado(DadosDoSistema::IdentificadorDoPc).toString().toUtf8());
-    const QByteArray bytes = m.serialize();
+    // Um pedido grande nunca fica mais de duas vezes na memória: cada forma dele é solta assim
+    // que a seguinte existe.
+    QByteArray serializado = m.serialize();
+    const QByteArray codigo = m.code();
+    m = pbs::Message();
+    const std::string bytes = serializado.toStdString();
+    serializado.clear();
     m_relogioDoPedido.restart();
-    m_pedidosSemResposta.append({m.code(), marca, QElapsedTimer()});
+    m_pedidosSemResposta.append({codigo, marca, QElapsedTimer()});
     m_pedidosSemResposta.last().escrito.start();
     m_timerSilencio.start();
-    m_enlace->envia(bytes.toStdString(), m_conexaoAtual);
+    m_enlace->envia(bytes, m_conexaoAtual);
 }
 
 void TradutorCSE::timeoutRspMsg()

@@ -25,6 +25,13 @@ public:
     // enlace ser reiniciado.
     void definePrazoDeSilencio(int ms) { m_timerSilencio.setInterval(ms); }
 
+    // Bytes que uma mensagem ocupa enquanto espera a vez.
+    static qint64 tamanhoNaEspera(const pbs::Message &m);
+
+signals:
+    // Quanto os pedidos da conexão da marca ocupam na fila à espera do equipamento, a cada mudança.
+    void esperaDaConexao(QByteArray marca, qint64 bytes);
+
 public slots:
     void recebe(QByteArray dados, QIODevice *conexao);
     void slot_processar(pbs::Message m) override;
@@ -64,6 +71,7 @@ private:
     // Os pedidos ainda não escritos, uma fila por conexão, e a vez das conexões: uma escrita de
     // cada por rodada, para um cliente que manda muitos não fazer os outros esperarem todos.
     QHash<QByteArray, QQueue<pbs::Message>> m_aEscrever;
+    QHash<QByteArray, qint64> m_bytesAEscrever;
     QQueue<QByteArray> m_vez;
     bool m_escritaAgendada = false;
     // Corre enquanto há pedido sem resposta; cada byte do equipamento o recomeça.
