@@ -189,8 +189,8 @@ void IDA_E_VOLTA_ponte(benchmark::State &estado)
     mede(estado, cadeias->ponte->porta(), consultarSat, 0);
 }
 
-// A pausa depois de cada escrita na serial como o sistema a cumpre, pela mesma chamada do
-// serviço: o que o relógio atrasa ao acordar a thread é do sistema, não da ponte.
+// A pausa depois de cada escrita na serial como o sistema a cumpre (no serviço, um temporizador
+// da mesma duração): o que o relógio atrasa ao acordar a thread é do sistema, não da ponte.
 void PAUSA_daSerial(benchmark::State &estado)
 {
     std::vector<double> temposMs;

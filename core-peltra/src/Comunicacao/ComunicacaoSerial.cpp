@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QSerialPort>
-#include <QThread>
 
 #include <algorithm>
 #include <exception>
@@ -16,7 +15,6 @@ namespace {
 const QString contexto = QStringLiteral("ComunicacaoSerial");
 constexpr int prazoDoMutexMs = 50;
 constexpr int maiorPedacoEscrito = 511;
-constexpr int pausaAposEscritaMs = 100;
 // A 38400 baud um pedaço de 511 bytes sai em 133 ms: segundos sem sair nada é porta travada.
 constexpr int prazoSemEscritaMs = 3000;
 // Além disto no buffer da porta, a escrita espera sair: um pedido grande não fica copiado inteiro
@@ -305,8 +303,6 @@ void ComunicacaoSerial::slot_envia(const std::string &dados, QIODevice *)
             }
         }
         falhou = falhou || !esvaziaEscrita(m_porta, prazoSemEscritaMs);
-        // A pausa dá ritmo aos pedidos que chegam ao equipamento.
-        QThread::msleep(pausaAposEscritaMs);
         if (falhou)
             loga(3, QStringLiteral("Erro enviando dados"));
         else

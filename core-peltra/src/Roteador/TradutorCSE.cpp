@@ -15,6 +15,9 @@ namespace {
 const QString contexto = QStringLiteral("TradutorCSE");
 constexpr int prazoDeConexaoMs = 1000;
 constexpr int prazoDeSilencioPadraoMs = 30000;
+// Depois de cada escrita o equipamento tem esse tempo antes do pedido seguinte. A espera é de um
+// temporizador, não de um sono: enquanto ela corre, respostas e pedidos novos seguem andando.
+constexpr int pausaAposEscritaMs = 100;
 const QString naoDisponivel = QStringLiteral("NA");
 
 void loga(int nivel, const QString &mensagem)
@@ -42,6 +45,11 @@ TradutorCSE::TradutorCSE(IDeviceCom *enlace)
                  QStringLiteral("Falha conectando timeout() para resposta Msg"),
                  QStringLiteral("Falha conectando timeout()"));
     m_timerReconexao.start();
+
+    m_pausaAposEscrita.setInterval(pausaAposEscritaMs);
+    m_pausaAposEscrita.setSingleShot(true);
+    exigeConexao(connect(&m_pausaAposEscrita, &QTimer::timeout, this, &TradutorCSE::agendaEscrita), contexto,
+                 QStringLiteral("Falha conectando timeout() da pausa após a escrita"));
 
     m_timerSilencio.setInterval(prazoDeSilencioPadraoMs);
     m_timerSilencio.setSingleShot(true);
@@ -144,7 +152,7 @@ void TradutorCSE::slot_processar(pbs::Message m)
 // das suas conexões, e a escolha da vez os vê.
 void TradutorCSE::agendaEscrita()
 {
-    if (m_escritaAgendada || m_vez.isEmpty())
+    if (m_escritaAgendada || m_vez.isEmpty() || m_pausaAposEscrita.isActive())
         return;
     m_escritaAgendada = true;
     QMetaObject::invokeMethod(this, &TradutorCSE::escreveNaVez, Qt::QueuedConnection);
@@ -169,8 +177,10 @@ void TradutorCSE::escreveNaVez()
             m_vez.enqueue(marca);
         }
         emit esperaDaConexao(marca, naFila);
-        escreveNoEquipamento(std::move(pedido));
-        agendaEscrita();
+        if (escreveNoEquipamento(std::move(pedido)))
+            m_pausaAposEscrita.start();
+        else
+            agendaEscrita();
     });
 }
 
@@ -183,10 +193,10 @@ bool TradutorCSE::descartaSemEquipamento(const pbs::Message &m)
     return true;
 }
 
-void TradutorCSE::escreveNoEquipamento(pbs::Message m)
+bool TradutorCSE::escreveNoEquipamento(pbs::Message m)
 {
     if (descartaSemEquipamento(m))
-        return;
+        return false;
     const QByteArray marca = m.header(cabecalhoDoPedido());
     m.removeHeader(cabecalhoDoPedido());
     m.setSource("4");
@@ -203,6 +213,7 @@ void TradutorCSE::escreveNoEquipamento(pbs::Message m)
     m_pedidosSemResposta.last().escrito.start();
     m_timerSilencio.start();
     m_enlace->envia(bytes, m_conexaoAtual);
+    return true;
 }
 
 void TradutorCSE::timeoutRspMsg()

@@ -48,7 +48,8 @@ private:
     void agendaEscrita();
     void escreveNaVez();
     bool descartaSemEquipamento(const pbs::Message &m);
-    void escreveNoEquipamento(pbs::Message m);
+    // Falso quando o pedido foi descartado sem escrita.
+    bool escreveNoEquipamento(pbs::Message m);
     void reiniciaEnlace();
     void pedeReconexao();
     static void reiniciaItensDoEquipamento();
@@ -74,6 +75,7 @@ private:
     QHash<QByteArray, qint64> m_bytesAEscrever;
     QQueue<QByteArray> m_vez;
     bool m_escritaAgendada = false;
+    QTimer m_pausaAposEscrita;
     // Corre enquanto há pedido sem resposta; cada byte do equipamento o recomeça.
     QTimer m_timerSilencio;
     // Bytes lidos desde a última mensagem completa ou com erro.
