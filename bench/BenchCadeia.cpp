@@ -281,21 +281,13 @@ void MEMORIA_servico(benchmark::State &estado)
     }
 }
 
-// Só o eco curto para um pedido grande, sem decodificar o corpo dele.
-QByteArray respostaCurta(const pbs::Message &pedido)
-{
-    if (pedido.content().size() > 1024 * 1024)
-        return EquipamentoNoTerminal::mensagem(pedido.code(), "000000|08000|SAT em operação||");
-    return EquipamentoNoTerminal::respostaPadrao(pedido);
-}
-
 // Um cliente manda 60 pedidos de 20 MiB (o maior corpo) sem ler nada; a memória residente do
 // serviço é amostrada a cada 20 ms até dez deles chegarem ao equipamento, e de novo depois que o
 // cliente desiste. A base é o mesmo serviço ocioso, antes.
 void INUNDACAO_memoriaDaPonte(benchmark::State &estado)
 {
     EquipamentoNoTerminal equipamento;
-    equipamento.defineResposta(&respostaCurta);
+    equipamento.defineResposta(&EquipamentoNoTerminal::respostaCurta);
     if (!cadeias->iniciaReceptor())
         return estado.SkipWithError("a cadeia não subiu");
     ServicoEmTeste servico(equipamento.porta(), cadeias->portaDoReceptor);

@@ -24,14 +24,6 @@ QByteArray pedidoDoMaiorTamanho()
     return EquipamentoNoTerminal::mensagem("ConsultarSAT", QByteArray(20 * MiB, 'x'));
 }
 
-// Só o eco curto, sem decodificar os 20 MiB de um pedido grande.
-QByteArray respostaCurta(const pbs::Message &pedido)
-{
-    if (pedido.content().size() > MiB)
-        return EquipamentoNoTerminal::mensagem(pedido.code(), "000000|08000|SAT em operação||");
-    return EquipamentoNoTerminal::respostaPadrao(pedido);
-}
-
 } // namespace
 
 void TesteClientesDaPonte::cleanup()
@@ -73,7 +65,7 @@ void TesteClientesDaPonte::rajadaDeUmClienteNaoFazOutroEsperar()
 void TesteClientesDaPonte::inundacaoDePedidosGrandesNaoEncheAMemoria()
 {
     PonteEmTeste ponte;
-    ponte.equipamento.defineResposta(&respostaCurta);
+    ponte.equipamento.defineResposta(&EquipamentoNoTerminal::respostaCurta);
     QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
     const qint64 pid = ponte.servico.pid();
     const qint64 ociosaKiB = MedidasDoProcesso::memoriaResidenteKiB(pid);
@@ -119,7 +111,7 @@ void TesteClientesDaPonte::conexaoSegurandoAVezNaoEhSemAtividade()
     ponte.equipamento.defineResposta([](const pbs::Message &pedido) {
         if (pedido.content().size() > MiB)
             QThread::msleep(2000);
-        return respostaCurta(pedido);
+        return EquipamentoNoTerminal::respostaCurta(pedido);
     });
     QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
     const int pedidosNoInicio = ponte.equipamento.pedidosRecebidos();
