@@ -5,6 +5,8 @@
 // trazem a diferença para a base com e sem ela.
 
 #include "AmbienteDeTeste.h"
+#include "ArgumentosDaChamada.h"
+#include "ClienteQueInunda.h"
 #include "EquipamentoNoTerminal.h"
 #include "ExportacoesDoDriver.h"
 #include "MedidasDoProcesso.h"
@@ -18,7 +20,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDeadlineTimer>
+#include <QHostAddress>
 #include <QSerialPort>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -184,8 +189,8 @@ void IDA_E_VOLTA_ponte(benchmark::State &estado)
     mede(estado, cadeias->ponte->porta(), consultarSat, 0);
 }
 
-// A pausa depois de cada escrita na serial como o sistema a cumpre, pela mesma chamada do
-// serviço: o que o relógio atrasa ao acordar a thread é do sistema, não da ponte.
+// A pausa depois de cada escrita na serial como o sistema a cumpre (no serviço, um temporizador
+// da mesma duração): o que o relógio atrasa ao acordar a thread é do sistema, não da ponte.
 void PAUSA_daSerial(benchmark::State &estado)
 {
     std::vector<double> temposMs;
@@ -276,6 +281,99 @@ void MEMORIA_servico(benchmark::State &estado)
     }
 }
 
+// Um cliente manda 60 pedidos de 20 MiB (o maior corpo) sem ler nada; a memória residente do
+// serviço é amostrada a cada 20 ms até dez deles chegarem ao equipamento, e de novo depois que o
+// cliente desiste. A base é o mesmo serviço ocioso, antes.
+void INUNDACAO_memoriaDaPonte(benchmark::State &estado)
+{
+    EquipamentoNoTerminal equipamento;
+    equipamento.defineResposta(&EquipamentoNoTerminal::respostaCurta);
+    if (!cadeias->iniciaReceptor())
+        return estado.SkipWithError("a cadeia não subiu");
+    ServicoEmTeste servico(equipamento.porta(), cadeias->portaDoReceptor);
+    if (!servico.inicia())
+        return estado.SkipWithError("o serviço não atendeu");
+    const qint64 pid = servico.pid();
+    const QByteArray pedidoGrande = EquipamentoNoTerminal::mensagem("ConsultarSAT", QByteArray(20 * 1024 * 1024, 'x'));
+    for (auto _ : estado) {
+        const qint64 ocioso = MedidasDoProcesso::memoriaResidenteKiB(pid);
+        const int noInicio = equipamento.pedidosRecebidos();
+        qint64 maior = 0;
+        {
+            ClienteQueInunda inundador(servico.porta(), pedidoGrande, 60);
+            for (QDeadlineTimer prazo(120000); equipamento.pedidosRecebidos() < noInicio + 10 && !prazo.hasExpired();
+                 QThread::msleep(20))
+                maior = std::max(maior, MedidasDoProcesso::memoriaResidenteKiB(pid));
+            estado.counters["enviados_MiB"] = mib(inundador.bytesEnviados() / 1024);
+        }
+        const int atendidos = equipamento.pedidosRecebidos() - noInicio;
+        // Os pedidos que ficaram na fila ainda vão ao equipamento; depois a memória volta.
+        qint64 depois = 0;
+        for (QDeadlineTimer prazo(30000); !prazo.hasExpired(); QThread::msleep(200)) {
+            depois = MedidasDoProcesso::memoriaResidenteKiB(pid);
+            if (depois <= ocioso + 1024)
+                break;
+        }
+        estado.counters["base_ocioso_MiB"] = mib(ocioso);
+        estado.counters["maximo_durante_MiB"] = mib(maior);
+        estado.counters["depois_MiB"] = mib(depois);
+        estado.counters["pedidos_grandes_atendidos"] = atendidos;
+    }
+}
+
+// Um cliente manda 700 pedidos pequenos de uma vez (70 s de equipamento); outro faz 20 chamadas
+// pela biblioteca no meio da rajada. A base são as mesmas 20 chamadas antes da rajada, no mesmo
+// serviço. A diferença entre as medianas é a espera pela vez (meta: até duas pausas da serial).
+void INUNDACAO_esperaDeOutroCliente(benchmark::State &estado)
+{
+    EquipamentoNoTerminal equipamento;
+    if (!cadeias->iniciaReceptor())
+        return estado.SkipWithError("a cadeia não subiu");
+    ServicoEmTeste servico(equipamento.porta(), cadeias->portaDoReceptor);
+    if (!servico.inicia())
+        return estado.SkipWithError("o serviço não atendeu");
+    apontaPara(servico.porta());
+    ServicoEmTeste::defineTempoLimite(10000);
+    const auto vinteChamadas = [](std::vector<double> &temposMs) {
+        for (int i = 0; i < 20; ++i) {
+            const qint64 sessao = proximaSessao();
+            const auto inicio = std::chrono::steady_clock::now();
+            const QByteArray resposta(ConsultarSAT(int(sessao)));
+            temposMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
+            if (!resposta.startsWith(EquipamentoNoTerminal::eco(sessao) + '|'))
+                return false;
+        }
+        return true;
+    };
+    for (auto _ : estado) {
+        std::vector<double> base;
+        std::vector<double> durante;
+        if (!vinteChamadas(base))
+            return estado.SkipWithError("resposta errada ou vazia sem a rajada");
+        QByteArray rajada;
+        for (int i = 0; i < 700; ++i)
+            rajada += EquipamentoNoTerminal::mensagem("ConsultarSAT", ArgumentosDaChamada::codifica({QByteArray::number(100000 + i)}));
+        QTcpSocket inundador;
+        inundador.connectToHost(QHostAddress::LocalHost, servico.porta());
+        if (!inundador.waitForConnected(5000))
+            return estado.SkipWithError("a rajada não conectou");
+        inundador.write(rajada);
+        inundador.waitForBytesWritten(5000);
+        const int noInicio = equipamento.pedidosRecebidos();
+        for (QDeadlineTimer prazo(10000); equipamento.pedidosRecebidos() < noInicio + 5 && !prazo.hasExpired();)
+            QThread::msleep(10);
+        const bool certas = vinteChamadas(durante);
+        const int daRajada = equipamento.pedidosRecebidos() - noInicio - int(durante.size());
+        if (!certas)
+            return estado.SkipWithError("resposta errada ou vazia durante a rajada");
+        estado.counters["base_mediana_ms"] = percentil(base, 0.5);
+        estado.counters["durante_mediana_ms"] = percentil(durante, 0.5);
+        estado.counters["durante_p99_ms"] = percentil(durante, 0.99);
+        estado.counters["espera_pela_vez_ms"] = percentil(durante, 0.5) - percentil(base, 0.5);
+        estado.counters["pedidos_da_rajada_no_meio"] = daRajada;
+    }
+}
+
 } // namespace
 
 BENCHMARK(IDA_E_VOLTA_base)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -286,6 +384,8 @@ BENCHMARK(RESPOSTA_5MiB_ponte)->Iterations(20)->UseRealTime()->Unit(benchmark::k
 BENCHMARK(PORTA_reaberturaAntesDoPedido)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PORTA_reaberturaAntesDoPedido_base)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MEMORIA_servico)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(INUNDACAO_memoriaDaPonte)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(INUNDACAO_esperaDeOutroCliente)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {

@@ -1,7 +1,9 @@
 // Soak da cadeia (não roda no CI; veja docs/performance.md e scripts/soak): pedidos de funções
 // variadas pela biblioteca do driver, o zuraduvuduz e o emulador, com faltas sorteadas no meio
 // (lixo e metades de mensagem no socket, chamadas que desistem antes da resposta, emulador
-// parado por um instante ou derrubado e trazido de volta). No fim, cada chamada recebeu a sua
+// parado por um instante ou derrubado e trazido de volta). Ao mesmo tempo, um segundo cliente fala
+// o protocolo direto num socket próprio (a biblioteca põe as chamadas de um usuário em fila, e este
+// não espera a vez), com sessões de outra faixa. No fim, cada chamada dos dois recebeu a sua
 // resposta ou uma vazia, nenhuma recebeu a de outra, e a memória do serviço ficou plana.
 // Só 127.0.0.1; limitado em quantidade de pedidos e em tempo.
 //
@@ -23,8 +25,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include <signal.h>
 
@@ -37,11 +41,91 @@ constexpr int tempoLimiteDeQuemDesisteMs = 40;
 // Crescimento tolerado da memória residente depois do aquecimento.
 constexpr qint64 crescimentoToleradoKiB = 1024;
 
+// Sessões do segundo cliente: acima das da biblioteca, que vão de 1 a 800000.
+constexpr qint64 primeiraSessaoDoSegundo = 800001;
+constexpr qint64 sessoesDoSegundo = 199999;
+
 struct Resultado
 {
-    qint64 proprias = 0;
-    qint64 vazias = 0;
-    qint64 deOutra = 0;
+    std::atomic<qint64> proprias{0};
+    std::atomic<qint64> vazias{0};
+    std::atomic<qint64> deOutra{0};
+};
+
+// O segundo cliente: ConsultarSAT em sequência numa conexão só (uma nova quando a ponte a fecha),
+// conferindo o eco da sessão de cada resposta. Roda até pararem.
+class SegundoCliente
+{
+public:
+    SegundoCliente(quint16 porta, Resultado &resultado)
+        : m_resultado(resultado)
+        , m_thread([this, porta] { roda(porta); })
+    {
+    }
+    ~SegundoCliente()
+    {
+        m_parar = true;
+        m_thread.join();
+    }
+
+private:
+    void roda(quint16 porta)
+    {
+        QTcpSocket conexao;
+        for (qint64 i = 0; !m_parar; ++i) {
+            if (conexao.state() != QAbstractSocket::ConnectedState) {
+                conexao.abort();
+                conexao.connectToHost(QHostAddress::LocalHost, porta);
+                if (!conexao.waitForConnected(tempoLimiteMs))
+                    continue;
+            }
+            const qint64 sessao = primeiraSessaoDoSegundo + i % sessoesDoSegundo;
+            conexao.write(EquipamentoNoTerminal::mensagem(
+                "ConsultarSAT", ArgumentosDaChamada::codifica({QByteArray::number(sessao)})));
+            const pbs::Message resposta = leResposta(conexao);
+            // A resposta atrasada seria lida como a do pedido seguinte: começa outra conexão.
+            if (resposta.code().isEmpty())
+                conexao.abort();
+            confere(sessao, resposta);
+        }
+    }
+
+    static pbs::Message leResposta(QTcpSocket &conexao)
+    {
+        pbs::Message reconhecedor;
+        const QDeadlineTimer prazo(tempoLimiteMs);
+        while (!prazo.hasExpired() && conexao.waitForReadyRead(int(qMax<qint64>(1, prazo.remainingTime())))) {
+            const QByteArray lidos = conexao.readAll();
+            int consumidos = 0;
+            while (consumidos < lidos.size()) {
+                if (reconhecedor.parse(lidos.constData() + consumidos, lidos.size() - consumidos, &consumidos)
+                    == pbs::Message::MessageReady)
+                    return reconhecedor;
+            }
+        }
+        return pbs::Message();
+    }
+
+    void confere(qint64 sessao, const pbs::Message &resposta)
+    {
+        if (resposta.code().isEmpty()) {
+            ++m_resultado.vazias;
+            return;
+        }
+        const QList<QByteArray> campos = resposta.content().split('|');
+        if (resposta.code() == "ConsultarSAT" && campos.value(0).toLongLong() == sessao
+            && campos.value(1).startsWith("08")) {
+            ++m_resultado.proprias;
+            return;
+        }
+        ++m_resultado.deOutra;
+        std::fprintf(stderr, "RESPOSTA DE OUTRA (segundo cliente): ConsultarSAT(%lld) recebeu %s %s\n", sessao,
+                     resposta.code().constData(), resposta.content().left(80).constData());
+    }
+
+    Resultado &m_resultado;
+    std::atomic<bool> m_parar{false};
+    std::thread m_thread;
 };
 
 class Soak
@@ -58,6 +142,7 @@ private:
     void injetaFalta(qint64 sessao);
     void enviaPelaMetade(const QByteArray &bytes);
     void relata(int feitos, qint64 memoriaKiB);
+    void relataResultado(const char *cliente, const Resultado &resultado);
 
     QRandomGenerator m_sorteio;
     QTemporaryDir m_dir;
@@ -65,6 +150,7 @@ private:
     std::unique_ptr<ProcessoDoProjeto> m_emulador;
     std::unique_ptr<ServicoEmTeste> m_servico;
     Resultado m_resultado;
+    Resultado m_doSegundo;
     qint64 m_ultimaRespondida = 0;
     QStringList m_faltas;
 };
@@ -197,6 +283,7 @@ bool Soak::executa(int pedidos, int minutos)
     const int descritoresNoInicio = MedidasDoProcesso::descritoresAbertos(pid);
     qint64 memoriaAquecida = 0;
     int feitos = 0;
+    auto segundo = std::make_unique<SegundoCliente>(m_servico->porta(), m_doSegundo);
     for (; feitos < pedidos && !prazo.hasExpired() && m_servico->rodando(); ++feitos) {
         const qint64 sessao = feitos % 800000 + 1;
         if (m_sorteio.bounded(20) == 0)
@@ -210,6 +297,7 @@ bool Soak::executa(int pedidos, int minutos)
         if ((feitos + 1) % 1000 == 0)
             relata(feitos + 1, MedidasDoProcesso::memoriaResidenteKiB(pid));
     }
+    segundo.reset();
     const qint64 memoriaNoFim = MedidasDoProcesso::memoriaResidenteKiB(pid);
     relata(feitos, memoriaNoFim);
     std::printf("faltas injetadas: %d (%s)\n", int(m_faltas.size()),
@@ -219,16 +307,23 @@ bool Soak::executa(int pedidos, int minutos)
     std::printf("descritores do serviço: início %d, fim %d\n", descritoresNoInicio,
                 MedidasDoProcesso::descritoresAbertos(pid));
     const bool memoriaPlana = memoriaAquecida > 0 && memoriaNoFim - memoriaAquecida <= crescimentoToleradoKiB;
-    const bool ok = m_servico->rodando() && m_resultado.deOutra == 0 && memoriaPlana;
+    const bool ok = m_servico->rodando() && m_resultado.deOutra == 0 && m_doSegundo.deOutra == 0 && memoriaPlana;
     std::printf("%s\n", ok ? "SOAK OK" : "SOAK FALHOU");
     return ok;
 }
 
 void Soak::relata(int feitos, qint64 memoriaKiB)
 {
-    std::printf("%d pedidos: %lld com a própria resposta, %lld vazias, %lld com a de outra; serviço com %lld KiB\n",
-                feitos, m_resultado.proprias, m_resultado.vazias, m_resultado.deOutra, memoriaKiB);
+    std::printf("%d pedidos; serviço com %lld KiB\n", feitos, memoriaKiB);
+    relataResultado("biblioteca", m_resultado);
+    relataResultado("segundo cliente", m_doSegundo);
     std::fflush(stdout);
+}
+
+void Soak::relataResultado(const char *cliente, const Resultado &resultado)
+{
+    std::printf("  %s: %lld com a própria resposta, %lld vazias, %lld com a de outra\n", cliente,
+                qint64(resultado.proprias), qint64(resultado.vazias), qint64(resultado.deOutra));
 }
 
 } // namespace

@@ -54,6 +54,13 @@ QByteArray EquipamentoNoTerminal::respostaPadrao(const pbs::Message &pedido)
     return mensagem(pedido.code(), eco(sessaoDoPedido(pedido)) + "|08000|SAT em operação||");
 }
 
+QByteArray EquipamentoNoTerminal::respostaCurta(const pbs::Message &pedido)
+{
+    if (pedido.content().size() > 1024 * 1024)
+        return mensagem(pedido.code(), "000000|08000|SAT em operação||");
+    return respostaPadrao(pedido);
+}
+
 QByteArray EquipamentoNoTerminal::mensagem(const QByteArray &codigo, const QByteArray &corpo)
 {
     pbs::Message resposta;

@@ -33,6 +33,8 @@ public:
 
     // A resposta de um equipamento em operação, com o eco da sessão do pedido.
     static QByteArray respostaPadrao(const pbs::Message &pedido);
+    // A mesma, mas um pedido de mais de 1 MiB leva só o eco 000000, sem o corpo ser decodificado.
+    static QByteArray respostaCurta(const pbs::Message &pedido);
     static QByteArray mensagem(const QByteArray &codigo, const QByteArray &corpo);
     static QList<QByteArray> argumentos(const pbs::Message &pedido);
     static qint64 sessaoDoPedido(const pbs::Message &pedido);

@@ -1,7 +1,9 @@
 #include "TesteClientesDaPonte.h"
 
 #include "ArgumentosDaChamada.h"
+#include "ClienteQueInunda.h"
 #include "ExportacoesDoDriver.h"
+#include "MedidasDoProcesso.h"
 #include "PonteEmTeste.h"
 
 #include <QElapsedTimer>
@@ -13,6 +15,13 @@ namespace {
 QByteArray pedido(const QByteArray &codigo, qint64 sessao)
 {
     return EquipamentoNoTerminal::mensagem(codigo, ArgumentosDaChamada::codifica({QByteArray::number(sessao)}));
+}
+
+constexpr qint64 MiB = 1024 * 1024;
+
+QByteArray pedidoDoMaiorTamanho()
+{
+    return EquipamentoNoTerminal::mensagem("ConsultarSAT", QByteArray(20 * MiB, 'x'));
 }
 
 } // namespace
@@ -47,4 +56,67 @@ void TesteClientesDaPonte::rajadaDeUmClienteNaoFazOutroEsperar()
     QCOMPARE(QByteArray(ConsultarSAT(7)), EquipamentoNoTerminal::eco(7) + "|08000|SAT em operação||");
     qInfo("chamada atendida em %lld ms durante a rajada", espera.elapsed());
     QVERIFY(ponte.equipamento.pedidosRecebidos() < pedidosNoInicio + 700);
+}
+
+// Um cliente manda 60 pedidos de 20 MiB (o maior corpo aceito) sem ler nada. A ponte guarda só
+// alguns de cada vez e deixa o resto no cliente, que fica parado no envio; a memória dela fica
+// limitada durante a inundação e volta perto da ociosa quando o cliente desiste. Uma chamada de
+// outro cliente, no meio, é atendida.
+void TesteClientesDaPonte::inundacaoDePedidosGrandesNaoEncheAMemoria()
+{
+    PonteEmTeste ponte;
+    ponte.equipamento.defineResposta(&EquipamentoNoTerminal::respostaCurta);
+    QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
+    const qint64 pid = ponte.servico.pid();
+    const qint64 ociosaKiB = MedidasDoProcesso::memoriaResidenteKiB(pid);
+
+    const int pedidosNoInicio = ponte.equipamento.pedidosRecebidos();
+    ClienteQueInunda inundador(ponte.servico.porta(), pedidoDoMaiorTamanho(), 60);
+    qint64 maiorKiB = 0;
+    const auto amostra = [&] { maiorKiB = qMax(maiorKiB, MedidasDoProcesso::memoriaResidenteKiB(pid)); };
+    // Alguns pedidos grandes já passaram pela ponte: as filas dela estão cheias.
+    for (QElapsedTimer prazo; !prazo.isValid() || !prazo.hasExpired(120000); QTest::qWait(20)) {
+        if (!prazo.isValid())
+            prazo.start();
+        amostra();
+        if (ponte.equipamento.pedidosRecebidos() >= pedidosNoInicio + 4)
+            break;
+    }
+    QVERIFY(ponte.equipamento.pedidosRecebidos() >= pedidosNoInicio + 4);
+
+    ServicoEmTeste::defineTempoLimite(60000);
+    QElapsedTimer espera;
+    espera.start();
+    QCOMPARE(QByteArray(ConsultarSAT(7)), EquipamentoNoTerminal::eco(7) + "|08000|SAT em operação||");
+    qInfo("chamada atendida em %lld ms durante a inundação", espera.elapsed());
+    amostra();
+    // O resto da inundação segue no cliente, não na ponte.
+    QVERIFY(!inundador.terminou());
+    QVERIFY(inundador.bytesEnviados() < inundador.bytesNoTotal() / 2);
+    qInfo("memória da ponte: %lld KiB ociosa, no máximo %lld KiB durante a inundação", ociosaKiB, maiorKiB);
+    QVERIFY2(maiorKiB <= 128 * 1024, qPrintable(QString::number(maiorKiB)));
+
+    inundador.para();
+    QTRY_VERIFY(inundador.terminou());
+    QTRY_VERIFY_WITH_TIMEOUT(MedidasDoProcesso::memoriaResidenteKiB(pid) <= ociosaKiB + 16 * 1024, 60000);
+    qInfo("memória da ponte depois da inundação: %lld KiB", MedidasDoProcesso::memoriaResidenteKiB(pid));
+}
+
+// Com o limite sem atividade de 1 s e um equipamento que leva 2 s em cada pedido grande, a conexão
+// que inunda passa mais de 1 s sem ser lida, esperando a fila andar: não é fechada por isso.
+void TesteClientesDaPonte::conexaoSegurandoAVezNaoEhSemAtividade()
+{
+    PonteEmTeste ponte;
+    ponte.servico.defineParametro(QStringLiteral("TCP"), QStringLiteral("SegundosSemAtividade"), 1);
+    ponte.equipamento.defineResposta([](const pbs::Message &pedido) {
+        if (pedido.content().size() > MiB)
+            QThread::msleep(2000);
+        return EquipamentoNoTerminal::respostaCurta(pedido);
+    });
+    QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
+    const int pedidosNoInicio = ponte.equipamento.pedidosRecebidos();
+    ClienteQueInunda inundador(ponte.servico.porta(), pedidoDoMaiorTamanho(), 60);
+    QTRY_VERIFY_WITH_TIMEOUT(ponte.equipamento.pedidosRecebidos() >= pedidosNoInicio + 3, 60000);
+    QVERIFY(!inundador.terminou());
+    QVERIFY(!ponte.servico.log().contains(QStringLiteral("sem atividade")));
 }

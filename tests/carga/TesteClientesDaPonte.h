@@ -13,6 +13,8 @@ private slots:
     void cleanup();
 
     void rajadaDeUmClienteNaoFazOutroEsperar();
+    void inundacaoDePedidosGrandesNaoEncheAMemoria();
+    void conexaoSegurandoAVezNaoEhSemAtividade();
 };
 
 #endif

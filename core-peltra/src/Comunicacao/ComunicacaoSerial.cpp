@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QSerialPort>
-#include <QThread>
 
 #include <algorithm>
 #include <exception>
@@ -16,9 +15,11 @@ namespace {
 const QString contexto = QStringLiteral("ComunicacaoSerial");
 constexpr int prazoDoMutexMs = 50;
 constexpr int maiorPedacoEscrito = 511;
-constexpr int pausaAposEscritaMs = 100;
 // A 38400 baud um pedaço de 511 bytes sai em 133 ms: segundos sem sair nada é porta travada.
 constexpr int prazoSemEscritaMs = 3000;
+// Além disto no buffer da porta, a escrita espera sair: um pedido grande não fica copiado inteiro
+// ali enquanto a porta o leva.
+constexpr qint64 maiorEsperaNaPorta = 64 * 1024;
 
 void loga(int nivel, const QString &mensagem)
 {
@@ -273,7 +274,7 @@ void ComunicacaoSerial::readSerial()
     }
 }
 
-void ComunicacaoSerial::slot_envia(std::string dados, QIODevice *)
+void ComunicacaoSerial::slot_envia(const std::string &dados, QIODevice *)
 {
     if (!m_porta) {
         loga(2, QStringLiteral("Tentando escrever sem conexao: descartando"));
@@ -296,10 +297,12 @@ void ComunicacaoSerial::slot_envia(std::string dados, QIODevice *)
             }
             gravados += escritos;
             m_porta->flush();
+            if (m_porta->bytesToWrite() > maiorEsperaNaPorta && !m_porta->waitForBytesWritten(prazoSemEscritaMs)) {
+                falhou = true;
+                break;
+            }
         }
         falhou = falhou || !esvaziaEscrita(m_porta, prazoSemEscritaMs);
-        // A pausa dá ritmo aos pedidos que chegam ao equipamento.
-        QThread::msleep(pausaAposEscritaMs);
         if (falhou)
             loga(3, QStringLiteral("Erro enviando dados"));
         else

@@ -29,11 +29,11 @@ public:
     void reiniciaConexao() override;
 
 signals:
-    void signal_envia(std::string dados, QIODevice *conexao);
+    void signal_envia(const std::string &dados, QIODevice *conexao);
 
 private slots:
     void readSerial();
-    void slot_envia(std::string dados, QIODevice *conexao);
+    void slot_envia(const std::string &dados, QIODevice *conexao);
     void timeoutAbrirCanal();
     void timeoutVerificaSerial();
 

@@ -19,6 +19,10 @@ public:
 
     virtual void envia(const std::string &dados, QIODevice *conexao) = 0;
     virtual void reiniciaConexao() = 0;
+    // Enlaces que atendem várias conexões entregam um pedaço de cada vez: depois de cada recebe(),
+    // a conexão só volta a ser lida quando quem consome os bytes chama isto. Enquanto isso o que o
+    // cliente manda fica no sistema, e o TCP o segura. Nos demais enlaces não faz nada.
+    virtual void retomaLeitura(QIODevice *conexao) { Q_UNUSED(conexao) }
 
 signals:
     void recebe(QByteArray dados, QIODevice *conexao);

@@ -1,6 +1,7 @@
 #include "ServidorTCP.h"
 
 #include "EventLoopThread.h"
+#include "ExigeConexao.h"
 #include "IConfiguracao.h"
 #include "Loga.h"
 #include "RegistroDeComponentes.h"
@@ -25,6 +26,9 @@ constexpr int segundosSemAtividadePadrao = 60;
 constexpr int pausaDepoisDeFalhaNoAceiteMs = 1000;
 // A varredura das conexões sem atividade roda a cada quarto do limite, e ao menos a cada 15 s.
 constexpr qint64 maiorIntervaloDaVarreduraMs = 15000;
+// O maior pedaço entregue de uma vez, e o que o socket guarda de cada conexão enquanto ela espera:
+// o resto fica no sistema, que segura o cliente.
+constexpr qint64 tamanhoDoPedaco = 256 * 1024;
 
 int parametroPositivo(const QString &chave, int padrao)
 {
@@ -55,6 +59,8 @@ ServidorTCP::ServidorTCP()
         loga(5, QStringLiteral("Falha conectando inicializa()"));
         qFatal("[ServidorTCP] Falha conectando signal_inicializa()");
     }
+    exigeConexao(connect(this, &ServidorTCP::signal_retomaLeitura, this, &ServidorTCP::slot_retomaLeitura), m_nome,
+                 QStringLiteral("Falha conectando retomaLeitura()"));
     if (!connect(this, &ServidorTCP::signal_envia, this, &ServidorTCP::slot_envia)) {
         loga(5, QStringLiteral("Falha conectando a signal_envia()"));
         qFatal("[ServidorTCP] Falha conectando signal_envia()");
@@ -70,6 +76,11 @@ void ServidorTCP::envia(const std::string &dados, QIODevice *conexao)
 void ServidorTCP::reiniciaConexao()
 {
     loga(3, QStringLiteral("método reiniciaConexao() não implementado."));
+}
+
+void ServidorTCP::retomaLeitura(QIODevice *conexao)
+{
+    emit signal_retomaLeitura(conexao);
 }
 
 void ServidorTCP::slot_inicializa(quint16 porta)
@@ -114,6 +125,7 @@ void ServidorTCP::processConnection()
     if (recusaAlemDoLimite(socket))
         return;
     m_conexoesAbertas.insert(socket, m_relogio.elapsed());
+    socket->setReadBufferSize(tamanhoDoPedaco);
 
     if (connect(socket, &QTcpSocket::readyRead, this, &ServidorTCP::readSocket))
         loga(0, QStringLiteral("Conectado a readyRead()"));
@@ -148,7 +160,32 @@ bool ServidorTCP::recusaAlemDoLimite(QIODevice *conexao)
 void ServidorTCP::readSocket()
 {
     registraAtividade();
-    repassaLeituraDoSocket(sender(), m_nome);
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (socket && !m_aguardandoConsumo.contains(socket))
+        repassaUmPedaco(socket);
+}
+
+void ServidorTCP::repassaUmPedaco(QTcpSocket *socket)
+{
+    try {
+        const QByteArray pedaco = socket->read(tamanhoDoPedaco);
+        if (pedaco.isEmpty())
+            return;
+        m_aguardandoConsumo.insert(socket);
+        emit recebe(pedaco, socket);
+    } catch (const std::exception &e) {
+        logaExcecao("readSocket", &e);
+    } catch (...) {
+        logaExcecao("readSocket", nullptr);
+    }
+}
+
+// A conexão pode já ter acabado: o ponteiro só é usado se ainda está entre as abertas.
+void ServidorTCP::slot_retomaLeitura(QIODevice *conexao)
+{
+    if (!m_conexoesAbertas.contains(conexao) || !m_aguardandoConsumo.remove(conexao))
+        return;
+    repassaUmPedaco(static_cast<QTcpSocket *>(conexao));
 }
 
 void ServidorTCP::registraAtividade()
@@ -166,7 +203,7 @@ void ServidorTCP::encerraOciosas()
     // Cópia: fechar a conexão a tira do hash (desconectar()).
     const auto conexoes = m_conexoesAbertas;
     for (auto conexao = conexoes.cbegin(); conexao != conexoes.cend(); ++conexao) {
-        if (agora - conexao.value() < m_limiteSemAtividadeMs)
+        if (agora - conexao.value() < m_limiteSemAtividadeMs || m_aguardandoConsumo.contains(conexao.key()))
             continue;
         loga(3, QStringLiteral("Conexão %1 sem atividade há %2 s: fechada.")
                     .arg(identificador(conexao.key()))
@@ -182,6 +219,7 @@ void ServidorTCP::desconectar()
         return;
     loga(1, QStringLiteral("Cliente %1 desconectou.").arg(identificador(socket)));
     m_conexoesAbertas.remove(socket);
+    m_aguardandoConsumo.remove(socket);
     emit conexaoEncerrada(socket);
     socket->deleteLater();
 }

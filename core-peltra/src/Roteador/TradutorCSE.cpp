@@ -15,6 +15,9 @@ namespace {
 const QString contexto = QStringLiteral("TradutorCSE");
 constexpr int prazoDeConexaoMs = 1000;
 constexpr int prazoDeSilencioPadraoMs = 30000;
+// Depois de cada escrita o equipamento tem esse tempo antes do pedido seguinte. A espera é de um
+// temporizador, não de um sono: enquanto ela corre, respostas e pedidos novos seguem andando.
+constexpr int pausaAposEscritaMs = 100;
 const QString naoDisponivel = QStringLiteral("NA");
 
 void loga(int nivel, const QString &mensagem)
@@ -42,6 +45,11 @@ TradutorCSE::TradutorCSE(IDeviceCom *enlace)
                  QStringLiteral("Falha conectando timeout() para resposta Msg"),
                  QStringLiteral("Falha conectando timeout()"));
     m_timerReconexao.start();
+
+    m_pausaAposEscrita.setInterval(pausaAposEscritaMs);
+    m_pausaAposEscrita.setSingleShot(true);
+    exigeConexao(connect(&m_pausaAposEscrita, &QTimer::timeout, this, &TradutorCSE::agendaEscrita), contexto,
+                 QStringLiteral("Falha conectando timeout() da pausa após a escrita"));
 
     m_timerSilencio.setInterval(prazoDeSilencioPadraoMs);
     m_timerSilencio.setSingleShot(true);
@@ -115,6 +123,14 @@ void TradutorCSE::marcaComOPedido(pbs::Message &resposta)
         m_timerSilencio.stop();
 }
 
+qint64 TradutorCSE::tamanhoNaEspera(const pbs::Message &m)
+{
+    qint64 bytes = m.content().size();
+    for (auto cabecalho = m.headers().cbegin(); cabecalho != m.headers().cend(); ++cabecalho)
+        bytes += cabecalho.key().size() + cabecalho.value().size();
+    return bytes;
+}
+
 void TradutorCSE::slot_processar(pbs::Message m)
 {
     protegeOperacao(contexto, "slot_processar", [&] {
@@ -124,7 +140,10 @@ void TradutorCSE::slot_processar(pbs::Message m)
         QQueue<pbs::Message> &fila = m_aEscrever[marca];
         if (fila.isEmpty())
             m_vez.enqueue(marca);
+        qint64 &naFila = m_bytesAEscrever[marca];
+        naFila += tamanhoNaEspera(m);
         fila.enqueue(std::move(m));
+        emit esperaDaConexao(marca, naFila);
         agendaEscrita();
     });
 }
@@ -133,7 +152,7 @@ void TradutorCSE::slot_processar(pbs::Message m)
 // das suas conexões, e a escolha da vez os vê.
 void TradutorCSE::agendaEscrita()
 {
-    if (m_escritaAgendada || m_vez.isEmpty())
+    if (m_escritaAgendada || m_vez.isEmpty() || m_pausaAposEscrita.isActive())
         return;
     m_escritaAgendada = true;
     QMetaObject::invokeMethod(this, &TradutorCSE::escreveNaVez, Qt::QueuedConnection);
@@ -148,12 +167,20 @@ void TradutorCSE::escreveNaVez()
         const QByteArray marca = m_vez.dequeue();
         QQueue<pbs::Message> &fila = m_aEscrever[marca];
         pbs::Message pedido = fila.dequeue();
-        if (fila.isEmpty())
+        qint64 naFila = m_bytesAEscrever.value(marca) - tamanhoNaEspera(pedido);
+        if (fila.isEmpty()) {
             m_aEscrever.remove(marca);
-        else
+            m_bytesAEscrever.remove(marca);
+            naFila = 0;
+        } else {
+            m_bytesAEscrever.insert(marca, naFila);
             m_vez.enqueue(marca);
-        escreveNoEquipamento(std::move(pedido));
-        agendaEscrita();
+        }
+        emit esperaDaConexao(marca, naFila);
+        if (escreveNoEquipamento(std::move(pedido)))
+            m_pausaAposEscrita.start();
+        else
+            agendaEscrita();
     });
 }
 
@@ -166,20 +193,27 @@ bool TradutorCSE::descartaSemEquipamento(const pbs::Message &m)
     return true;
 }
 
-void TradutorCSE::escreveNoEquipamento(pbs::Message m)
+bool TradutorCSE::escreveNoEquipamento(pbs::Message m)
 {
     if (descartaSemEquipamento(m))
-        return;
+        return false;
     const QByteArray marca = m.header(cabecalhoDoPedido());
     m.removeHeader(cabecalhoDoPedido());
     m.setSource("4");
     m.setHeader("IDCC", dados().obtemDado(DadosDoSistema::IdentificadorDoPc).toString().toUtf8());
-    const QByteArray bytes = m.serialize();
+    // Um pedido grande nunca fica mais de duas vezes na memória: cada forma dele é solta assim
+    // que a seguinte existe.
+    QByteArray serializado = m.serialize();
+    const QByteArray codigo = m.code();
+    m = pbs::Message();
+    const std::string bytes = serializado.toStdString();
+    serializado.clear();
     m_relogioDoPedido.restart();
-    m_pedidosSemResposta.append({m.code(), marca, QElapsedTimer()});
+    m_pedidosSemResposta.append({codigo, marca, QElapsedTimer()});
     m_pedidosSemResposta.last().escrito.start();
     m_timerSilencio.start();
-    m_enlace->envia(bytes.toStdString(), m_conexaoAtual);
+    m_enlace->envia(bytes, m_conexaoAtual);
+    return true;
 }
 
 void TradutorCSE::timeoutRspMsg()

@@ -25,6 +25,13 @@ public:
     // enlace ser reiniciado.
     void definePrazoDeSilencio(int ms) { m_timerSilencio.setInterval(ms); }
 
+    // Bytes que uma mensagem ocupa enquanto espera a vez.
+    static qint64 tamanhoNaEspera(const pbs::Message &m);
+
+signals:
+    // Quanto os pedidos da conexão da marca ocupam na fila à espera do equipamento, a cada mudança.
+    void esperaDaConexao(QByteArray marca, qint64 bytes);
+
 public slots:
     void recebe(QByteArray dados, QIODevice *conexao);
     void slot_processar(pbs::Message m) override;
@@ -41,7 +48,8 @@ private:
     void agendaEscrita();
     void escreveNaVez();
     bool descartaSemEquipamento(const pbs::Message &m);
-    void escreveNoEquipamento(pbs::Message m);
+    // Falso quando o pedido foi descartado sem escrita.
+    bool escreveNoEquipamento(pbs::Message m);
     void reiniciaEnlace();
     void pedeReconexao();
     static void reiniciaItensDoEquipamento();
@@ -64,8 +72,10 @@ private:
     // Os pedidos ainda não escritos, uma fila por conexão, e a vez das conexões: uma escrita de
     // cada por rodada, para um cliente que manda muitos não fazer os outros esperarem todos.
     QHash<QByteArray, QQueue<pbs::Message>> m_aEscrever;
+    QHash<QByteArray, qint64> m_bytesAEscrever;
     QQueue<QByteArray> m_vez;
     bool m_escritaAgendada = false;
+    QTimer m_pausaAposEscrita;
     // Corre enquanto há pedido sem resposta; cada byte do equipamento o recomeça.
     QTimer m_timerSilencio;
     // Bytes lidos desde a última mensagem completa ou com erro.

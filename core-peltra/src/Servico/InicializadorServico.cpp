@@ -61,6 +61,8 @@ void InicializadorServico::montaComponentes()
     m_serial->defineVelocidade(velocidadeDaSerial);
     m_tradutorCse = new TradutorCSE(m_serial);
     m_tradutorCse->definePrazoDeSilencio(prazoDeSilencioMs());
+    // A fila do equipamento diz ao lado do driver quando voltar a ler quem passou do limite.
+    QObject::connect(m_tradutorCse, &TradutorCSE::esperaDaConexao, m_tradutorDrs, &TradutorDRS::esperaNoEquipamento);
 
     m_processadorStatus = new ProcessadorStatusAC;
 

@@ -3,6 +3,7 @@
 #include "Inicializador.h"
 #include "InicializadorServico.h"
 #include "Loga.h"
+#include "MemoriaDoServico.h"
 #include "OpcoesDoServico.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ QString diretorioDeTrabalho(const OpcoesDoServico &opcoes)
 
 int rodaAplicacao(int argc, char *argv[])
 {
+    devolveBlocosGrandesAoSistema();
     QCoreApplication app(argc, argv);
     QThread::currentThread()->setPriority(QThread::TimeCriticalPriority);
 
