@@ -138,8 +138,7 @@ ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execuc
     if (fonte.entradaPadrao && FonteDoCodigo::entradaEhTerminal()
         && FonteDoCodigo::linhaDaEntrada(QStringLiteral("Confirme o novo código")).trimmed() != novo)
         return ResultadoDoComando::deUso(QStringLiteral("o novo código e a confirmação diferem"));
-    auto *controle = new ControleTrocaCod;
-    if (!PedidoAoControle::codigoValido(controle, novo, &erro))
+    if (!PedidoAoControle::codigoValido(new ControleTrocaCod, novo, &erro))
         return ResultadoDoComando::deUso(QStringLiteral("novo código: %1").arg(erro));
     IC_param pedido;
     pedido.insert(QStringLiteral("tipoCodigo"), execucao.tem(QStringLiteral("emergencia")) ? QStringLiteral("2")
@@ -148,7 +147,7 @@ ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execuc
     pedido.insert(QStringLiteral("codigo"), novo);
     pedido.insert(QStringLiteral("confCod"), novo);
     ResultadoDoComando resultado =
-        PedidoAoControle(controle).responde(pedido, RespostaDoEquipamento::camposPadrao(), 3);
+        PedidoAoControle(new ControleTrocaCod).responde(pedido, RespostaDoEquipamento::camposPadrao(), 3);
     // O código guardado passaria a ser recusado pelo equipamento: vai junto com a troca.
     if (resultado.saida == ResultadoDoComando::Aceito && !CodigoGuardado::le(execucao.ini()).isEmpty()) {
         CodigoGuardado::grava(execucao.ini(), novo, novo);

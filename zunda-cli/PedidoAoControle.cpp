@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QMetaObject>
 
+#include <memory>
+
 namespace {
 
 // Falhas de conferência da entrada: nada chegou ao equipamento.
@@ -38,6 +40,11 @@ PedidoAoControle::PedidoAoControle(IControl *controle, const QString &andamento)
     , m_andamento(andamento)
 {
     consulta::registraTipos(QStringLiteral("zunda-cli"));
+}
+
+PedidoAoControle::~PedidoAoControle()
+{
+    m_controle->deleteLater();
 }
 
 IC_param PedidoAoControle::executa(const IC_param &pedido)
@@ -91,6 +98,8 @@ bool PedidoAoControle::falhou(ResultadoDoComando *resultado) const
 
 bool PedidoAoControle::codigoValido(IControl *controle, const QString &codigo, QString *motivo)
 {
+    // Só a conferência, na thread de quem chama: nenhum pedido fica para o controlador atender.
+    const std::unique_ptr<IControl> dono(controle);
     int falha = 0;
     QObject contexto;
     QObject::connect(controle, &IControl::reportaAndamento, &contexto, [&falha](PASSOS_EXECUCAO passo) {

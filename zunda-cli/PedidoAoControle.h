@@ -15,7 +15,11 @@ class ResultadoDoComando;
 class PedidoAoControle
 {
 public:
+    // Fica com o controlador: ele é apagado na thread dele, depois do pedido que estiver atendendo.
     PedidoAoControle(IControl *controle, const QString &andamento = QString());
+    ~PedidoAoControle();
+    PedidoAoControle(const PedidoAoControle &) = delete;
+    PedidoAoControle &operator=(const PedidoAoControle &) = delete;
 
     IC_param executa(const IC_param &pedido);
     // Executa e dá o desfecho: a falha do controlador, ou a resposta do driver com os campos nomeados.
@@ -27,7 +31,8 @@ public:
     // a falta de resposta vira 3. Falso quando nenhuma falha dessas aconteceu.
     bool falhou(ResultadoDoComando *resultado) const;
 
-    // Confere o código de ativação pela regra dos controladores, sem mandar nada ao equipamento.
+    // Confere o código de ativação pela regra dos controladores, sem mandar nada ao equipamento;
+    // fica com o controlador e o apaga.
     static bool codigoValido(IControl *controle, const QString &codigo, QString *motivo);
 
 private:

@@ -1,3 +1,4 @@
+#include "IControl.h"
 #include "LinhaDeComando.h"
 
 #include <QCoreApplication>
@@ -9,5 +10,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("KOVEX"));
     QCoreApplication::setApplicationName(QStringLiteral("ZUNDA"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VERSAO_DO_ZUNDA));
-    return LinhaDeComando::executa(app->arguments().mid(1));
+    const int saida = LinhaDeComando::executa(app->arguments().mid(1));
+    IControl::paraThreadDosControladores();
+    return saida;
 }

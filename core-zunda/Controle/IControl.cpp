@@ -24,6 +24,14 @@ IControl::IControl(const QString &nome)
     ContextoSefaz::instancia();
 }
 
+void IControl::paraThreadDosControladores()
+{
+    if (!threadDosControladores)
+        return;
+    threadDosControladores->quit();
+    threadDosControladores->wait();
+}
+
 ContextoSefaz &IControl::contexto()
 {
     return ContextoSefaz::instancia();

@@ -23,6 +23,9 @@ public:
     bool verificaParametro(const IC_param &valores, const QString &chave, bool reporta);
     bool validaCodigoAtivacao(const QString &codigo, const QString &confirmacao);
     static QString campoRetorno(const QString &resposta, int n);
+    // Para a thread dos controladores, quando existe. Um programa que sai sem a janela chama antes
+    // de destruir a aplicação: com a thread ainda rodando, a saída do processo a derruba no meio.
+    static void paraThreadDosControladores();
 
 signals:
     void reportaAndamento(PASSOS_EXECUCAO passo);
