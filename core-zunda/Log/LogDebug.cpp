@@ -6,13 +6,25 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 
 namespace {
+
+// A data de "prefixo" + AAAAMMDD + "sufixo"; inválida para qualquer outro nome.
+QDate dataNoNome(const QString &arquivo, const QString &prefixo, const QString &sufixo)
+{
+    if (arquivo.size() != prefixo.size() + 8 + sufixo.size() || !arquivo.startsWith(prefixo)
+        || !arquivo.endsWith(sufixo))
+        return QDate();
+    const QStringRef data = arquivo.midRef(prefixo.size(), 8);
+    if (!std::all_of(data.cbegin(), data.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return QDate();
+    return QDate(data.left(4).toInt(), data.mid(4, 2).toInt(), data.mid(6, 2).toInt());
+}
 
 constexpr int prazoDoMutexMs = 100;
 
@@ -187,14 +199,13 @@ void LogDebug::removeArquivosAntigos()
     const QString padrao = m_perfil.padraoArquivoLog;
     const QString prefixo = padrao.section(QStringLiteral("%04d"), 0, 0);
     const QString sufixo = padrao.section(QStringLiteral("%02d"), -1);
-    const QRegularExpression nome(QStringLiteral("^%1(\\d{8})%2$")
-                                      .arg(QRegularExpression::escape(prefixo), QRegularExpression::escape(sufixo)));
+    // Sem expressões regulares nem filtros de nome: esta varredura pode rodar na thread do log
+    // enquanto o processo sai, e o estado por thread delas já pode ter sido desfeito.
     QDir diretorio(m_diretorio);
-    const QStringList arquivos = diretorio.entryList({prefixo + QLatin1Char('*') + sufixo}, QDir::Files);
+    const QStringList arquivos = diretorio.entryList(QDir::Files);
     for (const QString &arquivo : arquivos) {
-        const QRegularExpressionMatch achado = nome.match(arquivo);
-        const QDate dia = QDate::fromString(achado.captured(1), QStringLiteral("yyyyMMdd"));
-        if (!achado.hasMatch() || !dia.isValid() || dia >= maisAntigoGuardado)
+        const QDate dia = dataNoNome(arquivo, prefixo, sufixo);
+        if (!dia.isValid() || dia >= maisAntigoGuardado)
             continue;
         if (diretorio.remove(arquivo))
             insereLog(0, QStringLiteral("LogDebug"), QStringLiteral("Removido log antigo %1").arg(arquivo));
