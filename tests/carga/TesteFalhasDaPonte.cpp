@@ -168,11 +168,13 @@ void TesteFalhasDaPonte::milConexoesSemPedidoInteiro()
         else
             conexao.disconnectFromHost();
     }
+    // No início pode haver uma conexão ainda fechando (a da espera, a de um relatório de status).
+    // Antes do pedido bom: enquanto a ponte não viu os fechamentos, eles contam no limite de
+    // conexões e a conexão nova seria fechada na hora.
+    QTRY_VERIFY_WITH_TIMEOUT(descritoresAbertos(pid) <= descritoresNoInicio, 30000);
     const qint64 sessao = ++m_sessao;
     QCOMPARE(QByteArray(ConsultarSAT(int(sessao))), EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||");
     QCOMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
-    // No início pode haver uma conexão ainda fechando (a da espera, a de um relatório de status).
-    QTRY_VERIFY_WITH_TIMEOUT(descritoresAbertos(pid) <= descritoresNoInicio, 5000);
 }
 
 void TesteFalhasDaPonte::colunasDeEntradaRuim()
