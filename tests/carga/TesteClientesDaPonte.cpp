@@ -94,10 +94,14 @@ void TesteClientesDaPonte::inundacaoDePedidosGrandesNaoEncheAMemoria()
     QVERIFY(!inundador.terminou());
     QVERIFY(inundador.bytesEnviados() < inundador.bytesNoTotal() / 2);
     qInfo("memória da ponte: %lld KiB ociosa, no máximo %lld KiB durante a inundação", ociosaKiB, maiorKiB);
-    QVERIFY2(maiorKiB <= 128 * 1024, qPrintable(QString::number(maiorKiB)));
-
     inundador.para();
     QTRY_VERIFY(inundador.terminou());
+#if defined(__SANITIZE_ADDRESS__)
+    // O alocador do AddressSanitizer guarda o que foi liberado (quarentena): a memória residente
+    // não diz nada do que a ponte segura.
+    QSKIP("memória residente não se mede com AddressSanitizer");
+#endif
+    QVERIFY2(maiorKiB <= 128 * 1024, qPrintable(QString::number(maiorKiB)));
     QTRY_VERIFY_WITH_TIMEOUT(MedidasDoProcesso::memoriaResidenteKiB(pid) <= ociosaKiB + 16 * 1024, 60000);
     qInfo("memória da ponte depois da inundação: %lld KiB", MedidasDoProcesso::memoriaResidenteKiB(pid));
 }
