@@ -14,18 +14,8 @@
 
 namespace {
 
-// 43 algarismos + dígito verificador (módulo 11, pesos 2 a 9 da direita).
-QString chaveValida()
-{
-    const QString base = QStringLiteral("3526126109900800014159900004019000042123456");
-    int soma = 0, peso = 2;
-    for (int i = base.size() - 1; i >= 0; --i) {
-        soma += base.at(i).digitValue() * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int digito = 11 - soma % 11;
-    return base + QString::number(digito >= 10 ? 0 : digito);
-}
+// Uma chave com o dígito verificador certo: o leitor confere o dígito.
+const QString chaveValida = QStringLiteral("35261261099008000141599000040190000421234568");
 
 QByteArray vendaCom(int itens)
 {
@@ -47,7 +37,7 @@ QByteArray vendaCom(int itens)
                           "<dest><CPF>12345678909</CPF></dest>%3<total><ICMSTot><vProd>%4</vProd></ICMSTot>"
                           "<vCFe>%5</vCFe></total><pgto><MP><cMP>01</cMP><vMP>%5</vMP></MP><vTroco>0.00</vTroco>"
                           "</pgto></infCFe></CFe>")
-        .arg(chaveValida(), assinatura, det)
+        .arg(chaveValida, assinatura, det)
         .arg(itens * 9.98, 0, 'f', 2)
         .arg(itens * 9.0, 0, 'f', 2)
         .toUtf8();

@@ -146,13 +146,12 @@ ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execuc
     pedido.insert(QStringLiteral("codigoAtual"), execucao.codigo());
     pedido.insert(QStringLiteral("codigo"), novo);
     pedido.insert(QStringLiteral("confCod"), novo);
+    // Aceita a troca, o controlador substitui o código guardado, quando há um.
+    const bool haviaCodigoGuardado = !CodigoGuardado::le(execucao.ini()).isEmpty();
     ResultadoDoComando resultado =
         PedidoAoControle(new ControleTrocaCod).responde(pedido, RespostaDoEquipamento::camposPadrao(), 3);
-    // O código guardado passaria a ser recusado pelo equipamento: vai junto com a troca.
-    if (resultado.saida == ResultadoDoComando::Aceito && !CodigoGuardado::le(execucao.ini()).isEmpty()) {
-        CodigoGuardado::grava(execucao.ini(), novo, novo);
+    if (resultado.saida == ResultadoDoComando::Aceito && haviaCodigoGuardado)
         resultado.linhas << QStringLiteral("Código guardado atualizado.");
-    }
     return resultado;
 }
 

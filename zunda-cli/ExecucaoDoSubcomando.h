@@ -31,8 +31,6 @@ public:
 
     QString codigo() const { return m_codigo; }
     void defineCodigo(const QString &codigo) { m_codigo = codigo; }
-    QString novoCodigo() const { return m_novoCodigo; }
-    void defineNovoCodigo(const QString &codigo) { m_novoCodigo = codigo; }
 
     IConfiguracao *ini() const;
 
@@ -54,7 +52,6 @@ private:
     QString m_diretorioDeChamada;
     int m_uf = 0;
     QString m_codigo;
-    QString m_novoCodigo;
 };
 
 #endif

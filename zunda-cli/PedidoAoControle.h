@@ -25,7 +25,6 @@ public:
     // Executa e dá o desfecho: a falha do controlador, ou a resposta do driver com os campos nomeados.
     ResultadoDoComando responde(const IC_param &pedido, const QStringList &campos, int campoDaMensagem,
                                 IC_param *resultados = nullptr);
-    QList<int> passos() const { return m_passos; }
 
     // A primeira falha que o controlador acusou antes de chamar o driver vira erro de uso (2);
     // a falta de resposta vira 3. Falso quando nenhuma falha dessas aconteceu.

@@ -5,8 +5,9 @@
 
 #include <QByteArray>
 
-// A vez de falar com a ponte entre os processos do mesmo usuário: a ponte responde à conexão
-// que falou por último, então duas chamadas ao mesmo tempo trocariam as respostas.
+// A vez de falar com a ponte entre os processos do mesmo usuário. A ponte de hoje entrega cada
+// resposta à conexão do seu pedido; uma ponte mais antiga responde à conexão que falou por
+// último, e com ela duas chamadas ao mesmo tempo trocariam as respostas.
 // A vez é devolvida quando o objeto morre (ou o processo termina).
 //
 // O arquivo fica num diretório só do usuário: nenhum outro usuário consegue segurar a vez,

@@ -33,28 +33,18 @@ QByteArray nomeContentSize() { return QByteArrayLiteral("content-size"); }
 QByteArray nomeUncompressedSize() { return QByteArrayLiteral("content-uncompressed-size"); }
 QByteArray nomeEdcWord() { return QByteArrayLiteral("edc-word"); }
 
-struct Decimal
-{
-    qint64 valor = 0;
-    bool temDigitos = false;
-};
-
 // Sinal opcional e os dígitos do início; sem dígitos vale 0. Satura bem antes de transbordar,
 // já que qualquer valor tão grande é recusado por quem lê.
-Decimal leDecimal(const char *p, int tamanho)
+qint64 leDecimal(const char *p, int tamanho)
 {
     const char *const fim = p + tamanho;
     const bool negativo = p != fim && *p == '-';
     if (p != fim && (*p == '-' || *p == '+'))
         ++p;
-    Decimal lido;
-    for (; p != fim && *p >= '0' && *p <= '9'; ++p) {
-        lido.temDigitos = true;
-        lido.valor = std::min<qint64>(lido.valor * 10 + (*p - '0'), qint64(1) << 40);
-    }
-    if (negativo)
-        lido.valor = -lido.valor;
-    return lido;
+    qint64 lido = 0;
+    for (; p != fim && *p >= '0' && *p <= '9'; ++p)
+        lido = std::min<qint64>(lido * 10 + (*p - '0'), qint64(1) << 40);
+    return negativo ? -lido : lido;
 }
 
 // Reescreve o valor no espaço que ele já tem quando possível: mensagens seguidas costumam
@@ -67,7 +57,7 @@ void reescreve(QByteArray &destino, const char *p, int n)
     std::memcpy(destino.data(), p, size_t(n));
 }
 
-Decimal leDecimal(const QByteArray &texto)
+qint64 leDecimal(const QByteArray &texto)
 {
     return leDecimal(texto.constData(), texto.size());
 }
@@ -408,14 +398,14 @@ bool Message::interpretaCabecalho()
     // deixaria a recepção esperando para sempre um corpo que não vem.
     if (!soDigitos(obrigatorios.contentSize))
         return false;
-    const Decimal tamanhoDoCorpo = leDecimal(obrigatorios.contentSize.p, obrigatorios.contentSize.n);
-    if (tamanhoDoCorpo.valor > limiteDoCorpo)
+    const qint64 tamanhoDoCorpo = leDecimal(obrigatorios.contentSize.p, obrigatorios.contentSize.n);
+    if (tamanhoDoCorpo > limiteDoCorpo)
         return false;
 
     reescreve(codigo, obrigatorios.code.p, obrigatorios.code.n);
     reescreve(origem, obrigatorios.source.p, obrigatorios.source.n);
-    tamanhoEsperado = quint32(tamanhoDoCorpo.valor);
-    palavraEsperada = leDecimal(obrigatorios.edcWord.p, obrigatorios.edcWord.n).valor;
+    tamanhoEsperado = quint32(tamanhoDoCorpo);
+    palavraEsperada = leDecimal(obrigatorios.edcWord.p, obrigatorios.edcWord.n);
     return true;
 }
 
@@ -481,7 +471,7 @@ int Message::uncompress()
 {
     if (header(nomeContentType()) != "z-compressed")
         return tipoDeConteudoErrado;
-    const qint64 declarado = leDecimal(header(nomeUncompressedSize())).valor;
+    const qint64 declarado = leDecimal(header(nomeUncompressedSize()));
     if (declarado < 0 || declarado > limiteDescomprimido)
         return Z_MEM_ERROR;
     uLongf tamanho = uLongf(declarado);

@@ -14,7 +14,6 @@ namespace {
 
 const QString contexto = QStringLiteral("TradutorCSE");
 constexpr int prazoDeConexaoMs = 1000;
-constexpr int prazoDeSilencioPadraoMs = 30000;
 // Depois de cada escrita o equipamento tem esse tempo antes do pedido seguinte. A espera é de um
 // temporizador, não de um sono: enquanto ela corre, respostas e pedidos novos seguem andando.
 constexpr int pausaAposEscritaMs = 100;

@@ -23,6 +23,7 @@ public:
 
     // Quanto o equipamento pode ficar sem mandar nenhum byte, com pedido sem resposta, antes de o
     // enlace ser reiniciado.
+    static constexpr int prazoDeSilencioPadraoMs = 30000;
     void definePrazoDeSilencio(int ms) { m_timerSilencio.setInterval(ms); }
 
     // Bytes que uma mensagem ocupa enquanto espera a vez.

@@ -21,7 +21,6 @@ const QString versao = QStringLiteral("03.01.01.045");
 constexpr int velocidadeDaSerial = 38400;
 const QString hostDoReceptorDeStatus = QStringLiteral("127.0.0.1");
 constexpr int esperaPorConexaoMs = 1000;
-constexpr int prazoDeSilencioPadraoS = 30;
 
 } // namespace
 
@@ -88,6 +87,6 @@ QString InicializadorServico::portaSerialFixa() const
 int InicializadorServico::prazoDeSilencioMs() const
 {
     const int segundos = registroDeComponentes->obtemConfiguracao()->obtemParametroInt(
-        QStringLiteral("SERIAL"), QStringLiteral("PrazoDeSilencio"), prazoDeSilencioPadraoS);
-    return (segundos > 0 ? segundos : prazoDeSilencioPadraoS) * 1000;
+        QStringLiteral("SERIAL"), QStringLiteral("PrazoDeSilencio"), TradutorCSE::prazoDeSilencioPadraoMs / 1000);
+    return segundos > 0 ? segundos * 1000 : TradutorCSE::prazoDeSilencioPadraoMs;
 }

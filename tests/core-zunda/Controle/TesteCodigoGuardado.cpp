@@ -3,19 +3,7 @@
 #include "AmbienteDeControle.h"
 #include "CodigoGuardado.h"
 
-#include <QFile>
 #include <QtTest>
-
-namespace {
-
-QByteArray conteudoDoIni(AmbienteDeControle &ambiente)
-{
-    QFile arquivo(ambiente.configuracao.caminho());
-    arquivo.open(QIODevice::ReadOnly);
-    return arquivo.readAll();
-}
-
-} // namespace
 
 void TesteCodigoGuardado::gravaCifradoELeEmClaro()
 {
@@ -24,7 +12,7 @@ void TesteCodigoGuardado::gravaCifradoELeEmClaro()
 
     QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QStringLiteral("segredo123"));
     QCOMPARE(CodigoGuardado::leConfirmacao(&ambiente.configuracao), QStringLiteral("segredo124"));
-    QVERIFY(!conteudoDoIni(ambiente).contains("segredo12"));
+    QVERIFY(!ambiente.arquivo(QStringLiteral("ZUNDA.ini")).contains("segredo12"));
     const QString cifrado = ambiente.ini("CADASTRO", "CodigoAtivacao");
 
     // A mesma gravação outra vez não repete o texto cifrado.
@@ -61,7 +49,7 @@ void TesteCodigoGuardado::valorEmClaroEhRegravadoCifrado()
     ambiente.configuracao.atualizaParametroString("CADASTRO", "ConfirmeCodigoAtivacao", "claro1234");
 
     QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QStringLiteral("claro1234"));
-    QVERIFY(!conteudoDoIni(ambiente).contains("claro1234"));
+    QVERIFY(!ambiente.arquivo(QStringLiteral("ZUNDA.ini")).contains("claro1234"));
     QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QStringLiteral("claro1234"));
     QCOMPARE(CodigoGuardado::leConfirmacao(&ambiente.configuracao), QStringLiteral("claro1234"));
 }
