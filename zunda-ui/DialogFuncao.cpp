@@ -121,14 +121,19 @@ bool DialogFuncao::pediuCodigo() const
     return !ui->groupBox_codigo->isHidden();
 }
 
+QString DialogFuncao::parParaGuardar() const
+{
+    return pediuCodigo() ? codigoEmUso + QLatin1Char('|') + confirmacaoEmUso : QString();
+}
+
 // Com os campos do código à vista, vale o que eles mostram, seja qual for o caminho até ali; escondidos
-// pelo "Não", fica o código padrão.
+// pelo "Não", fica o código padrão. O código digitado só é guardado depois que o equipamento o
+// aceitar (quem abriu o diálogo guarda): um código recusado não volta no diálogo seguinte.
 void DialogFuncao::on_pushButton_Enviar_clicked()
 {
     if (pediuCodigo()) {
         codigoEmUso = ui->lineEdit_Codigo->text();
         confirmacaoEmUso = ui->lineEdit_CodConf->text();
-        gravaCodigoAtivacao(codigoEmUso + QLatin1Char('|') + confirmacaoEmUso);
     }
     gravaModuloAtivo(ui->radioButton_AtivadoSim->isChecked());
 }

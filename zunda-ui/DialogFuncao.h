@@ -25,6 +25,8 @@ public:
     QString confirmacaoInformada() const;
     // Se o diálogo mostrou os campos do código (no modo de vinculação, só com um par guardado).
     bool pediuCodigo() const;
+    // "código|confirmação" do que foi digitado, para guardar se o equipamento aceitar; vazio sem os campos.
+    QString parParaGuardar() const;
 
 private slots:
     void on_pushButton_Enviar_clicked();

@@ -104,15 +104,27 @@ void DialogVenda::showEvent(QShowEvent *evento)
     ui->textEdit_resp->clear();
     ui->lineEdit_path->clear();
     ui->pushButton_gerarXmlCancelamento->setVisible(!m_modoCancelamento);
+    // O cancelamento começa com o pedido gerado para a última venda, pronto para enviar.
+    if (m_modoCancelamento && QFile::exists(m_cancelamentoDaVenda))
+        carregaArquivo(m_cancelamentoDaVenda);
     QDialog::showEvent(evento);
 }
 
+// No cancelamento, o diálogo de arquivo começa na pasta dos pedidos de cancelamento, não ao lado das vendas.
 void DialogVenda::on_pushButton_abrirArquivo_clicked()
 {
+    QString pasta;
+    if (m_modoCancelamento)
+        pasta = m_cancelamentoDaVenda.isEmpty() ? QFileInfo(pastaDosCancelamentos).absoluteFilePath()
+                                                : QFileInfo(m_cancelamentoDaVenda).absolutePath();
     const QString caminho =
-        ITelaDaInterface::instalada()->escolheArquivoParaAbrir(this, QStringLiteral("Files (*.xml)"));
-    if (caminho.isEmpty())
-        return;
+        ITelaDaInterface::instalada()->escolheArquivoParaAbrir(this, QStringLiteral("Files (*.xml)"), pasta);
+    if (!caminho.isEmpty())
+        carregaArquivo(caminho);
+}
+
+void DialogVenda::carregaArquivo(const QString &caminho)
+{
     ui->lineEdit_path->setText(caminho);
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
@@ -129,6 +141,10 @@ void DialogVenda::on_pushButton_Enviar_clicked()
                                                    QStringLiteral("Arquivo não adicionado"));
         return;
     }
+    // A resposta anterior sai da tela: o que aparecer depois é deste pedido.
+    ui->textEdit_resp->clear();
+    ui->pushButton_verExtrato->setEnabled(false);
+    ui->pushButton_abrirBrowser->setEnabled(false);
     if (m_modoCancelamento)
         emit enviaDadoCancelamentoCFe();
     else
@@ -142,6 +158,7 @@ void DialogVenda::on_pushButton_Enviar_clicked()
 void DialogVenda::on_resposta(QString retorno)
 {
     ui->textEdit_resp->setPlainText(retorno);
+    ui->pushButton_verExtrato->setEnabled(false);
     const QStringList campos = retorno.split(QLatin1Char('|'));
     if (campos.size() > 11) {
         mostraResumo(campos);
@@ -198,6 +215,7 @@ void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
     mostraArquivoSalvo(m_arquivoGravado);
 
     if (!m_modoCancelamento) {
+        m_cancelamentoDaVenda.clear();
         m_cancelamento.leVenda(cfe);
         m_cancelamento.defineDocumentoDoCliente(m_cpfCnpjCliente);
         ui->pushButton_gerarXmlCancelamento->setEnabled(true);
@@ -241,6 +259,7 @@ void DialogVenda::on_pushButton_gerarXmlCancelamento_clicked()
     }
     arquivo.write(m_cancelamento.documento());
     arquivo.close();
+    m_cancelamentoDaVenda = m_arquivoGravado;
     mostraArquivoSalvo(m_arquivoGravado);
 }
 

@@ -43,6 +43,7 @@ private:
     void mostraResumo(const QStringList &campos);
     void guardaCFe(const QString &base64, const QString &chave);
     void mostraArquivoSalvo(const QString &caminho);
+    void carregaArquivo(const QString &caminho);
 
     Ui::DialogVenda *ui;
     bool m_modoCancelamento = false;
@@ -55,6 +56,8 @@ private:
     QString m_assinaturaQrCode;
     // O pedido de cancelamento da última venda, montado do CF-e que ela devolveu.
     DocumentoDeCancelamento m_cancelamento;
+    // O pedido de cancelamento gravado para a última venda; vazio até ser gerado.
+    QString m_cancelamentoDaVenda;
     QByteArray m_cfeEmitido;
 };
 

@@ -17,9 +17,7 @@ const QString grupoAtivacao = QStringLiteral("ATIVACAO");
 const QString grupoVinculacao = QStringLiteral("VINCULACAO");
 const QString grupoRede = QStringLiteral("REDE");
 const QString chaveDaCifra = QStringLiteral("KEY_CRYPT");
-const QString enderecoPadrao = QStringLiteral("0.0.0.0");
-// Exemplo mostrado enquanto o usuário não informa o APN da operadora.
-const QString apnPadrao = QStringLiteral("apn.operadora.com.br");
+const QString enderecoPadrao = valorDeFabrica::endereco;
 
 // Um arquivo novo já nasce só do dono; a gravação das configurações mantém as permissões do que existe.
 void criaSoDoDono(const QString &arquivo)
@@ -150,9 +148,10 @@ const CamposDoSubgrupo<EstadoTelaRede::InterfaceLan> &camposDeLan()
 const CamposDoSubgrupo<EstadoTelaRede::Modem> &camposDeModem()
 {
     using Modem = EstadoTelaRede::Modem;
-    const QString zero = QStringLiteral("0");
+    const QString zero = valorDeFabrica::dadoDoModem;
+    // O APN sem nada guardado é o mesmo "0" dos outros campos do modem: nenhum exemplo inventado.
     static const CamposDoSubgrupo<Modem> campos{{{"PRIORIRIDADE", &Modem::prioridade}},
-                                                {{"APN", &Modem::apn, apnPadrao},
+                                                {{"APN", &Modem::apn, zero},
                                                  {"TELEFONE", &Modem::telefone, zero},
                                                  {"USUARIO", &Modem::usuario, zero}},
                                                 {"SENHA", &Modem::senha, zero}};
@@ -308,9 +307,9 @@ EstadoTelaRede leEstadoRede()
     estado.cabo = leSubgrupo(rede, QStringLiteral("INTERFACE_CABO"), camposDeLan());
     estado.wifi = leSubgrupo(rede, QStringLiteral("INTERFACE_WIFI"), camposDeLan());
     rede.settings().beginGroup(QStringLiteral("INTERFACE_WIFI"));
-    estado.ssid = rede.texto(QStringLiteral("SSID"), QStringLiteral("00"));
+    estado.ssid = rede.texto(QStringLiteral("SSID"), valorDeFabrica::ssid);
     estado.tipoSeguranca = rede.inteiro(QStringLiteral("TIPO_SEG"));
-    estado.codigoAcesso = rede.textoCifrado(QStringLiteral("CODIGO_ACESSO"), QStringLiteral("0"));
+    estado.codigoAcesso = rede.textoCifrado(QStringLiteral("CODIGO_ACESSO"), valorDeFabrica::codigoDeAcesso);
     rede.settings().endGroup();
 
     estado.modem1 = leSubgrupo(rede, QStringLiteral("INTERFACE_MODEM1"), camposDeModem());

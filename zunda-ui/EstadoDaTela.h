@@ -9,6 +9,15 @@
 // Cada chamada abre e fecha o armazenamento; nada fica em memória. Segredos vão cifrados, com a
 // chave da cifra ao lado, no mesmo grupo.
 
+// Valores de fábrica da rede, lidos enquanto nada foi guardado. Não são dados de verdade: a página
+// de rede os recusa numa interface ativa.
+namespace valorDeFabrica {
+inline const QString endereco = QStringLiteral("0.0.0.0");
+inline const QString ssid = QStringLiteral("00");
+inline const QString codigoDeAcesso = QStringLiteral("0");
+inline const QString dadoDoModem = QStringLiteral("0");
+} // namespace valorDeFabrica
+
 void gravaModuloAtivo(bool ativo);
 // Sem resposta guardada, vale ter um par de códigos guardado.
 bool leModuloAtivo();

@@ -27,7 +27,9 @@ const QString ESTILO_BOTOES_ABA = preenche(
     "QToolButton { border-radius: 3px; color: white; background-color: rgba(0,0,0,100); font-weight: bold;"
     " font-size: 11px; min-width: 85px; min-height: 55px; }\n"
     "QToolButton:checked { color: white; background-color: rgb({destaque}); font-weight: bold; }\n"
-    "QToolButton:hover { background-color: rgb({destaque}); border-style: outset; }\n"
+    // Sob o mouse o botão escurece, sem a cor do botão marcado: só um parece escolhido.
+    "QToolButton:hover { background-color: rgba(0,0,0,150); border-style: outset; }\n"
+    "QToolButton:checked:hover { background-color: rgb({destaque}); }\n"
     "QToolButton:pressed { background-color: rgb({destaque}); border-style: inset; }\n"
     "QToolButton:default { border-color: navy; }\n");
 
@@ -44,8 +46,9 @@ const QString ESTILO_PAGINAS = preenche(
     "QComboBox:selected { background-color: rgba(0,0,0,60); }\n"
     "QComboBox { color: rgb(20, 20, 20); font-weight: bold; font-size: 13px; border: 1px solid rgb({moldura}); }\n"
     "QTextEdit { font-weight: bold; font-size: 12px; border: 1px solid rgb({moldura}); border-radius: 3px; }\n"
-    "QLineEdit { color: rgb(20, 20, 20); font-weight: bold; font-size: 13px; border: 1px solid rgb({moldura});"
-    " border-radius: 3px; }\n"
+    // Sem "color" nos campos de texto: a cor dada pela folha valeria também para o texto de exemplo,
+    // que então pareceria digitado. O texto fica na cor da paleta, e o exemplo na cor de exemplo dela.
+    "QLineEdit { font-weight: bold; font-size: 13px; border: 1px solid rgb({moldura}); border-radius: 3px; }\n"
     "#stackedWidget { border: 2px solid rgb({moldura}); border-radius: 3px; }\n"
     "QCheckBox { color: rgb({destaque}); font-weight: bold; font-size: 13px; }\n"
     "QPushButton { background-color: rgb({destaque}); color: rgba(254,254,254,254); font-weight: bold; font-size: 13px;"

@@ -22,8 +22,8 @@ public:
     virtual void mostraCaixaSimples(const QString &texto) = 0;
     // Caixa de informação que fica acima das outras janelas.
     virtual void mostraCaixaAcimaDeTodas(const QString &titulo, const QString &texto) = 0;
-    // Vazio quando o usuário desiste.
-    virtual QString escolheArquivoParaAbrir(QWidget *mae, const QString &filtro) = 0;
+    // Vazio quando o usuário desiste. Começa na pasta dada (vazia: a do processo).
+    virtual QString escolheArquivoParaAbrir(QWidget *mae, const QString &filtro, const QString &pasta) = 0;
     virtual QString escolheArquivoParaSalvar(QWidget *mae, const QString &titulo, const QString &proposta,
                                              const QString &filtro) = 0;
     // Falso quando não há programa que abra o arquivo.

@@ -30,6 +30,7 @@ private:
     int novaLinha();
     QString nomeProposto() const;
     void grava(QIODevice &arquivo) const;
+    void cabeNaTela();
 
     Ui::ListaInWindow *ui;
     QString m_ultimoDiretorio;

@@ -1,6 +1,9 @@
 #include "ListasDaTela.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace listas {
 
@@ -38,6 +41,18 @@ void preenche(QComboBox *combo, const QStringList &itens, int indice)
     combo->clear();
     combo->addItems(itens);
     combo->setCurrentIndex(indice);
+}
+
+// O item da lista aberta desenhado como numa tabela, com a largura que ele mesmo pede: o desenho de
+// menu usado por padrão pedia menos do que ocupava e cortava o meio do texto ("Ativ…o").
+void mostraItensInteiros(QComboBox *combo)
+{
+    combo->ensurePolished();
+    combo->setItemDelegate(new QStyledItemDelegate(combo));
+    QAbstractItemView *itens = combo->view();
+    const bool rola = combo->count() > combo->maxVisibleItems();
+    itens->setMinimumWidth(itens->sizeHintForColumn(combo->modelColumn()) + 2 * itens->frameWidth()
+                           + (rola ? itens->verticalScrollBar()->sizeHint().width() : 0));
 }
 
 int numeroInicial(const QString &texto)

@@ -17,6 +17,9 @@ QStringList tiposDeCodigo();
 // Preenche a lista e seleciona o item.
 void preenche(QComboBox *combo, const QStringList &itens, int indice);
 
+// Aberta, a lista mostra cada item inteiro; chamada com a folha de estilo já posta (ela muda a fonte).
+void mostraItensInteiros(QComboBox *combo);
+
 // O número antes do primeiro espaço do texto (35 em "35 - SP - SÃO PAULO"); 0 quando não é número.
 int numeroInicial(const QString &texto);
 

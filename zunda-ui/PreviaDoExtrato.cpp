@@ -6,7 +6,10 @@
 #include "PintorDoExtrato.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -53,8 +56,47 @@ void adicionaLarguras(QPrintPreviewDialog *previa, const CFeDoExtrato &cfe,
     }
 }
 
+// A página na largura da janela, com o botão da barra marcado como se o usuário o tivesse clicado:
+// na página inteira, o cupom estreito numa folha A4 fica pequeno demais para ler.
+void ajustaALargura(QPrintPreviewDialog *previa)
+{
+    const QString ajustaLargura = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+    for (QAction *acao : previa->findChildren<QAction *>()) {
+        if (acao->text() == ajustaLargura) {
+            acao->trigger();
+            return;
+        }
+    }
+    if (auto *pagina = previa->findChild<QPrintPreviewWidget *>())
+        pagina->fitToWidth();
+}
+
+// Larga o bastante para a barra inteira: a escolha da bobina, no fim dela, não pode ir para o ».
+void cabeABarra(QPrintPreviewDialog *previa)
+{
+    auto *barra = previa->findChild<QToolBar *>();
+    if (!barra || !previa->layout())
+        return;
+    const QMargins margens = previa->layout()->contentsMargins();
+    const int largura = barra->sizeHint().width() + margens.left() + margens.right();
+    const QSize inicial = previa->sizeHint();
+    previa->resize(qMax(inicial.width(), largura), qMax(inicial.height(), 700));
+}
+
+// O que a impressão fez: num arquivo, onde ele ficou; numa impressora, qual.
+void contaOndeFoi(const QPrinter &impressora)
+{
+    const QString texto = impressora.outputFileName().isEmpty()
+                              ? QStringLiteral("Extrato enviado para a impressora %1.").arg(impressora.printerName())
+                              : QStringLiteral("Extrato gravado em %1.")
+                                    .arg(QFileInfo(impressora.outputFileName()).absoluteFilePath());
+    ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao, tituloDoAviso, texto);
+}
+
 } // namespace
 
+// Sem janela mãe: as folhas de estilo das nossas janelas passariam aos diálogos de impressão e de
+// página que o Qt abre a partir da prévia. A mãe só dá o lugar na tela.
 QPrintPreviewDialog *PreviaDoExtrato::cria(QWidget *mae, const QByteArray &cfe, QString *erro)
 {
     CFeDoExtrato lido;
@@ -62,8 +104,8 @@ QPrintPreviewDialog *PreviaDoExtrato::cria(QWidget *mae, const QByteArray &cfe, 
         return nullptr;
     auto diagramacao = std::make_shared<DiagramacaoDoExtrato>(
         MontadorDoExtrato::monta(lido, DiagramacaoDoExtrato::Papel::Mm80));
-    auto *previa = new QPrintPreviewDialog(mae);
-    previa->setAttribute(Qt::WA_DeleteOnClose);
+    auto *previa = new QPrintPreviewDialog;
+    previa->setWindowModality(Qt::ApplicationModal);
     previa->setWindowTitle(QStringLiteral("Extrato No. %1").arg(lido.numero));
     previa->printer()->setPageSize(QPageSize(QPageSize::A4));
     previa->printer()->setDocName(QStringLiteral("Extrato CFe%1").arg(lido.tipo == CFeDoExtrato::Tipo::Venda
@@ -72,18 +114,24 @@ QPrintPreviewDialog *PreviaDoExtrato::cria(QWidget *mae, const QByteArray &cfe, 
     QObject::connect(previa, &QPrintPreviewDialog::paintRequested, previa,
                      [diagramacao](QPrinter *impressora) { PintorDoExtrato::pinta(impressora, *diagramacao); });
     adicionaLarguras(previa, lido, diagramacao);
+    cabeABarra(previa);
+    ajustaALargura(previa);
+    if (mae)
+        previa->move(mae->window()->geometry().center() - previa->rect().center());
     return previa;
 }
 
 void PreviaDoExtrato::mostra(QWidget *mae, const QByteArray &cfe)
 {
     QString erro;
-    QPrintPreviewDialog *previa = cria(mae, cfe, &erro);
+    const std::unique_ptr<QPrintPreviewDialog> previa(cria(mae, cfe, &erro));
     if (!previa) {
         avisa(QStringLiteral("O extrato não pode ser mostrado.\n%1").arg(erro));
         return;
     }
-    previa->exec();
+    // A prévia só termina aceita depois de imprimir.
+    if (previa->exec() == QDialog::Accepted)
+        contaOndeFoi(*previa->printer());
 }
 
 void PreviaDoExtrato::mostraArquivo(QWidget *mae, const QString &caminho)

@@ -12,9 +12,10 @@ class QWidget;
 class PreviaDoExtrato
 {
 public:
-    // Abre a prévia e espera o usuário fechá-la.
+    // Abre a prévia e espera o usuário fechá-la; depois de uma impressão, diz para onde ela foi.
     static void mostra(QWidget *mae, const QByteArray &cfe);
-    // A prévia pronta, sem abrir; nula quando o CF-e é recusado (o motivo vai em `erro`).
+    // A prévia pronta, sem abrir, na largura da página e sobre a janela da mãe; nula quando o CF-e é
+    // recusado (o motivo vai em `erro`). Quem a recebe a apaga.
     static QPrintPreviewDialog *cria(QWidget *mae, const QByteArray &cfe, QString *erro);
     // Lê o arquivo e abre a prévia; arquivo ilegível também vira aviso.
     static void mostraArquivo(QWidget *mae, const QString &caminho);

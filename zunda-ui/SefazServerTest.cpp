@@ -6,6 +6,22 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslError>
+
+namespace {
+
+const char *const propriedadeDosErros = "errosDoCertificado";
+
+// Os motivos que o canal seguro deu, guardados na própria resposta até ela terminar.
+void anotaErrosDoCertificado(QNetworkReply *reply, const QList<QSslError> &erros)
+{
+    QStringList textos;
+    for (const QSslError &erro : erros)
+        textos << erro.errorString();
+    reply->setProperty(propriedadeDosErros, textos.join(QStringLiteral("; ")));
+}
+
+} // namespace
 
 SefazServerTest::SefazServerTest(QObject *parent)
     : QObject(parent)
@@ -31,8 +47,16 @@ void SefazServerTest::on_requestFinished(QNetworkReply *reply)
     }
     const QString erro = reply->errorString();
     loga(1, QStringLiteral("SefazServerTest::on_requestFinished error"), erro);
-    // Falha só no canal seguro: o servidor atendeu.
-    emit signalSefazServer(erro.contains(QLatin1String("SSL")) ? QStringLiteral("OK") : QStringLiteral("Falha de Conexão!"));
+    // Falha só no canal seguro: o servidor atendeu, e a Sefaz conta como alcançável. O código do erro
+    // decide, não o texto, que muda com a tradução. A linha seguinte diz no log o mesmo que o rótulo.
+    const bool servidorAtendeu = reply->error() == QNetworkReply::SslHandshakeFailedError;
+    if (servidorAtendeu) {
+        const QString motivo = reply->property(propriedadeDosErros).toString();
+        loga(1, QStringLiteral("SefazServerTest::on_requestFinished"),
+             QStringLiteral("Serviço Sefaz alcançável (OK): o servidor respondeu e só o canal seguro foi recusado%1")
+                 .arg(motivo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(motivo)));
+    }
+    emit signalSefazServer(servidorAtendeu ? QStringLiteral("OK") : QStringLiteral("Falha de Conexão!"));
     if (m_ultimaResposta && !m_ultimaResposta->isOpen())
         emit init();
 }
@@ -49,4 +73,5 @@ void SefazServerTest::reconnection()
     }
     m_networkManager = new QNetworkAccessManager(this);
     connect(m_networkManager, &QNetworkAccessManager::finished, this, &SefazServerTest::on_requestFinished);
+    connect(m_networkManager, &QNetworkAccessManager::sslErrors, this, &anotaErrosDoCertificado);
 }

@@ -8,7 +8,8 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// Sonda do serviço web da Sefaz: "OK" quando o servidor responde, mesmo com erro de TLS.
+// Sonda do serviço web da Sefaz: "OK" quando o servidor responde, mesmo com erro de TLS (e o log
+// diz que o erro de TLS ainda conta como alcançável).
 class SefazServerTest : public QObject
 {
     Q_OBJECT

@@ -71,15 +71,31 @@ void TelaDeWidgets::mostraCaixaAcimaDeTodas(const QString &titulo, const QString
     caixa.exec();
 }
 
-QString TelaDeWidgets::escolheArquivoParaAbrir(QWidget *mae, const QString &filtro)
+// Os diálogos de arquivo do Qt ficam sem janela mãe: filhos de uma janela nossa, herdariam a folha de
+// estilo dela. Abrem sobre a janela que pediu.
+QString TelaDeWidgets::escolheArquivoParaAbrir(QWidget *mae, const QString &filtro, const QString &pasta)
 {
-    return QFileDialog::getOpenFileName(mae, QStringLiteral("Abrir arquivo"), QString(), filtro);
+    QFileDialog dialogo(nullptr, QStringLiteral("Abrir arquivo"), pasta, filtro);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    return executa(dialogo, mae);
 }
 
 QString TelaDeWidgets::escolheArquivoParaSalvar(QWidget *mae, const QString &titulo, const QString &proposta,
                                                 const QString &filtro)
 {
-    return QFileDialog::getSaveFileName(mae, titulo, proposta, filtro);
+    QFileDialog dialogo(nullptr, titulo, proposta, filtro);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    return executa(dialogo, mae);
+}
+
+QString TelaDeWidgets::executa(QFileDialog &dialogo, QWidget *mae)
+{
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    if (mae)
+        dialogo.move(mae->window()->geometry().center() - dialogo.rect().center());
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().constFirst();
 }
 
 bool TelaDeWidgets::abreNoNavegador(const QString &caminho)

@@ -1,5 +1,6 @@
 #include "ViewDaJanela.h"
 
+#include "EstadoDaTela.h"
 #include "ExigeConexao.h"
 #include "ui_mainWindow2.h"
 
@@ -24,6 +25,18 @@ void ViewDaJanela::insereCodigosDaAtivacao(IC_param &pedido) const
 QString ViewDaJanela::codigoDaResposta(const IC_param &resultados)
 {
     return resultados.value(QStringLiteral("valoresRetornados")).toString().section(QLatin1Char('|'), 1, 1);
+}
+
+void ViewDaJanela::guardaCodigoSeAceito(const QString &par)
+{
+    m_parAConfirmar = par;
+}
+
+void ViewDaJanela::confirmaCodigo(const IC_param &resultados)
+{
+    if (!m_parAConfirmar.isEmpty() && ehSucesso(codigoDaResposta(resultados)))
+        gravaCodigoAtivacao(m_parAConfirmar);
+    m_parAConfirmar.clear();
 }
 
 void ViewDaJanela::exigeConexaoDe(bool conectou, const QString &descricao) const

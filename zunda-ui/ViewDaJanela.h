@@ -22,10 +22,17 @@ protected:
     void insereCodigosDaAtivacao(IC_param &pedido) const;
     // O código de retorno (segundo campo) da resposta do equipamento; vazio sem resposta.
     static QString codigoDaResposta(const IC_param &resultados);
+    // O par de códigos digitado num diálogo fica à espera da resposta: só um código que o equipamento
+    // aceitou é guardado, para o próximo diálogo já vir com ele.
+    void guardaCodigoSeAceito(const QString &par);
+    void confirmaCodigo(const IC_param &resultados);
     // Uma ligação que falta encerra o processo com "[tela] Falha conectando a <descricao>".
     void exigeConexaoDe(bool conectou, const QString &descricao) const;
 
     Ui::mainWindow2 *m_form;
+
+private:
+    QString m_parAConfirmar;
 };
 
 #endif

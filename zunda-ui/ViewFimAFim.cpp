@@ -60,6 +60,7 @@ void ViewFimAFim::enviaTeste(const QString &venda, const QString &cnpj, const QS
     if (dialogo && dialogo->pediuCodigo()) {
         pedido.insert(QStringLiteral("codigo"), dialogo->codigoInformado());
         pedido.insert(QStringLiteral("confCod"), dialogo->confirmacaoInformada());
+        guardaCodigoSeAceito(dialogo->parParaGuardar());
     }
     pedido.insert(QStringLiteral("conteudoFimAFim"), venda);
     pedido.insert(QStringLiteral("CNPJ"), cnpj);
@@ -102,5 +103,6 @@ void ViewFimAFim::on_pushButton_FimAFim_clicked()
 
 void ViewFimAFim::reportaFim(IC_param resultados)
 {
+    confirmaCodigo(resultados);
     encerraConsulta(resultados);
 }

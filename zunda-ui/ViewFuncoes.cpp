@@ -114,6 +114,7 @@ bool ViewFuncoes::pedeCodigo(IC_param &pedido)
         return false;
     pedido.insert(QStringLiteral("codigo"), dialogo.codigoInformado());
     pedido.insert(QStringLiteral("confCod"), dialogo.confirmacaoInformada());
+    guardaCodigoSeAceito(dialogo.parParaGuardar());
     return true;
 }
 
@@ -156,8 +157,8 @@ void ViewFuncoes::on_pushButton_Vender_clicked()
 // Um CF-e gravado antes (resultCFe/, para_cancelar/ ou outro lugar) na prévia do extrato.
 void ViewFuncoes::on_pushButton_VerExtrato_clicked()
 {
-    const QString caminho =
-        ITelaDaInterface::instalada()->escolheArquivoParaAbrir(m_form->pushButton_VerExtrato, QStringLiteral("Files (*.xml)"));
+    const QString caminho = ITelaDaInterface::instalada()->escolheArquivoParaAbrir(
+        m_form->pushButton_VerExtrato, QStringLiteral("Files (*.xml)"), QString());
     if (!caminho.isEmpty())
         PreviaDoExtrato::mostraArquivo(m_form->pushButton_VerExtrato->window(), caminho);
 }
@@ -192,6 +193,7 @@ void ViewFuncoes::on_enviaDadoCancelamentoCFe()
 void ViewFuncoes::reportaFim(IC_param resultados)
 {
     qDebug("[ViewFuncoes] reportaFim()");
+    confirmaCodigo(resultados);
     ITelaDaInterface *tela = ITelaDaInterface::instalada();
     tela->habilitaJanelaPrincipal(true);
     tela->mostraCursorNormal();

@@ -38,6 +38,44 @@ QString marcaDeAtivo(const QCheckBox *caixa)
     return caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
 }
 
+// Quatro números de 0 a 255 separados por ponto, como o equipamento aceita (zeros à esquerda valem).
+bool enderecoValido(const QString &endereco)
+{
+    const QStringList partes = endereco.split(QLatin1Char('.'));
+    if (partes.size() != 4)
+        return false;
+    for (const QString &parte : partes) {
+        bool numero = false;
+        const int valor = parte.toInt(&numero);
+        if (!numero || parte.size() > 3 || valor < 0 || valor > 255)
+            return false;
+    }
+    return true;
+}
+
+bool portaValida(const QString &porta)
+{
+    bool numero = false;
+    const int valor = porta.toInt(&numero);
+    return numero && valor >= 1 && valor <= 65535;
+}
+
+// A máscara deixa só os pontos num campo de endereço vazio.
+bool enderecoVazio(const QString &endereco)
+{
+    return QString(endereco).remove(QLatin1Char('.')).trimmed().isEmpty();
+}
+
+QString erroDoEndereco(const QLineEdit *campo, const QString &nome)
+{
+    const QString endereco = campo->text();
+    if (enderecoVazio(endereco) || endereco == valorDeFabrica::endereco)
+        return QStringLiteral("Informe o endereço em %1.").arg(nome);
+    if (!enderecoValido(endereco))
+        return QStringLiteral("Endereço inválido em %1: %2. Cada um dos quatro números vai de 0 a 255.").arg(nome, endereco);
+    return QString();
+}
+
 } // namespace
 
 ViewRede::ViewRede(Ui::mainWindow2 *form, IControl *controle)
@@ -364,6 +402,84 @@ QString ViewRede::erroDaConfiguracao() const
             if (ativas[antes]->prioridade->currentText() == ativas[depois]->prioridade->currentText())
                 return QStringLiteral("Erro: Prioridade do %1 igual à prioridade do %2.")
                     .arg(QLatin1String(ativas[antes]->nome), QLatin1String(ativas[depois]->nome));
+        }
+    }
+    const QString erro = erroDeValorDeFabrica();
+    return erro.isEmpty() ? erroDeEndereco() : erro;
+}
+
+// Um campo de uma interface ativa que ainda tem o valor de fábrica iria ao equipamento como se
+// fosse digitado: ele guardaria uma rede que não existe.
+QString ViewRede::erroDeValorDeFabrica() const
+{
+    if (m_form->checkBox_wifiAtivo->isChecked()) {
+        if (m_form->lineEdit_wifi_SSID->text() == valorDeFabrica::ssid)
+            return QStringLiteral("Informe o nome da rede (SSID)");
+        const bool comSeguranca = m_form->comboBox_wifi_TipoSeguranca->currentIndex() != 0;
+        if (comSeguranca && m_form->lineEdit_wifi_CodigoAcesso->text() == valorDeFabrica::codigoDeAcesso)
+            return QStringLiteral("Informe o código de acesso da rede Wi-Fi");
+    }
+    if (m_form->checkBox_gprs1Ativo->isChecked()) {
+        const struct
+        {
+            const QLineEdit *campo;
+            const char *pedido;
+        } campos[] = {
+            {m_form->lineEdit_gprs1_telefone, "Informe o telefone do SIM card 1"},
+            {m_form->lineEdit_gprs1_APN, "Informe o APN do SIM card 1"},
+            {m_form->lineEdit_gprs1_usuario, "Informe o usuário do SIM card 1 (vazio se a operadora não pede)"},
+            {m_form->lineEdit_gprs1_senha, "Informe a senha do SIM card 1 (vazia se a operadora não pede)"},
+        };
+        for (const auto &campo : campos) {
+            if (campo.campo->text() == valorDeFabrica::dadoDoModem)
+                return QString::fromUtf8(campo.pedido);
+        }
+        if (m_form->lineEdit_gprs1_APN->text().trimmed().isEmpty())
+            return QStringLiteral("Informe o APN do SIM card 1");
+    }
+    return QString();
+}
+
+// Os endereços e a porta que vão no documento de cada interface ativa; o equipamento recusaria os
+// errados sem dizer qual campo.
+QString ViewRede::erroDeEndereco() const
+{
+    struct Interface
+    {
+        const QCheckBox *ativo;
+        const WidgetsDeLan *lan;
+        const char *nome;
+        bool usaProxy;
+    };
+    const Interface interfaces[] = {
+        {m_form->checkBox_caboAtivo, &m_lanCabo, "do cabo", true},
+        {m_form->checkBox_wifiAtivo, &m_lanWifi, "do Wi-Fi", false},
+    };
+    for (const Interface &interface : interfaces) {
+        if (!interface.ativo->isChecked())
+            continue;
+        const WidgetsDeLan &lan = *interface.lan;
+        const QString sufixo = QLatin1Char(' ') + QString::fromUtf8(interface.nome);
+        if (lan.tipoLan->currentText() == QLatin1String("IPFIX")) {
+            const QString erro = erroDoEndereco(lan.ip, QStringLiteral("IP") + sufixo);
+            if (!erro.isEmpty())
+                return erro;
+            const QPair<const QLineEdit *, const char *> outros[] = {
+                {lan.mascara, "Máscara"}, {lan.gateway, "Gateway"}, {lan.dns1, "DNS 1"}, {lan.dns2, "DNS 2"}};
+            for (const auto &campo : outros) {
+                if (!enderecoValido(campo.first->text()))
+                    return erroDoEndereco(campo.first, QString::fromUtf8(campo.second) + sufixo);
+            }
+        }
+        if (interface.usaProxy && listas::numeroInicial(lan.tipoProxy->currentText()) != 0) {
+            const QString erro = erroDoEndereco(lan.proxyIp, QStringLiteral("IP do proxy") + sufixo);
+            if (!erro.isEmpty())
+                return erro;
+            const QString porta = lan.proxyPorta->text();
+            if (porta.isEmpty())
+                return QStringLiteral("Informe a porta do proxy%1, de 1 a 65535.").arg(sufixo);
+            if (!portaValida(porta))
+                return QStringLiteral("Porta inválida no proxy%1: %2. A porta vai de 1 a 65535.").arg(sufixo, porta);
         }
     }
     return QString();

@@ -69,6 +69,8 @@ private:
     void aplicaRegraDoProxy(const WidgetsDeProxy &proxy, int index, const char *avisoDeOpcaoDesconhecida);
     // O texto de erro da primeira regra que falha, ou vazio.
     QString erroDaConfiguracao() const;
+    QString erroDeValorDeFabrica() const;
+    QString erroDeEndereco() const;
     IC_param pedidoDaPagina() const;
     int codigoDoEstado() const;
 

@@ -8,6 +8,7 @@
 #include "ControleVinculacao.h"
 #include "CursorDaMascara.h"
 #include "Estilos.h"
+#include "ListasDaTela.h"
 #include "ViewAtivacao.h"
 #include "ViewFimAFim.h"
 #include "ViewFuncoes.h"
@@ -152,6 +153,8 @@ void mainWindow2::slot_inicializaEstilos()
     ui->pushButton_Wifi->setStyleSheet(ESTILO_BOTOES_INTERFACE);
     ui->pushButton_GPRS1->setStyleSheet(ESTILO_BOTOES_INTERFACE);
     ui->stackedWidget->setStyleSheet(ESTILO_PAGINAS);
+    for (QComboBox *lista : findChildren<QComboBox *>())
+        listas::mostraItensInteiros(lista);
 }
 
 void mainWindow2::on_verifyPort()

@@ -3,6 +3,7 @@
 #include "IControl.h"
 #include "ILogDebug.h"
 #include "ITelaDeConsulta.h"
+#include "RejeicoesDoEquipamento.h"
 #include "RegistroDeComponentes.h"
 
 #include <QRegularExpression>
@@ -59,7 +60,9 @@ bool IView::exibeAndamento(PASSOS_EXECUCAO passo)
     const QString texto = consulta::textoDoPasso(passo);
     registra(1, texto);
     if (consulta::pedeCaixaDeAviso(passo) && telaDoProcesso) {
-        telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Erro de operação"), texto);
+        const QString orientacao = consulta::orientacaoDoPasso(passo);
+        telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Erro de operação"),
+                                    orientacao.isEmpty() ? texto : texto + QLatin1Char('\n') + orientacao);
         telaDoProcesso->mostraCursorNormal();
     }
     return true;
@@ -121,7 +124,11 @@ QString IView::textoDoResultado(const QStringList &campos)
     const QString mensagem = campos.value(comRejeicao ? 3 : 2);
     QString texto = codigoDeRetorno(campos) + QLatin1String(" - ")
                     + (mensagem.isEmpty() ? QStringLiteral("Messagem Vazia!") : mensagem);
-    if (comRejeicao && campos.at(2) != QLatin1String("0000"))
+    if (comRejeicao && campos.at(2) != QLatin1String("0000")) {
         texto += QStringLiteral(" (rejeição %1)").arg(campos.at(2));
+        const QString explicacao = RejeicoesDoEquipamento::explicacao(campos.at(2));
+        if (!explicacao.isEmpty())
+            texto += QLatin1Char('\n') + explicacao;
+    }
     return texto;
 }

@@ -33,13 +33,14 @@ protected:
     void encerraConsulta(const IC_param &resultados);
 
     void registra(int nivel, const QString &mensagem);
+    // O código de retorno de sucesso da família (xx000, e o 04006).
+    static bool ehSucesso(const QString &codigo);
 
     QString m_nome;
 
 private:
     void conecta(bool conectou, const char *mensagemDeFalha);
     void mostraResultado(const IC_param &resultados);
-    static bool ehSucesso(const QString &codigo);
     static QString codigoDeRetorno(const QStringList &campos);
     static QString textoDoResultado(const QStringList &campos);
 };

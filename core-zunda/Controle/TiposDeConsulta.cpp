@@ -31,6 +31,15 @@ QString textoDoPasso(int passo)
     return QStringLiteral("Erro esconhecido: %1").arg(passo);
 }
 
+// Sem resposta, o computador não falou com o equipamento: o que olhar primeiro no balcão.
+QString orientacaoDoPasso(int passo)
+{
+    if (passo != ERRO_TEMPO_ESGOTADO)
+        return QString();
+    return QStringLiteral("O computador não falou com o equipamento: veja se o cabo USB está ligado, se o equipamento "
+                          "está aceso e se o serviço Zuraduvuduz está rodando.");
+}
+
 bool ehAndamento(int passo)
 {
     return passo >= PASSO_RECEBIDO && passo <= PASSO_RESPONDIDO;

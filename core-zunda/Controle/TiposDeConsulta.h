@@ -35,6 +35,8 @@ namespace consulta {
 
 // Texto que a tela mostra para o passo.
 QString textoDoPasso(int passo);
+// Linha que a caixa mostra depois do texto do passo, dizendo o que conferir; vazia para a maioria.
+QString orientacaoDoPasso(int passo);
 // Passos de andamento conhecidos, de 1 a 5.
 bool ehAndamento(int passo);
 // Falhas que também pedem uma caixa de aviso ao usuário.

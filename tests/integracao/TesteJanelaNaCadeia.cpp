@@ -4,6 +4,7 @@
 #include "DadosDeTeste.h"
 #include "DialogFuncao.h"
 #include "DialogVenda.h"
+#include "DriverSefaz.h"
 #include "JanelaEmTeste.h"
 #include "JanelaNaCadeia.h"
 #include "ListaInWindow.h"
@@ -15,12 +16,16 @@
 #include "ViewTrocaCod.h"
 #include "ViewVinculacao.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace DadosDeTeste;
@@ -92,6 +97,29 @@ QString valorNaLista(const JanelaNaCadeia &janela, const QString &nome)
             return celulas.value(1);
     }
     return QStringLiteral("(sem a linha %1)").arg(nome);
+}
+
+// Ativado e vinculado direto pela biblioteca, sem passar pela janela; o código fica na página de
+// ativação, de onde as funções o tiram.
+void ativaEVincula(JanelaNaCadeia &janela)
+{
+    const QByteArray codigoDeAtivacao = codigo().toUtf8();
+    DriverSefaz &driver = CadeiaEmTeste::driver();
+    QVERIFY(QString::fromUtf8(driver.AtivarSAT(880001, 1, codigoDeAtivacao, cnpjContribuinte().toUtf8(), 35))
+                .contains(QLatin1String("|04000|")));
+    QVERIFY(QString::fromUtf8(driver.AssociarAssinatura(880002, codigoDeAtivacao,
+                                                        (cnpjSoftwareHouse() + cnpjContribuinte()).toUtf8(),
+                                                        assinaturaAC().toUtf8()))
+                .contains(QLatin1String("|13000|")));
+    digitaCodigoNaPagina(janela, codigo());
+}
+
+// Envia o que o diálogo de venda aberto já tem escolhido.
+bool enviaSemEscolher(JanelaNaCadeia &janela)
+{
+    QSignalSpy pedidos(janela.janela()->findChild<ViewFuncoes *>(), &ViewFuncoes::executa);
+    clicaEm(modalAberto(), QStringLiteral("pushButton_Enviar"));
+    return janela.esperaFim(pedidos);
 }
 
 QVariantMap estadoDoEmulador(const CadeiaEmTeste &cadeia, CadeiaEmTeste::Modo modo)
@@ -308,8 +336,146 @@ void TesteJanelaNaCadeia::primeiroDia()
                                                + janela.dir.filePath("resultCFe/resp_cancelar_venda_cpf.xml")});
     QVERIFY(estadoDoEmulador(cadeia, modo).value(QStringLiteral("ultimaVenda")).toMap().value(QStringLiteral("cancelada")).toBool());
     QVERIFY(enviaPeloDialogo(janela, cancelamentoComCpf));
-    QCOMPARE(janela.caixasNovas(),
-             QStringList{"aviso|Operação não realizada|07007 - Erro de validação do conteúdo (rejeição 1218)"});
+    QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Operação não realizada|07007 - Erro de validação do conteúdo "
+                                               "(rejeição 1218)\n1218: a venda já foi cancelada"});
     QVERIFY(janela.arquivo(QStringLiteral("para_cancelar/cancelar_venda_cpf.xml")).contains("chCanc=\"" + chaveComCpf + '"'));
     clicaEm(modalAberto(), QStringLiteral("pushButton_Cancelar"));
+}
+
+// Sem o serviço, a biblioteca responde vazio na hora: a janela avisa logo, com o que conferir, em vez
+// de ficar cinza até o fim do prazo da biblioteca (10 s neste teste).
+void TesteJanelaNaCadeia::semServicoAvisaNaHora()
+{
+    limpaEstadoDaTela();
+    CadeiaEmTeste cadeia;
+    QVERIFY2(cadeia.inicia(), qPrintable(cadeia.diagnostico()));
+    JanelaNaCadeia janela(m_log);
+    cadeia.paraServico();
+
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_ConsultaMFE")));
+    QVERIFY2(relogio.elapsed() < 2000, qPrintable(QString::number(relogio.elapsed())));
+    QCOMPARE(janela.caixasNovas(),
+             QStringList{"aviso|Erro de operação|Tempo esgotado para resposta.\nO computador não falou com o "
+                         "equipamento: veja se o cabo USB está ligado, se o equipamento está aceso e se o serviço "
+                         "Zuraduvuduz está rodando."});
+}
+
+void TesteJanelaNaCadeia::redeConferidaAntesDeEnviar_data()
+{
+    QTest::addColumn<CadeiaEmTeste::Modo>("modo");
+    QTest::addColumn<int>("indiceDaUf");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("erro");
+    // A página começa com o SSID de fábrica; o Wi-Fi ativo não pode mandá-lo como se fosse digitado.
+    QTest::newRow("Wi-Fi ativo com o SSID de fábrica")
+        << CadeiaEmTeste::Modo::Mfe << 9 << "lineEdit_wifi_SSID" << "00" << "Informe o nome da rede (SSID)";
+    QTest::newRow("IP fixo fora da faixa") << CadeiaEmTeste::Modo::Sat << 19 << "lineEdit_cabo_LAN_IP" << "192.168.1.300"
+                                          << "Endereço inválido em IP do cabo: 192.168.1.300. Cada um dos quatro "
+                                             "números vai de 0 a 255.";
+}
+
+// Recusado na janela, nada chega ao equipamento: nenhum pedido sai para o controlador.
+void TesteJanelaNaCadeia::redeConferidaAntesDeEnviar()
+{
+    QFETCH(CadeiaEmTeste::Modo, modo);
+    QFETCH(int, indiceDaUf);
+    QFETCH(QString, campo);
+    QFETCH(QString, valor);
+    QFETCH(QString, erro);
+
+    limpaEstadoDaTela();
+    CadeiaEmTeste cadeia;
+    QVERIFY2(cadeia.inicia(modo), qPrintable(cadeia.diagnostico()));
+    JanelaNaCadeia janela(m_log);
+    janela.widget<QComboBox>(QStringLiteral("comboBox_estado"))->setCurrentIndex(indiceDaUf);
+    janela.clica(QStringLiteral("toolButton_Rede"));
+    if (modo == CadeiaEmTeste::Modo::Mfe) {
+        janela.widget<QCheckBox>(QStringLiteral("checkBox_wifiAtivo"))->setChecked(true);
+        janela.widget<QComboBox>(QStringLiteral("comboBox_wifiPrioridade"))->setCurrentIndex(1);
+        janela.clica(QStringLiteral("pushButton_Wifi"));
+    } else {
+        janela.widget<QComboBox>(QStringLiteral("comboBox_cabo_tipoLAN"))->setCurrentIndex(1);
+    }
+    QCOMPARE(janela.widget<QLineEdit>(QStringLiteral("lineEdit_wifi_SSID"))->text(), QStringLiteral("00"));
+    janela.widget<QLineEdit>(campo)->setText(valor);
+
+    QSignalSpy pedidos(janela.janela()->findChild<ViewRede *>(), &ViewRede::executa);
+    janela.clica(QStringLiteral("pushButton_configurarRede"));
+    QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Erro|" + erro});
+    QCOMPARE(pedidos.size(), 0);
+    QVERIFY(janela.janela()->isEnabled());
+}
+
+// O cancelamento abre pronto com o pedido gerado para a última venda; a segunda tentativa mostra a
+// recusa em palavras, com a resposta anterior já fora da tela e sem extrato para ver.
+void TesteJanelaNaCadeia::cancelamentoPeloDialogo()
+{
+    limpaEstadoDaTela();
+    CadeiaEmTeste cadeia;
+    QVERIFY2(cadeia.inicia(), qPrintable(cadeia.diagnostico()));
+    JanelaNaCadeia janela(m_log);
+    ativaEVincula(janela);
+
+    const QString venda = janela.dir.filePath(QStringLiteral("venda.xml"));
+    escreve(venda, VendaDeTeste().xml());
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    janela.clica(QStringLiteral("pushButton_Vender"));
+    QVERIFY(enviaPeloDialogo(janela, venda));
+    clicaEm(modalAberto(), QStringLiteral("pushButton_gerarXmlCancelamento"));
+    clicaEm(modalAberto(), QStringLiteral("pushButton_Cancelar"));
+    janela.caixasNovas();
+
+    janela.clica(QStringLiteral("pushButton_CancelarVenda"));
+    QDialog *dialogo = modalAberto();
+    const QString cancelamento = janela.dir.filePath(QStringLiteral("para_cancelar/cancelar_venda.xml"));
+    QCOMPARE(dialogo->findChild<QLineEdit *>(QStringLiteral("lineEdit_path"))->text(), cancelamento);
+    auto *verExtrato = dialogo->findChild<QPushButton *>(QStringLiteral("pushButton_verExtrato"));
+    auto *resposta = dialogo->findChild<QTextEdit *>(QStringLiteral("textEdit_resp"));
+    // Desistir de escolher outro arquivo: o diálogo de arquivo abriu na pasta do pedido, e o pedido fica.
+    janela.tela.arquivoParaAbrir.clear();
+    clicaEm(dialogo, QStringLiteral("pushButton_abrirArquivo"));
+    QCOMPARE(janela.tela.pastaDoArquivoParaAbrir, janela.dir.filePath(QStringLiteral("para_cancelar")));
+
+    QVERIFY(enviaSemEscolher(janela));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Mensagem ao usuário|Arquivo salvo no diretório "
+                                               + janela.dir.filePath("resultCFe/resp_cancelar_venda.xml")});
+    QVERIFY(resposta->toPlainText().contains(QLatin1String("|07000|")));
+    QVERIFY(verExtrato->isEnabled());
+
+    QVERIFY(enviaSemEscolher(janela));
+    QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Operação não realizada|07007 - Erro de validação do conteúdo "
+                                               "(rejeição 1218)\n1218: a venda já foi cancelada"});
+    QCOMPARE(resposta->toPlainText(), QString());
+    QVERIFY(!verExtrato->isEnabled());
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
+}
+
+// O diálogo de código volta com o último código que o equipamento aceitou, nunca com um recusado.
+void TesteJanelaNaCadeia::codigoRecusadoNaoVolta()
+{
+    limpaEstadoDaTela();
+    CadeiaEmTeste cadeia;
+    QVERIFY2(cadeia.inicia(), qPrintable(cadeia.diagnostico()));
+    JanelaNaCadeia janela(m_log);
+    ativaEVincula(janela);
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+
+    respondeDialogoDeCodigo(codigo());
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_EstadoOperacional")));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    janela.lista()->hide();
+
+    respondeDialogoDeCodigo(QStringLiteral("CodigoErrado1"));
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_EstadoOperacional")));
+    QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Operação não realizada|10001 - Código de ativação inválido"});
+
+    enviaDialogoComoVeio(codigo());
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_Log")));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    QCOMPARE(janela.lista()->windowTitle(), QStringLiteral("LOG"));
+    janela.lista()->hide();
 }

@@ -20,6 +20,11 @@ public:
 private slots:
     void primeiroDia_data();
     void primeiroDia();
+    void semServicoAvisaNaHora();
+    void redeConferidaAntesDeEnviar_data();
+    void redeConferidaAntesDeEnviar();
+    void cancelamentoPeloDialogo();
+    void codigoRecusadoNaoVolta();
 
 private:
     LogDeTeste &m_log;

@@ -32,8 +32,9 @@ void TelaGravada::mostraCaixaAcimaDeTodas(const QString &titulo, const QString &
     caixas << QStringLiteral("no topo|%1|%2").arg(titulo, texto);
 }
 
-QString TelaGravada::escolheArquivoParaAbrir(QWidget *, const QString &)
+QString TelaGravada::escolheArquivoParaAbrir(QWidget *, const QString &, const QString &pasta)
 {
+    pastaDoArquivoParaAbrir = pasta;
     return arquivoParaAbrir;
 }
 

@@ -17,7 +17,7 @@ public:
     Resposta perguntaSimOuCancela(const QString &texto) override;
     void mostraCaixaSimples(const QString &texto) override;
     void mostraCaixaAcimaDeTodas(const QString &titulo, const QString &texto) override;
-    QString escolheArquivoParaAbrir(QWidget *mae, const QString &filtro) override;
+    QString escolheArquivoParaAbrir(QWidget *mae, const QString &filtro, const QString &pasta) override;
     QString escolheArquivoParaSalvar(QWidget *mae, const QString &titulo, const QString &proposta,
                                      const QString &filtro) override;
     bool abreNoNavegador(const QString &caminho) override;
@@ -25,6 +25,8 @@ public:
     // Cada caixa como "tipo|título|texto", tipo "aviso", "crítica", "informação", "simples" ou "no topo".
     QStringList caixas;
     QString arquivoParaAbrir;
+    // A pasta em que o último diálogo de abrir começou.
+    QString pastaDoArquivoParaAbrir;
     QString arquivoParaSalvar;
     QString propostaDeArquivo;
     QString abertoNoNavegador;

@@ -8,8 +8,13 @@
 #include "dialogProgress.h"
 #include "mainWindow2.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
@@ -72,6 +77,25 @@ QStringList examinaDialogo(QDialog &dialogo, const QString &nome)
     });
     dialogo.exec();
     return problemas;
+}
+
+// O tom mais escuro (0 preto, 255 branco) do que o widget mostra: o do texto, num campo de fundo claro.
+int tomMaisEscuro(QWidget *widget)
+{
+    const QImage imagem = widget->grab().toImage();
+    int escuro = 255;
+    for (int y = 0; y < imagem.height(); ++y) {
+        for (int x = 0; x < imagem.width(); ++x)
+            escuro = qMin(escuro, qGray(imagem.pixel(x, y)));
+    }
+    return escuro;
+}
+
+// Uma janela com os estilos já aplicados, como o usuário a vê.
+void esperaEstilos(JanelaEmTeste &janela)
+{
+    QTRY_VERIFY(!janela.janela()->styleSheet().isEmpty());
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -184,4 +208,126 @@ void TesteAparencia::dialogos()
         const QStringList problemas = examinaDialogo(progresso, QStringLiteral("dialogo-progresso"));
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QStringLiteral("; "))));
     }
+}
+
+// O texto de exemplo de um campo vazio ("10000" na porta do proxy) sai mais claro que o digitado, que
+// não pode ser confundido com ele. A borda do campo fica fora da conta.
+void TesteAparencia::exemplosNaCorDeExemplo()
+{
+    JanelaEmTeste janela;
+    janela.escolhe(QStringLiteral("comboBox_cabo_Proxy_Tipo"), 1);
+    esperaEstilos(janela);
+    for (const char *nome : {"lineEdit_cabo_Proxy_Porta", "lineEdit_cabo_Proxy_Usuario", "lineEdit_cabo_Proxy_Senha"}) {
+        auto *campo = janela.widget<QLineEdit>(QLatin1String(nome));
+        QVERIFY2(!campo->placeholderText().isEmpty(), nome);
+        campo->setStyleSheet(QStringLiteral("border: none;"));
+        campo->clear();
+        const int exemplo = tomMaisEscuro(campo);
+        campo->setText(QStringLiteral("8888"));
+        const int digitado = tomMaisEscuro(campo);
+        QVERIFY2(digitado < 60, qPrintable(QStringLiteral("%1: digitado %2").arg(QLatin1String(nome)).arg(digitado)));
+        QVERIFY2(exemplo > digitado + 50,
+                 qPrintable(QStringLiteral("%1: exemplo %2, digitado %3").arg(QLatin1String(nome)).arg(exemplo).arg(digitado)));
+    }
+    janela.escolhe(QStringLiteral("comboBox_estado"), 9);
+    janela.widget<QCheckBox>(QStringLiteral("checkBox_wifiAtivo"))->setChecked(true);
+    janela.escolhe(QStringLiteral("comboBox_wifiPrioridade"), 1);
+    janela.escolhe(QStringLiteral("comboBox_gprs1Prioridade"), 2);
+    janela.clica(QStringLiteral("pushButton_Wifi"));
+    janela.escolhe(QStringLiteral("comboBox_wifi_Proxy_Tipo"), 1);
+    QCoreApplication::processEvents();
+    captura(janela.janela(), QStringLiteral("rede-wifi-exemplos"));
+}
+
+// Sob o mouse, um botão de página não fica com a cor do botão da página aberta.
+void TesteAparencia::abaSobOMouseNaoPareceEscolhida()
+{
+    JanelaEmTeste janela;
+    esperaEstilos(janela);
+    auto corDoMeio = [](QWidget *botao) {
+        const QImage imagem = botao->grab().toImage();
+        return imagem.pixelColor(imagem.width() / 2, imagem.height() - 4);
+    };
+    auto *escolhida = janela.widget<QToolButton>(QStringLiteral("toolButton_Rede"));
+    auto *outra = janela.widget<QToolButton>(QStringLiteral("toolButton_Ativacao"));
+    QVERIFY(escolhida->isChecked() && !outra->isChecked());
+    const QColor corDaEscolhida = corDoMeio(escolhida);
+    const QColor corParada = corDoMeio(outra);
+    outra->setAttribute(Qt::WA_UnderMouse, true);
+    const QColor corSobOMouse = corDoMeio(outra);
+    outra->setAttribute(Qt::WA_UnderMouse, false);
+    QVERIFY2(corSobOMouse != corParada, qPrintable(corSobOMouse.name()));
+    QVERIFY2(corSobOMouse != corDaEscolhida, qPrintable(corSobOMouse.name()));
+}
+
+namespace {
+
+// O desenho de cada item da lista aberta, na largura que ela tem, da margem esquerda até quase a direita.
+QVector<QImage> itensDesenhados(QAbstractItemView *itens, int largura)
+{
+    QVector<QImage> imagens;
+    for (int linha = 0; linha < itens->model()->rowCount(); ++linha) {
+        const QModelIndex indice = itens->model()->index(linha, 0);
+        itens->scrollTo(indice);
+        const QRect item = itens->visualRect(indice);
+        imagens << itens->viewport()->grab(QRect(item.topLeft(), QSize(largura, item.height()))).toImage();
+    }
+    return imagens;
+}
+
+} // namespace
+
+// Aberta, cada lista da janela mostra cada item inteiro ("2 - Codigo Ativação de Emergência" sem "…"):
+// o desenho de cada item não muda quando a lista aberta ganha mais largura.
+void TesteAparencia::listasMostramOTextoInteiro()
+{
+    JanelaEmTeste janela;
+    janela.janela()->resize(510, 702);
+    janela.escolhe(QStringLiteral("comboBox_estado"), 9);
+    esperaEstilos(janela);
+    QStringList cortadas;
+    for (int pagina = 0; pagina < 5; ++pagina) {
+        janela.janela()->selecionaAba(pagina);
+        for (QComboBox *lista : janela.janela()->findChildren<QComboBox *>()) {
+            if (!lista->isVisible())
+                continue;
+            lista->showPopup();
+            QAbstractItemView *itens = lista->view();
+            QVERIFY(QTest::qWaitForWindowExposed(itens->window()));
+            if (lista == janela.widget<QComboBox>(QStringLiteral("comboBox_tipoCodigo")))
+                captura(itens->window(), QStringLiteral("tipo-do-codigo"));
+            const int largura = itens->viewport()->width() - 2;
+            const QVector<QImage> naLarguraDada = itensDesenhados(itens, largura);
+            itens->window()->resize(itens->window()->width() + 400, itens->window()->height());
+            QCoreApplication::processEvents();
+            if (itensDesenhados(itens, largura) != naLarguraDada)
+                cortadas << lista->objectName();
+            lista->hidePopup();
+        }
+    }
+    QVERIFY2(cortadas.isEmpty(), qPrintable(cortadas.join(QStringLiteral(", "))));
+}
+
+// Aberta perto da borda direita e crescida por uma tabela larga (o estado operacional do MF-e traz as
+// redes em XML), a janela de resultados fica inteira na tela, com "Fechar" à vista.
+void TesteAparencia::listaDeResultadosCabeNaTela()
+{
+    ListaInWindow lista;
+    lista.limpa(2);
+    lista.defineCabecalho(QStringLiteral("Nome"), 0);
+    lista.defineCabecalho(QStringLiteral("Valor"), 1);
+    for (int linha = 0; linha < 60; ++linha)
+        lista.adicionaLinha({QStringLiteral("Rede %1").arg(linha), QString(300, QLatin1Char('x'))});
+    const QRect livre = lista.screen()->availableGeometry();
+    lista.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&lista));
+    lista.move(livre.right() - 150, livre.top() + 40);
+    lista.ajustaTamanho();
+    QVERIFY2(livre.contains(lista.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(lista.x()).arg(lista.y()).arg(lista.width()).arg(lista.height())));
+    auto *fechar = lista.findChild<QPushButton *>(QStringLiteral("pushButton_Fechar"));
+    const QRect botao(fechar->mapToGlobal(QPoint(0, 0)), fechar->size());
+    QVERIFY(livre.contains(botao));
+    QVERIFY(lista.rect().contains(QRect(fechar->mapTo(&lista, QPoint(0, 0)), fechar->size())));
+    QVERIFY(fechar->width() >= fechar->minimumSizeHint().width());
 }

@@ -14,6 +14,10 @@ private slots:
     void paginas();
     void dialogosDoQtEmPortugues();
     void dialogos();
+    void exemplosNaCorDeExemplo();
+    void abaSobOMouseNaoPareceEscolhida();
+    void listasMostramOTextoInteiro();
+    void listaDeResultadosCabeNaTela();
 };
 
 #endif

@@ -18,6 +18,7 @@ struct Desfecho
     int resultado = -1;
     QString codigo;
     QString confirmacao;
+    QString par;
 };
 
 // Abre o diálogo no modo de código e, quando ele aparecer, roda a ação do usuário.
@@ -30,6 +31,7 @@ Desfecho executaNoModoCodigo(const std::function<void(DialogFuncao *)> &usuario)
     desfecho.resultado = dialogo.exec();
     desfecho.codigo = dialogo.codigoInformado();
     desfecho.confirmacao = dialogo.confirmacaoInformada();
+    desfecho.par = dialogo.parParaGuardar();
     [&] { QCOMPARE(dialogo.width(), 500); }();
     return desfecho;
 }
@@ -76,7 +78,9 @@ void TesteDialogoFuncao::semNadaGuardadoUsaODigitado()
     QCOMPARE(desfecho.resultado, int(QDialog::Accepted));
     QCOMPARE(desfecho.codigo, QStringLiteral("digitado1"));
     QCOMPARE(desfecho.confirmacao, QStringLiteral("digitado1"));
-    QCOMPARE(leCodigoAtivacao(), QStringLiteral("digitado1|digitado1"));
+    // O diálogo não guarda o código: quem o abriu guarda, se o equipamento aceitar.
+    QCOMPARE(desfecho.par, QStringLiteral("digitado1|digitado1"));
+    QCOMPARE(leCodigoAtivacao(), QString());
     QCOMPARE(QSettings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA")).value(QStringLiteral("ATIVACAO/STATUS_MODULO_ATIVO")).toString(),
              QStringLiteral("S"));
 }
@@ -95,6 +99,7 @@ void TesteDialogoFuncao::moduloNaoAtivoUsaOCodigoPadrao()
     QVERIFY(!codigoVisivel);
     QCOMPARE(desfecho.codigo, QStringLiteral("57213864"));
     QCOMPARE(desfecho.confirmacao, QStringLiteral("57213864"));
+    QCOMPARE(desfecho.par, QString());
     QCOMPARE(leCodigoAtivacao(), QStringLiteral("guardado1|guardado2"));
     QCOMPARE(leModuloAtivo(), false);
     QVERIFY(statusGuardado());
@@ -141,8 +146,7 @@ void TesteDialogoFuncao::naoDepoisSimUsaODigitado()
         clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
     });
     QCOMPARE(desfecho.codigo, QStringLiteral("digitado1"));
-    QCOMPARE(desfecho.confirmacao, QStringLiteral("digitado1"));
-    QCOMPARE(leCodigoAtivacao(), QStringLiteral("digitado1|digitado1"));
+    QCOMPARE(desfecho.par, QStringLiteral("digitado1|digitado1"));
     QVERIFY(leModuloAtivo());
 }
 
@@ -161,7 +165,9 @@ void TesteDialogoFuncao::parGuardadoComecaEmSim()
 // "|" sozinho não é um par: a próxima abertura fica com o formulário vazio.
 void TesteDialogoFuncao::camposVaziosGuardamSoABarra()
 {
-    executaNoModoCodigo([](DialogFuncao *dialogo) { clicaEm(dialogo, QStringLiteral("pushButton_Enviar")); });
+    gravaCodigoAtivacao(executaNoModoCodigo([](DialogFuncao *dialogo) {
+                            clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+                        }).par);
     QCOMPARE(leCodigoAtivacao(), QStringLiteral("|"));
 
     QString codigo;

@@ -57,7 +57,7 @@ void TesteEstadoDaTela::padroesSemNadaGuardado()
     QCOMPARE(rede.codigoAcesso, QStringLiteral("0"));
     QCOMPARE(rede.modem1.telefone, QStringLiteral("0"));
     QCOMPARE(rede.modem1.senha, QStringLiteral("0"));
-    QVERIFY(!rede.modem1.apn.isEmpty());
+    QCOMPARE(rede.modem1.apn, QStringLiteral("0"));
 }
 
 void TesteEstadoDaTela::mesmoCodigoCifraDiferenteACadaGravacao()

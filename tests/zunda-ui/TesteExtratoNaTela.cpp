@@ -9,7 +9,12 @@
 #include "PreviaDoExtrato.h"
 #include "ViewFuncoes.h"
 
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolBar>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QAction>
@@ -60,6 +65,37 @@ QString tituloDaPreviaAoClicar(QWidget *janela, const QString &botao)
     return titulo;
 }
 
+// A ação da barra da prévia com o texto que o Qt lhe dá (já traduzido, quando há tradução).
+QAction *acaoDaPrevia(QPrintPreviewDialog *previa, const char *texto)
+{
+    const QString procurado = QCoreApplication::translate("QPrintPreviewDialog", texto);
+    for (QAction *acao : previa->findChildren<QAction *>()) {
+        if (acao->text() == procurado)
+            return acao;
+    }
+    return nullptr;
+}
+
+// Widgets do diálogo que herdaram alguma folha de estilo (a deles seria a de uma janela nossa).
+QStringList comFolhaDeEstilo(QWidget *dialogo)
+{
+    QStringList nomes;
+    QList<QWidget *> widgets = dialogo->findChildren<QWidget *>();
+    widgets << dialogo;
+    for (QWidget *widget : qAsConst(widgets)) {
+        if (qstrcmp(widget->style()->metaObject()->className(), "QStyleSheetStyle") == 0)
+            nomes << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
+    }
+    return nomes;
+}
+
+void capturaSePedido(QWidget *janela, const QString &nome)
+{
+    const QString capturas = qEnvironmentVariable("ZUNDA_CAPTURAS");
+    if (!capturas.isEmpty())
+        janela->grab().save(QDir(capturas).filePath(nome + QStringLiteral(".png")));
+}
+
 } // namespace
 
 void TesteExtratoNaTela::init()
@@ -73,7 +109,6 @@ void TesteExtratoNaTela::previaLegivelPeloLeitor()
     QString erro;
     std::unique_ptr<QPrintPreviewDialog> previa(PreviaDoExtrato::cria(nullptr, DadosDoExtrato::venda(), &erro));
     QVERIFY2(previa, qPrintable(erro));
-    previa->setAttribute(Qt::WA_DeleteOnClose, false);
     previa->resize(1000, 1300);
     previa->show();
     QVERIFY(QTest::qWaitForWindowExposed(previa.get()));
@@ -156,4 +191,76 @@ void TesteExtratoNaTela::paginaDeFuncoesAbreCFeSalvo()
     const QStringList caixas = janela.caixasNovas();
     QCOMPARE(caixas.size(), 1);
     QVERIFY2(caixas.first().startsWith(QStringLiteral("aviso|Extrato do CF-e|Não foi possível ler ")), qPrintable(caixas.first()));
+}
+
+// A prévia abre legível (na largura da página) e larga o bastante para a barra inteira: as bobinas,
+// no fim dela, não vão para o menu do ».
+void TesteExtratoNaTela::previaNaLarguraDaPaginaComABarraInteira()
+{
+    JanelaEmTeste janela;
+    QString erro;
+    const std::unique_ptr<QPrintPreviewDialog> previa(PreviaDoExtrato::cria(janela.janela(), DadosDoExtrato::venda(), &erro));
+    QVERIFY2(previa, qPrintable(erro));
+    previa->show();
+    QVERIFY(QTest::qWaitForWindowExposed(previa.get()));
+    QCOMPARE(previa->findChild<QPrintPreviewWidget *>()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    auto *barra = previa->findChild<QToolBar *>();
+    for (const char *bobina : {"bobina80", "bobina58"}) {
+        QWidget *botao = barra->widgetForAction(previa->findChild<QAction *>(QLatin1String(bobina)));
+        QVERIFY2(botao && botao->isVisible(), bobina);
+        QVERIFY2(barra->rect().contains(botao->geometry()), bobina);
+    }
+}
+
+// Os diálogos de impressão e de página do Qt, abertos pela prévia de uma janela nossa, ficam com o
+// estilo do Qt: nenhuma folha de estilo nossa chega a eles.
+void TesteExtratoNaTela::dialogosDoQtSemNossoEstilo()
+{
+    JanelaEmTeste janela;
+    DialogVenda mae;
+    QVERIFY(!mae.styleSheet().isEmpty());
+    QString erro;
+    const std::unique_ptr<QPrintPreviewDialog> previa(PreviaDoExtrato::cria(&mae, DadosDoExtrato::venda(), &erro));
+    QVERIFY2(previa, qPrintable(erro));
+    previa->show();
+    QVERIFY(QTest::qWaitForWindowExposed(previa.get()));
+
+    const struct
+    {
+        const char *acao;
+        const QMetaObject *tipo;
+        const char *captura;
+    } dialogos[] = {
+        {"Print", &QPrintDialog::staticMetaObject, "impressao"},
+        {"Page setup", &QPageSetupDialog::staticMetaObject, "configuracao-da-pagina"},
+    };
+    for (const auto &dialogo : dialogos) {
+        QAction *acao = acaoDaPrevia(previa.get(), dialogo.acao);
+        QVERIFY2(acao, dialogo.acao);
+        QStringList estilizados{QStringLiteral("(não apareceu)")};
+        quandoAparecer(*dialogo.tipo, [&estilizados, &dialogo](QDialog *aberto) {
+            estilizados = comFolhaDeEstilo(aberto);
+            capturaSePedido(aberto, QLatin1String(dialogo.captura));
+            aberto->reject();
+        });
+        acao->trigger();
+        QVERIFY2(estilizados.isEmpty(), qPrintable(estilizados.join(QStringLiteral(", "))));
+    }
+}
+
+// Imprimir para arquivo fecha a prévia e diz onde o PDF ficou.
+void TesteExtratoNaTela::impressaoEmArquivoDizOnde()
+{
+    JanelaEmTeste janela;
+    DialogVenda *dialogo = vendeCom(janela, respostaDaVenda(DadosDoExtrato::venda()));
+    const QString pdf = janela.dir.filePath(QStringLiteral("extrato.pdf"));
+    quandoAparecer<QPrintPreviewDialog>([pdf](QPrintPreviewDialog *previa) {
+        previa->printer()->setOutputFileName(pdf);
+        quandoAparecer<QPrintDialog>([](QPrintDialog *impressao) { impressao->accept(); });
+        acaoDaPrevia(previa, "Print")->trigger();
+    });
+    clicaEm(dialogo, QStringLiteral("pushButton_verExtrato"));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Extrato do CF-e|Extrato gravado em " + pdf + '.'});
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
 }

@@ -13,6 +13,9 @@ private slots:
     void verExtratoDepoisDaVenda();
     void cfeRecusadoViraAviso();
     void paginaDeFuncoesAbreCFeSalvo();
+    void previaNaLarguraDaPaginaComABarraInteira();
+    void dialogosDoQtSemNossoEstilo();
+    void impressaoEmArquivoDizOnde();
 };
 
 #endif

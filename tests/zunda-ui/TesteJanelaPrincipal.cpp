@@ -127,6 +127,9 @@ void TesteJanelaPrincipal::sondasQueRespondem()
 
     iniciaCicloDasSondas(janela);
     QTRY_COMPARE_WITH_TIMEOUT(textoDe(janela, "label_sefaztest"), QStringLiteral("Serviço Sefaz (Porta 443): OK"), 10000);
+    // O log diz o mesmo que o rótulo: depois da falha do canal seguro, que o servidor respondeu, e por quê.
+    QVERIFY(janela.log.algumaContem(
+        QStringLiteral("Serviço Sefaz alcançável (OK): o servidor respondeu e só o canal seguro foi recusado (")));
     QTRY_COMPARE(servidorDeHora.pedidos, 2);
     QCOMPARE(textoDe(janela, "label_ntp"), QStringLiteral("Serviço NTP (Porta 123): ") + hora);
 }

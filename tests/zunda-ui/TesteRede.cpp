@@ -81,8 +81,9 @@ void TesteRede::foraDoCearaSoOCabo()
 
     janela.escolhe(QStringLiteral("comboBox_cabo_tipoLAN"), 1);
     janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_IP"))->setText(QStringLiteral("192.168.0.10"));
-    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_DNS2"))->clear();
     janela.escolhe(QStringLiteral("comboBox_cabo_Proxy_Tipo"), 2);
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_Proxy_IP"))->setText(QStringLiteral("192.168.0.9"));
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_Proxy_Porta"))->setText(QStringLiteral("3128"));
     janela.biblioteca.responde(QStringLiteral("ConfigurarInterfaceDeRede"), QStringLiteral("1|12000|Rede configurada"));
 
     const IC_param pedido = janela.consulta<ViewRede>(QStringLiteral("pushButton_configurarRede"));
@@ -96,7 +97,7 @@ void TesteRede::foraDoCearaSoOCabo()
     QCOMPARE(pedido.value(QStringLiteral("MFE_desativado")).toString(), QStringLiteral("sim"));
     QCOMPARE(pedido.value(QStringLiteral("cabo_tipoLAN")).toString(), QStringLiteral("IPFIX"));
     QCOMPARE(pedido.value(QStringLiteral("cabo_LAN_IP")).toString(), QStringLiteral("192.168.0.10"));
-    QCOMPARE(pedido.value(QStringLiteral("cabo_LAN_DNS2")).toString(), QStringLiteral("..."));
+    QCOMPARE(pedido.value(QStringLiteral("cabo_LAN_DNS2")).toString(), QStringLiteral("0.0.0.0"));
     QCOMPARE(pedido.value(QStringLiteral("wifi_TipoSeguranca")).toString(), QStringLiteral("Nenhum"));
 
     const QStringList chamada = janela.biblioteca.ultimaChamada();
@@ -174,6 +175,76 @@ void TesteRede::conferenciasRecusamMasGuardam()
     QCOMPARE(guardado.ssid, ssid);
 }
 
+// As três interfaces do MF-e ativas, com IP fixo e proxy no cabo, tudo preenchido; cada linha estraga
+// um campo. Valor de fábrica, endereço fora de 0 a 255 ou porta fora de 1 a 65535: o campo é nomeado
+// e nada sai para o equipamento.
+void TesteRede::camposConferidosAntesDeEnviar_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("erro");
+    const QString faixa = QStringLiteral(". Cada um dos quatro números vai de 0 a 255.");
+    QTest::newRow("tudo preenchido") << "" << "" << "";
+    QTest::newRow("SSID de fábrica") << "lineEdit_wifi_SSID" << "00" << "Informe o nome da rede (SSID)";
+    QTest::newRow("código do Wi-Fi de fábrica") << "lineEdit_wifi_CodigoAcesso" << "0"
+                                                << "Informe o código de acesso da rede Wi-Fi";
+    QTest::newRow("telefone de fábrica") << "lineEdit_gprs1_telefone" << "0" << "Informe o telefone do SIM card 1";
+    QTest::newRow("APN de fábrica") << "lineEdit_gprs1_APN" << "0" << "Informe o APN do SIM card 1";
+    QTest::newRow("APN vazio") << "lineEdit_gprs1_APN" << "" << "Informe o APN do SIM card 1";
+    QTest::newRow("senha do modem de fábrica") << "lineEdit_gprs1_senha" << "0"
+                                               << "Informe a senha do SIM card 1 (vazia se a operadora não pede)";
+    QTest::newRow("IP com parte acima de 255") << "lineEdit_cabo_LAN_IP" << "192.168.1.300"
+                                               << "Endereço inválido em IP do cabo: 192.168.1.300" + faixa;
+    QTest::newRow("IP de fábrica") << "lineEdit_cabo_LAN_IP" << "0.0.0.0" << "Informe o endereço em IP do cabo.";
+    QTest::newRow("máscara com parte acima de 255") << "lineEdit_cabo_LAN_Mascara" << "255.255.256.0"
+                                                    << "Endereço inválido em Máscara do cabo: 255.255.256.0" + faixa;
+    QTest::newRow("DNS 2 vazio") << "lineEdit_cabo_LAN_DNS2" << "" << "Informe o endereço em DNS 2 do cabo.";
+    QTest::newRow("IP do proxy") << "lineEdit_cabo_Proxy_IP" << "10.0.0.256"
+                                 << "Endereço inválido em IP do proxy do cabo: 10.0.0.256" + faixa;
+    QTest::newRow("porta zero") << "lineEdit_cabo_Proxy_Porta" << "0"
+                                << "Porta inválida no proxy do cabo: 0. A porta vai de 1 a 65535.";
+    QTest::newRow("porta acima de 65535") << "lineEdit_cabo_Proxy_Porta" << "65536"
+                                          << "Porta inválida no proxy do cabo: 65536. A porta vai de 1 a 65535.";
+    QTest::newRow("porta vazia") << "lineEdit_cabo_Proxy_Porta" << "" << "Informe a porta do proxy do cabo, de 1 a 65535.";
+}
+
+void TesteRede::camposConferidosAntesDeEnviar()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, valor);
+    QFETCH(QString, erro);
+
+    JanelaEmTeste janela;
+    configuraInterfaces(janela, QStringLiteral("cwg"), 0, 1, 2, QStringLiteral("LOJA"));
+    janela.escolhe(QStringLiteral("comboBox_cabo_tipoLAN"), 1);
+    janela.escolhe(QStringLiteral("comboBox_cabo_Proxy_Tipo"), 1);
+    janela.escolhe(QStringLiteral("comboBox_wifi_TipoSeguranca"), 3);
+    const QPair<const char *, const char *> preenchidos[] = {
+        {"lineEdit_cabo_LAN_IP", "10.0.0.2"},     {"lineEdit_cabo_LAN_Mascara", "255.255.255.0"},
+        {"lineEdit_cabo_LAN_Gateway", "10.0.0.1"}, {"lineEdit_cabo_LAN_DNS1", "10.0.0.1"},
+        {"lineEdit_cabo_LAN_DNS2", "010.000.000.003"}, {"lineEdit_cabo_Proxy_IP", "10.0.0.9"},
+        {"lineEdit_cabo_Proxy_Porta", "65535"},   {"lineEdit_cabo_Proxy_Usuario", "loja"},
+        {"lineEdit_cabo_Proxy_Senha", "segredo"}, {"lineEdit_wifi_CodigoAcesso", "senha-wifi"},
+        {"lineEdit_gprs1_telefone", "*99#"},      {"lineEdit_gprs1_APN", "apn.teste"},
+        {"lineEdit_gprs1_usuario", ""},           {"lineEdit_gprs1_senha", ""},
+    };
+    for (const auto &preenchido : preenchidos)
+        janela.widget<QLineEdit>(QLatin1String(preenchido.first))->setText(QLatin1String(preenchido.second));
+    if (!campo.isEmpty())
+        janela.widget<QLineEdit>(campo)->setText(valor);
+    janela.biblioteca.responde(QStringLiteral("ConfigurarInterfaceDeRedeMFE"), QStringLiteral("1|12000|Rede configurada"));
+
+    const IC_param pedido = janela.consulta<ViewRede>(QStringLiteral("pushButton_configurarRede"));
+    if (erro.isEmpty()) {
+        QCOMPARE(pedido.value(QStringLiteral("gprs1_APN")).toString(), QStringLiteral("apn.teste"));
+        QCOMPARE(janela.biblioteca.ultimaChamada().value(0), QStringLiteral("ConfigurarInterfaceDeRedeMFE"));
+        return;
+    }
+    QCOMPARE(pedido, IC_param());
+    QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Erro|" + erro});
+    QVERIFY(janela.biblioteca.chamadas().isEmpty());
+}
+
 void TesteRede::prioridadesDistintasVaoParaOMfe()
 {
     JanelaEmTeste janela;
@@ -196,7 +267,11 @@ void TesteRede::importanteDepoisDeTodaResposta()
 {
     JanelaEmTeste janela;
     janela.consulta<ViewRede>(QStringLiteral("pushButton_configurarRede")); // o driver de teste não responde
-    QCOMPARE(janela.caixasNovas(), (QStringList{"aviso|Erro de operação|Tempo esgotado para resposta.", textoImportante}));
+    QCOMPARE(janela.caixasNovas(),
+             (QStringList{"aviso|Erro de operação|Tempo esgotado para resposta.\nO computador não falou com o "
+                          "equipamento: veja se o cabo USB está ligado, se o equipamento está aceso e se o serviço "
+                          "Zuraduvuduz está rodando.",
+                          textoImportante}));
 }
 
 // Proxy transparente esconde usuário e senha; ao carregar, qualquer proxy guardado mostra os oito.

@@ -13,6 +13,8 @@ private slots:
     void noCearaAsTresInterfaces();
     void conferenciasRecusamMasGuardam_data();
     void conferenciasRecusamMasGuardam();
+    void camposConferidosAntesDeEnviar_data();
+    void camposConferidosAntesDeEnviar();
     void prioridadesDistintasVaoParaOMfe();
     void importanteDepoisDeTodaResposta();
     void regraDoProxy();

@@ -348,9 +348,20 @@ void TesteTelas::fimAFimDasFuncoesPassaPeloDialogo()
     QCOMPARE(leAssinaturaAC(), QStringLiteral("guardada")); // o diálogo não guarda a assinatura
 }
 
-// Com um par guardado, o diálogo da página de funções mostra o código: o digitado nele é o enviado.
+// Com um par guardado, o diálogo da página de funções mostra o código: o digitado nele é o enviado,
+// e só fica guardado se o equipamento o aceitar.
+void TesteTelas::fimAFimDasFuncoesEnviaOCodigoDoDialogo_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<QString>("guardado");
+    QTest::newRow("aceito") << "5|09000|Emitido com sucesso" << "digitado1|digitado1";
+    QTest::newRow("recusado") << "5|09001|Código de ativação inválido" << "guardado1|guardado1";
+}
+
 void TesteTelas::fimAFimDasFuncoesEnviaOCodigoDoDialogo()
 {
+    QFETCH(QString, resposta);
+    QFETCH(QString, guardado);
     gravaCodigoAtivacao(QStringLiteral("guardado1|guardado1"));
     JanelaEmTeste janela;
     janela.digitaCodigoDaAtivacao(QStringLiteral("dapagina1"));
@@ -363,9 +374,10 @@ void TesteTelas::fimAFimDasFuncoesEnviaOCodigoDoDialogo()
         confirmacao->setText(QStringLiteral("digitado1"));
         clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
     });
-    janela.biblioteca.responde(QStringLiteral("TesteFimAFim"), QStringLiteral("5|09000|Emitido com sucesso"));
+    janela.biblioteca.responde(QStringLiteral("TesteFimAFim"), resposta);
     const IC_param pedido = janela.consulta<ViewFimAFim>(QStringLiteral("pushButton_FimAFim"));
     QCOMPARE(pedido.value(QStringLiteral("codigo")).toString(), QStringLiteral("digitado1"));
     QCOMPARE(pedido.value(QStringLiteral("confCod")).toString(), QStringLiteral("digitado1"));
     QCOMPARE(janela.biblioteca.ultimaChamada().value(2), QStringLiteral("digitado1"));
+    QCOMPARE(leCodigoAtivacao(), guardado);
 }

@@ -24,6 +24,7 @@ private slots:
     void fimAFimDaVinculacao_data();
     void fimAFimDaVinculacao();
     void fimAFimDasFuncoesPassaPeloDialogo();
+    void fimAFimDasFuncoesEnviaOCodigoDoDialogo_data();
     void fimAFimDasFuncoesEnviaOCodigoDoDialogo();
 };
 

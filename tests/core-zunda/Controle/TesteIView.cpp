@@ -96,7 +96,10 @@ void TesteIView::exibeAndamento_data()
         << QStringList{"aviso \"Erro de operação\": Código de Ativação diferente da confirmação.", "cursor normal"};
     QTest::newRow("tempo esgotado com caixa")
         << -8 << "Tempo esgotado para resposta."
-        << QStringList{"aviso \"Erro de operação\": Tempo esgotado para resposta.", "cursor normal"};
+        << QStringList{"aviso \"Erro de operação\": Tempo esgotado para resposta.\nO computador não falou com o "
+                       "equipamento: veja se o cabo USB está ligado, se o equipamento está aceso e se o serviço "
+                       "Zuraduvuduz está rodando.",
+                       "cursor normal"};
     QTest::newRow("formato FimAFim com caixa")
         << -12 << "Erro no formato do arquivo FimAFim.xml."
         << QStringList{"aviso \"Erro de operação\": Erro no formato do arquivo FimAFim.xml.", "cursor normal"};
@@ -131,12 +134,18 @@ void TesteIView::encerraConsulta_data()
     QTest::addColumn<QString>("caixa");
 
     QTest::newRow("venda rejeitada") << "EnviarDadosVenda" << QVariant("123|06010|1999|Erro de validação|||")
-                                     << "aviso \"Operação não realizada\": 06010 - Erro de validação (rejeição 1999)";
+                                     << "aviso \"Operação não realizada\": 06010 - Erro de validação (rejeição 1999)\n"
+                                        "1999: o conteúdo do XML foi recusado (campo faltando ou fora do formato, "
+                                        "CNPJ do emitente ou vinculação diferentes dos do equipamento)";
     QTest::newRow("venda aceita") << "EnviarDadosVenda" << QVariant("123|06000|0000|Emitido com sucesso|||x|x|x|x|x|x")
                                   << "informação \"Mensagem Sefaz\": 06000 - Emitido com sucesso";
     QTest::newRow("cancelamento recusado")
         << "CancelarUltimaVenda" << QVariant("123|07007|1232|Erro de validação do conteúdo||")
-        << "aviso \"Operação não realizada\": 07007 - Erro de validação do conteúdo (rejeição 1232)";
+        << "aviso \"Operação não realizada\": 07007 - Erro de validação do conteúdo (rejeição 1232)\n"
+           "1232: o documento do consumidor no cancelamento difere do da venda";
+    QTest::newRow("rejeição fora da tabela, só o número")
+        << "CancelarUltimaVenda" << QVariant("123|07007|1300|Erro de validação do conteúdo||")
+        << "aviso \"Operação não realizada\": 07007 - Erro de validação do conteúdo (rejeição 1300)";
     QTest::newRow("cancelamento só código") << "CancelarUltimaVenda" << QVariant("123|07000")
                                             << "informação \"Mensagem Sefaz\": 07000 - Messagem Vazia!";
     QTest::newRow("vinculação: a mensagem, não o CCCC")
