@@ -420,22 +420,23 @@ QString ViewRede::erroDeValorDeFabrica() const
             return QStringLiteral("Informe o código de acesso da rede Wi-Fi");
     }
     if (m_form->checkBox_gprs1Ativo->isChecked()) {
+        // Usuário e senha podem ficar vazios (há operadora que não pede); telefone e APN, não.
         const struct
         {
             const QLineEdit *campo;
+            bool obrigatorio;
             const char *pedido;
         } campos[] = {
-            {m_form->lineEdit_gprs1_telefone, "Informe o telefone do SIM card 1"},
-            {m_form->lineEdit_gprs1_APN, "Informe o APN do SIM card 1"},
-            {m_form->lineEdit_gprs1_usuario, "Informe o usuário do SIM card 1 (vazio se a operadora não pede)"},
-            {m_form->lineEdit_gprs1_senha, "Informe a senha do SIM card 1 (vazia se a operadora não pede)"},
+            {m_form->lineEdit_gprs1_telefone, true, "Informe o telefone do SIM card 1"},
+            {m_form->lineEdit_gprs1_APN, true, "Informe o APN do SIM card 1"},
+            {m_form->lineEdit_gprs1_usuario, false, "Informe o usuário do SIM card 1 (vazio se a operadora não pede)"},
+            {m_form->lineEdit_gprs1_senha, false, "Informe a senha do SIM card 1 (vazia se a operadora não pede)"},
         };
         for (const auto &campo : campos) {
-            if (campo.campo->text() == valorDeFabrica::dadoDoModem)
+            const QString texto = campo.campo->text();
+            if (texto == valorDeFabrica::dadoDoModem || (campo.obrigatorio && texto.trimmed().isEmpty()))
                 return QString::fromUtf8(campo.pedido);
         }
-        if (m_form->lineEdit_gprs1_APN->text().trimmed().isEmpty())
-            return QStringLiteral("Informe o APN do SIM card 1");
     }
     return QString();
 }

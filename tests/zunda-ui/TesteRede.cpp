@@ -189,6 +189,7 @@ void TesteRede::camposConferidosAntesDeEnviar_data()
     QTest::newRow("código do Wi-Fi de fábrica") << "lineEdit_wifi_CodigoAcesso" << "0"
                                                 << "Informe o código de acesso da rede Wi-Fi";
     QTest::newRow("telefone de fábrica") << "lineEdit_gprs1_telefone" << "0" << "Informe o telefone do SIM card 1";
+    QTest::newRow("telefone vazio") << "lineEdit_gprs1_telefone" << "" << "Informe o telefone do SIM card 1";
     QTest::newRow("APN de fábrica") << "lineEdit_gprs1_APN" << "0" << "Informe o APN do SIM card 1";
     QTest::newRow("APN vazio") << "lineEdit_gprs1_APN" << "" << "Informe o APN do SIM card 1";
     QTest::newRow("senha do modem de fábrica") << "lineEdit_gprs1_senha" << "0"
