@@ -7,6 +7,7 @@
 #include "JanelaEmTeste.h"
 #include "LeituraDeCodigos.h"
 #include "PreviaDoExtrato.h"
+#include "TraducaoDoQt.h"
 #include "ViewFuncoes.h"
 
 #include <QPageSetupDialog>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QStyle>
 #include <QToolBar>
+#include <QTranslator>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QAction>
@@ -216,6 +218,12 @@ void TesteExtratoNaTela::previaNaLarguraDaPaginaComABarraInteira()
 // estilo do Qt: nenhuma folha de estilo nossa chega a eles.
 void TesteExtratoNaTela::dialogosDoQtSemNossoEstilo()
 {
+    // Em português, como o programa os mostra (a foto vai para o guia).
+    QTranslator *traducao = TraducaoDoQt::instala(qApp);
+    const auto remove = qScopeGuard([traducao] {
+        QCoreApplication::removeTranslator(traducao);
+        delete traducao;
+    });
     JanelaEmTeste janela;
     DialogVenda mae;
     QVERIFY(!mae.styleSheet().isEmpty());
