@@ -103,6 +103,8 @@ void DialogVenda::showEvent(QShowEvent *evento)
     ui->pushButton_verExtrato->setEnabled(false);
     ui->textEdit_resp->clear();
     ui->lineEdit_path->clear();
+    if (!m_recuperando)
+        ui->label_recuperacao->clear();
     ui->pushButton_gerarXmlCancelamento->setVisible(!m_modoCancelamento);
     QDialog::showEvent(evento);
 }
@@ -124,6 +126,13 @@ void DialogVenda::on_pushButton_abrirArquivo_clicked()
 
 void DialogVenda::on_pushButton_Enviar_clicked()
 {
+    if (m_recuperando) {
+        ITelaDaInterface::instalada()->mostraCaixa(
+            ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Envio recusado"),
+            QStringLiteral("O equipamento ainda está sendo consultado sobre o envio anterior, que ficou sem "
+                           "resposta.\nAguarde o resultado antes de enviar de novo."));
+        return;
+    }
     if (m_xmlCarregado.isEmpty()) {
         ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Falha no envio"),
                                                    QStringLiteral("Arquivo não adicionado"));
@@ -154,6 +163,27 @@ void DialogVenda::on_resposta(QString retorno)
     }
     if (campos.size() > 6)
         guardaCFe(campos.at(6), campos.value(8));
+}
+
+void DialogVenda::mostraAndamentoDaRecuperacao(QString andamento)
+{
+    m_recuperando = true;
+    ui->label_recuperacao->setText(andamento);
+}
+
+// Recuperada, a resposta chega depois por on_resposta e fica ao lado desta linha; nos outros
+// desfechos não há resposta, e o texto diz se é seguro enviar de novo.
+void DialogVenda::mostraDesfechoDaRecuperacao(const QString &desfecho, const QString &explicacao)
+{
+    m_recuperando = false;
+    ui->label_recuperacao->setText(explicacao);
+    if (desfecho == QLatin1String("recuperada"))
+        return;
+    ui->textEdit_resp->setPlainText(explicacao);
+    const bool naoEmitida = desfecho == QLatin1String("naoEmitida");
+    ITelaDaInterface::instalada()->mostraCaixa(
+        naoEmitida ? ITelaDeConsulta::CaixaDeInformacao : ITelaDeConsulta::CaixaDeAviso,
+        naoEmitida ? QStringLiteral("Nada foi emitido") : QStringLiteral("Resultado desconhecido"), explicacao);
 }
 
 void DialogVenda::mostraResumo(const QStringList &campos)
@@ -199,7 +229,6 @@ void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
 
     if (!m_modoCancelamento) {
         m_cancelamento.leVenda(cfe);
-        m_cancelamento.defineDocumentoDoCliente(m_cpfCnpjCliente);
         ui->pushButton_gerarXmlCancelamento->setEnabled(true);
     }
     ui->pushButton_abrirBrowser->setEnabled(true);
