@@ -86,7 +86,7 @@ ResultadoDoComando ComandosDeConsulta::sessao(ExecucaoDoSubcomando &execucao)
     const RespostaDoEquipamento resposta(texto, campos, campoDaMensagem);
     ResultadoDoComando resultado = resposta.resultado();
     resultado.saida = ResultadoDoComando::Aceito;
-    resultado.linhas = QStringList{QStringLiteral("Sessão %1: %2").arg(consultada).arg(resultado.linhas.value(0))};
+    resultado.linhas.prepend(QStringLiteral("Resposta guardada da sessão %1:").arg(consultada));
     QStringList linhas{TabelaDeTexto::linha({QStringLiteral("Campo"), QStringLiteral("Valor")})};
     for (int i = 1; i <= resposta.campos().size(); ++i)
         linhas << TabelaDeTexto::linha({i <= campos.size() ? campos.at(i - 1) : QString::number(i), resposta.campo(i)});
