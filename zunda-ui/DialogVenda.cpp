@@ -138,6 +138,7 @@ void DialogVenda::on_pushButton_Enviar_clicked()
                                                    QStringLiteral("Arquivo não adicionado"));
         return;
     }
+    ui->label_recuperacao->clear();
     if (m_modoCancelamento)
         emit enviaDadoCancelamentoCFe();
     else
