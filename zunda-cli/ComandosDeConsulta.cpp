@@ -1,6 +1,7 @@
 #include "ComandosDeConsulta.h"
 
 #include "Codificacao.h"
+#include "ComandosDeVenda.h"
 #include "ContextoSefaz.h"
 #include "ControleFuncoes.h"
 #include "ExecucaoDoSubcomando.h"
@@ -21,6 +22,7 @@ const QString tabela = QStringLiteral("tabela");
 
 // A família das respostas da consulta por sessão; as outras são a resposta guardada da sessão.
 const QString familiaDaConsultaDeSessao = QStringLiteral("11");
+const QString opcaoDestino = QStringLiteral("destino");
 
 void acrescentaTabela(ResultadoDoComando *resultado, const QString &texto)
 {
@@ -67,26 +69,57 @@ ResultadoDoComando ComandosDeConsulta::sessao(ExecucaoDoSubcomando &execucao)
     const int consultada = informada.toInt(&ok, 10);
     if (!ok || consultada < 1 || consultada > 999999)
         return ResultadoDoComando::deUso(QStringLiteral("número de sessão inválido: %1 (de 1 a 999999)").arg(informada));
+    QString erro;
+    if (execucao.tem(opcaoDestino) && !ComandosDeVenda::destinoGravavel(execucao, &erro))
+        return ResultadoDoComando::deUso(erro);
     ContextoSefaz &contexto = ContextoSefaz::instancia();
     const int propria = contexto.proximaSessao();
     const QString texto = QString::fromUtf8(
         contexto.driver().ConsultarNumeroSessao(propria, execucao.codigo().toUtf8().constData(), consultada));
-    const RespostaDoEquipamento resposta(texto, RespostaDoEquipamento::camposPadrao());
+    const QString familia = texto.section(QLatin1Char('|'), 1, 1).left(2);
+    // A família da própria consulta é a recusa dela ("Sessão não existe"); sem campos, a falta de resposta.
+    if (familia == familiaDaConsultaDeSessao || !texto.contains(QLatin1Char('|')))
+        return RespostaDoEquipamento(texto, RespostaDoEquipamento::camposPadrao()).resultado();
+    // A resposta guardada é lida pelos campos da função que a deu; achá-la é o sucesso da consulta.
+    int campoDaMensagem = 3;
+    const QStringList campos = RespostaDoEquipamento::camposDaFamilia(familia, &campoDaMensagem);
+    const RespostaDoEquipamento resposta(texto, campos, campoDaMensagem);
     ResultadoDoComando resultado = resposta.resultado();
-    if (resultado.saida == ResultadoDoComando::SemResposta)
-        return resultado;
-    const bool daConsulta = resposta.codigo().startsWith(familiaDaConsultaDeSessao);
-    resultado.saida = daConsulta && !resposta.aceita() ? ResultadoDoComando::Recusado : ResultadoDoComando::Aceito;
-    if (!daConsulta) {
-        QStringList linhas{TabelaDeTexto::linha({QStringLiteral("Campo"), QStringLiteral("Valor")})};
-        const QStringList campos = texto.split(QLatin1Char('|'));
-        for (int i = 0; i < campos.size(); ++i)
-            linhas << TabelaDeTexto::linha({QString::number(i + 1), campos.at(i)});
-        resultado.linhas = QStringList{QStringLiteral("Sessão %1: %2").arg(consultada).arg(resultado.linhas.value(0))};
-        acrescentaTabela(&resultado, linhas.join(QString()));
-        resultado.json.insert(QStringLiteral("resposta"), texto);
-    }
+    resultado.saida = ResultadoDoComando::Aceito;
+    resultado.linhas.prepend(QStringLiteral("Resposta guardada da sessão %1:").arg(consultada));
+    QStringList linhas{TabelaDeTexto::linha({QStringLiteral("Campo"), QStringLiteral("Valor")})};
+    for (int i = 1; i <= resposta.campos().size(); ++i)
+        linhas << TabelaDeTexto::linha({i <= campos.size() ? campos.at(i - 1) : QString::number(i), resposta.campo(i)});
+    acrescentaTabela(&resultado, linhas.join(QString()));
+    resultado.json.insert(QStringLiteral("resposta"), resposta.texto());
+    if (execucao.tem(opcaoDestino))
+        gravaCFeDaSessao(execucao, resposta, familia, &resultado);
     return resultado;
+}
+
+// Só uma venda ou um cancelamento aceitos trazem CF-e.
+void ComandosDeConsulta::gravaCFeDaSessao(const ExecucaoDoSubcomando &execucao, const RespostaDoEquipamento &resposta,
+                                          const QString &familia, ResultadoDoComando *resultado)
+{
+    const bool venda = familia == QLatin1String("06");
+    if ((!venda && familia != QLatin1String("07")) || !resposta.aceita()) {
+        resultado->erro = QStringLiteral("a sessão não traz CF-e emitido; nada foi gravado");
+        resultado->saida = ResultadoDoComando::Recusado;
+        return;
+    }
+    QString caminho, chave;
+    const QString erro = ComandosDeVenda::gravaCFe(execucao, resposta.texto(), venda ? QStringLiteral("AD") : QStringLiteral("ADC"),
+                                                   &caminho, &chave);
+    if (!erro.isEmpty()) {
+        resultado->erro = erro;
+        resultado->saida = ResultadoDoComando::SemResposta;
+        return;
+    }
+    if (venda)
+        ComandosDeVenda::guardaUltimaVenda(caminho);
+    resultado->linhas << QStringLiteral("Chave: %1").arg(chave) << QStringLiteral("CF-e gravado em %1").arg(caminho);
+    resultado->json.insert(QStringLiteral("chave"), chave);
+    resultado->json.insert(QStringLiteral("arquivo"), caminho);
 }
 
 ResultadoDoComando ComandosDeConsulta::log(ExecucaoDoSubcomando &execucao)

@@ -1,7 +1,10 @@
 #ifndef COMANDOSDECONSULTA_H
 #define COMANDOSDECONSULTA_H
 
+#include <QString>
+
 class ExecucaoDoSubcomando;
+class RespostaDoEquipamento;
 class ResultadoDoComando;
 
 // As consultas ao equipamento: se responde, o estado operacional, uma sessão passada e o log.
@@ -13,6 +16,10 @@ public:
     static ResultadoDoComando sessao(ExecucaoDoSubcomando &execucao);
     static ResultadoDoComando log(ExecucaoDoSubcomando &execucao);
     static ResultadoDoComando verificar(ExecucaoDoSubcomando &execucao);
+
+private:
+    static void gravaCFeDaSessao(const ExecucaoDoSubcomando &execucao, const RespostaDoEquipamento &resposta,
+                                 const QString &familia, ResultadoDoComando *resultado);
 };
 
 #endif

@@ -6,7 +6,9 @@
 #include "ControleFuncoes.h"
 #include "DocumentoDeCancelamento.h"
 #include "ExecucaoDoSubcomando.h"
+#include "LinhaDeAndamento.h"
 #include "PedidoAoControle.h"
+#include "RecuperacaoDaResposta.h"
 #include "RespostaDoEquipamento.h"
 
 #include <QDir>
@@ -16,11 +18,14 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <cstdio>
+
 namespace {
 
 // A venda de teste que a tela do teste fim a fim também usa.
 const QString vendaDeFabrica = QStringLiteral(":/fimAfim.xml");
 const QString opcaoDestino = QStringLiteral("destino");
+const QString opcaoRecuperacao = QStringLiteral("recuperacao");
 
 constexpr int campoDoCFe = 7;
 constexpr int campoDaChave = 9;
@@ -68,26 +73,79 @@ bool ComandosDeVenda::destinoGravavel(const ExecucaoDoSubcomando &execucao, QStr
     return false;
 }
 
-ResultadoDoComando ComandosDeVenda::enviaEGravaCFe(const ExecucaoDoSubcomando &execucao, const IC_param &pedido,
+ResultadoDoComando ComandosDeVenda::enviaEGravaCFe(const ExecucaoDoSubcomando &execucao, IC_param pedido,
                                                   const QString &prefixo, QString *caminho, QString *chave)
 {
+    int prazo = RecuperacaoDaResposta::prazoPadraoSegundos;
+    QString erro;
+    if (execucao.tem(opcaoRecuperacao) && !execucao.inteiro(opcaoRecuperacao, 0, 86400, &prazo, &erro))
+        return ResultadoDoComando::deUso(erro);
+    pedido.insert(QStringLiteral("prazoRecuperacao"), prazo);
+    const QString operacao = prefixo == QLatin1String("ADC") ? QStringLiteral("o cancelamento") : QStringLiteral("a venda");
+    auto *controle = new ControleFuncoes;
+    int sessao = 0;
+    bool andamentoNoTerminal = false;
+    bool avisou = false;
+    // Na thread dos controladores, antes da chamada: um processo morto no meio já deixou o número.
+    QObject contexto;
+    QObject::connect(controle, &ControleFuncoes::enviandoNaSessao, &contexto, [&sessao, &operacao](int numero) {
+        sessao = numero;
+        std::fprintf(stderr, "zunda-cli: sessão %d: enviando %s\n", numero, qUtf8Printable(operacao));
+        std::fflush(stderr);
+    }, Qt::DirectConnection);
+    QObject::connect(controle, &ControleFuncoes::recuperandoResposta, &contexto, [&](const QString &andamento) {
+        // Num terminal, a linha é refeita a cada tentativa; fora dele, só a primeira é escrita.
+        if (LinhaDeAndamento::saidaDeErroEhTerminal()) {
+            std::fprintf(stderr, "\r%s\033[K", qUtf8Printable(andamento));
+            andamentoNoTerminal = true;
+        } else if (!avisou) {
+            std::fprintf(stderr, "zunda-cli: %s\n", qUtf8Printable(andamento));
+            avisou = true;
+        }
+        std::fflush(stderr);
+    }, Qt::DirectConnection);
     IC_param fim;
     ResultadoDoComando resultado =
-        PedidoAoControle(new ControleFuncoes).responde(pedido, RespostaDoEquipamento::camposDeVenda(), 4, &fim);
+        PedidoAoControle(controle).responde(pedido, RespostaDoEquipamento::camposDeVenda(), 4, &fim);
+    if (andamentoNoTerminal)
+        std::fputs("\r\033[K", stderr);
+    const QString recuperacao = fim.value(QStringLiteral("recuperacao")).toString();
+    if (!recuperacao.isEmpty() && recuperacao != QLatin1String("recuperada")) {
+        resultado = ResultadoDoComando::semResposta(fim.value(QStringLiteral("explicacaoRecuperacao")).toString());
+        resultado.json.insert(QStringLiteral("resultado"), recuperacao == QLatin1String("naoEmitida")
+                                                               ? QStringLiteral("nao emitido")
+                                                               : QStringLiteral("desconhecido"));
+    }
+    if (!recuperacao.isEmpty())
+        resultado.json.insert(QStringLiteral("recuperacao"), recuperacao);
+    if (sessao > 0)
+        resultado.json.insert(QStringLiteral("sessao"), sessao);
     if (resultado.saida != ResultadoDoComando::Aceito)
         return resultado;
-    const RespostaDoEquipamento resposta(fim.value(QStringLiteral("valoresRetornados")).toString(), {});
-    *chave = resposta.campo(campoDaChave);
-    if (!chaveValida(*chave)) {
-        resultado.erro = QStringLiteral("o equipamento respondeu uma chave inválida: %1").arg(*chave);
-        return resultado;
-    }
+    resultado.erro = gravaCFe(execucao, fim.value(QStringLiteral("valoresRetornados")).toString(), prefixo, caminho, chave);
+    return resultado;
+}
+
+QString ComandosDeVenda::gravaCFe(const ExecucaoDoSubcomando &execucao, const QString &resposta, const QString &prefixo,
+                                  QString *caminho, QString *chave)
+{
+    const RespostaDoEquipamento campos(resposta, {});
+    *chave = campos.campo(campoDaChave);
+    if (!chaveValida(*chave))
+        return QStringLiteral("o equipamento respondeu uma chave inválida: %1").arg(*chave);
     *caminho = QDir(execucao.caminho(execucao.valor(opcaoDestino))).filePath(prefixo + chave->mid(3) + ".xml");
     QSaveFile arquivo(*caminho);
-    const QByteArray cfe = codificacao::Codificacao::decodificaBase64(resposta.campo(campoDoCFe).toLatin1());
+    const QByteArray cfe = codificacao::Codificacao::decodificaBase64(campos.campo(campoDoCFe).toLatin1());
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(cfe) < 0 || !arquivo.commit())
-        resultado.erro = QStringLiteral("não foi possível gravar %1: %2").arg(*caminho, arquivo.errorString());
-    return resultado;
+        return QStringLiteral("não foi possível gravar %1: %2").arg(*caminho, arquivo.errorString());
+    return QString();
+}
+
+void ComandosDeVenda::guardaUltimaVenda(const QString &caminho)
+{
+    QDir().mkpath(ExecucaoDoSubcomando::diretorioDeEstado());
+    QFile::remove(arquivoDaUltimaVenda());
+    QFile::copy(caminho, arquivoDaUltimaVenda());
 }
 
 QString ComandosDeVenda::arquivoDaUltimaVenda()
@@ -130,10 +188,7 @@ ResultadoDoComando ComandosDeVenda::vender(ExecucaoDoSubcomando &execucao)
     ResultadoDoComando resultado = enviaEGravaCFe(execucao, pedido, QStringLiteral("AD"), &caminho, &chave);
     if (resultado.saida != ResultadoDoComando::Aceito || !resultado.erro.isEmpty())
         return resultado;
-    // A venda fica guardada para o cancelamento sem arquivo.
-    QDir().mkpath(ExecucaoDoSubcomando::diretorioDeEstado());
-    QFile::remove(arquivoDaUltimaVenda());
-    QFile::copy(caminho, arquivoDaUltimaVenda());
+    guardaUltimaVenda(caminho);
     resultado.linhas << QStringLiteral("Chave: %1").arg(chave) << QStringLiteral("CF-e gravado em %1").arg(caminho);
     resultado.json.insert(QStringLiteral("chave"), chave);
     resultado.json.insert(QStringLiteral("arquivo"), caminho);

@@ -59,6 +59,25 @@ QStringList RespostaDoEquipamento::camposDaAtivacao()
     return camposPadrao() + QStringList{"csr"};
 }
 
+QStringList RespostaDoEquipamento::camposDaFamilia(const QString &familia, int *campoDaMensagem)
+{
+    *campoDaMensagem = 3;
+    switch (familia.toInt()) {
+    case 4: return camposDaAtivacao();
+    case 6:
+    case 7:
+        *campoDaMensagem = 4;
+        return camposDeVenda();
+    case 9: return camposDoFimAFim();
+    case 10: return camposDoEstado();
+    case 13:
+        *campoDaMensagem = 4;
+        return camposComRejeicao();
+    case 15: return camposDoLog();
+    default: return camposPadrao();
+    }
+}
+
 RespostaDoEquipamento::RespostaDoEquipamento(const QString &texto, const QStringList &nomes, int campoDaMensagem)
     : m_texto(escondeSenhas(texto))
     , m_campos(m_texto.split(QLatin1Char('|')))

@@ -19,6 +19,9 @@ public:
     static QStringList camposDoEstado();
     static QStringList camposDoLog();
     static QStringList camposDaAtivacao();
+    // Os campos de uma resposta pela família do código de retorno (os dois primeiros algarismos),
+    // com o campo da mensagem; uma família sem leiaute próprio tem os campos padrão.
+    static QStringList camposDaFamilia(const QString &familia, int *campoDaMensagem);
 
     RespostaDoEquipamento(const QString &texto, const QStringList &nomes, int campoDaMensagem = 3);
 

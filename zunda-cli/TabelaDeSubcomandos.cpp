@@ -28,6 +28,20 @@ QCommandLineOption opcaoDestino()
     return opcao("destino", "Diretório onde gravar o CF-e emitido (padrão: o diretório atual).", "DIR");
 }
 
+QCommandLineOption opcaoRecuperacao()
+{
+    return opcao("recuperacao", "Sem resposta, consulta o equipamento pela sessão por até SEGUNDOS (120; 0 não "
+                                "consulta) para saber se o CF-e foi emitido.",
+                 "SEGUNDOS");
+}
+
+// O que vender e cancelar fazem quando a resposta se perde.
+const char *const textoDaRecuperacao =
+    " O número da sessão sai na saída de erro antes do envio. Sem resposta, o equipamento é consultado pela "
+    "sessão até --recuperacao: com a resposta guardada, o resultado é o de sempre; com \"Sessão não existe\", "
+    "nada foi emitido e é seguro enviar de novo (saída 3); sem resposta no prazo, o resultado é desconhecido "
+    "(saída 3): confira com zunda-cli sessao N antes de enviar de novo.";
+
 QList<Subcomando> monta()
 {
     QList<Subcomando> tabela;
@@ -58,7 +72,11 @@ QList<Subcomando> monta()
                                 "N")},
                          &ComandosDeConsulta::verificar, {"0 OK", "1 WARNING", "2 CRITICAL", "3 UNKNOWN"}};
     tabela << Subcomando{"sessao", "N", 1, 1, "resposta guardada da sessão N (ConsultarNumeroSessao)",
-                         "Pede ao equipamento a resposta que ele guardou da sessão N.", Subcomando::CodigoExigido, {},
+                         "Pede ao equipamento a resposta que ele guardou da sessão N e a mostra pelos campos da "
+                         "função que a deu. Com --destino, o CF-e de uma venda ou cancelamento é gravado como o "
+                         "vender e o cancelar gravam (e a venda fica guardada para o cancelar sem arquivo).",
+                         Subcomando::CodigoExigido,
+                         {opcao("destino", "Grava no diretório DIR o CF-e da resposta guardada.", "DIR")},
                          &ComandosDeConsulta::sessao};
     tabela << Subcomando{"log", "", 0, 0, "extrai e mostra o log do equipamento",
                          "Extrai o log do equipamento, decodifica e mostra em tabela.", Subcomando::CodigoExigido,
@@ -94,13 +112,15 @@ QList<Subcomando> monta()
                          Subcomando::CodigoExigido, opcoesDosCnpjs(), &ComandosDeVenda::testeFimAFim};
     tabela << Subcomando{"vender", "ARQUIVO", 1, 1, "envia uma venda e grava o CF-e emitido",
                          "Envia a venda do ARQUIVO, grava o CF-e emitido (AD<chave>.xml) e mostra a chave. A venda "
-                         "fica guardada para o cancelar sem arquivo.",
-                         Subcomando::CodigoExigido, {opcaoDestino()}, &ComandosDeVenda::vender};
+                         "fica guardada para o cancelar sem arquivo."
+                             + QString::fromUtf8(textoDaRecuperacao),
+                         Subcomando::CodigoExigido, {opcaoDestino(), opcaoRecuperacao()}, &ComandosDeVenda::vender};
     tabela << Subcomando{"cancelar", "[ARQUIVO]", 0, 1, "cancela a última venda",
                          "Cancela a última venda: sem ARQUIVO, monta o cancelamento da última venda feita pelo "
                          "vender; com ele, envia o XML de cancelamento do ARQUIVO. Grava o CF-e de cancelamento "
-                         "(ADC<chave>.xml).",
-                         Subcomando::CodigoExigido, {opcaoDestino()}, &ComandosDeVenda::cancelar};
+                         "(ADC<chave>.xml)."
+                             + QString::fromUtf8(textoDaRecuperacao),
+                         Subcomando::CodigoExigido, {opcaoDestino(), opcaoRecuperacao()}, &ComandosDeVenda::cancelar};
     tabela << Subcomando{"bloquear", "", 0, 0, "bloqueia o equipamento", "Bloqueia o equipamento (pelo contribuinte).",
                          Subcomando::CodigoExigido, {}, &ComandosDeManutencao::bloquear};
     tabela << Subcomando{"desbloquear", "", 0, 0, "desbloqueia o equipamento", "Desbloqueia o equipamento.",

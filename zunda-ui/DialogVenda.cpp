@@ -103,6 +103,8 @@ void DialogVenda::showEvent(QShowEvent *evento)
     ui->pushButton_verExtrato->setEnabled(false);
     ui->textEdit_resp->clear();
     ui->lineEdit_path->clear();
+    if (!m_recuperando)
+        ui->label_recuperacao->clear();
     ui->pushButton_gerarXmlCancelamento->setVisible(!m_modoCancelamento);
     // O cancelamento começa com o pedido gerado para a última venda, pronto para enviar.
     if (m_modoCancelamento && QFile::exists(m_cancelamentoDaVenda))
@@ -136,6 +138,13 @@ void DialogVenda::carregaArquivo(const QString &caminho)
 
 void DialogVenda::on_pushButton_Enviar_clicked()
 {
+    if (m_recuperando) {
+        ITelaDaInterface::instalada()->mostraCaixa(
+            ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Envio recusado"),
+            QStringLiteral("O equipamento ainda está sendo consultado sobre o envio anterior, que ficou sem "
+                           "resposta.\nAguarde o resultado antes de enviar de novo."));
+        return;
+    }
     if (m_xmlCarregado.isEmpty()) {
         ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Falha no envio"),
                                                    QStringLiteral("Arquivo não adicionado"));
@@ -143,6 +152,7 @@ void DialogVenda::on_pushButton_Enviar_clicked()
     }
     // A resposta anterior sai da tela: o que aparecer depois é deste pedido.
     ui->textEdit_resp->clear();
+    ui->label_recuperacao->clear();
     ui->pushButton_verExtrato->setEnabled(false);
     ui->pushButton_abrirBrowser->setEnabled(false);
     if (m_modoCancelamento)
@@ -171,6 +181,27 @@ void DialogVenda::on_resposta(QString retorno)
     }
     if (campos.size() > 6)
         guardaCFe(campos.at(6), campos.value(8));
+}
+
+void DialogVenda::mostraAndamentoDaRecuperacao(QString andamento)
+{
+    m_recuperando = true;
+    ui->label_recuperacao->setText(andamento);
+}
+
+// Recuperada, a resposta chega depois por on_resposta e fica ao lado desta linha; nos outros
+// desfechos não há resposta, e o texto diz se é seguro enviar de novo.
+void DialogVenda::mostraDesfechoDaRecuperacao(const QString &desfecho, const QString &explicacao)
+{
+    m_recuperando = false;
+    ui->label_recuperacao->setText(explicacao);
+    if (desfecho == QLatin1String("recuperada"))
+        return;
+    ui->textEdit_resp->setPlainText(explicacao);
+    const bool naoEmitida = desfecho == QLatin1String("naoEmitida");
+    ITelaDaInterface::instalada()->mostraCaixa(
+        naoEmitida ? ITelaDeConsulta::CaixaDeInformacao : ITelaDeConsulta::CaixaDeAviso,
+        naoEmitida ? QStringLiteral("Nada foi emitido") : QStringLiteral("Resultado desconhecido"), explicacao);
 }
 
 void DialogVenda::mostraResumo(const QStringList &campos)
@@ -217,7 +248,6 @@ void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
     if (!m_modoCancelamento) {
         m_cancelamentoDaVenda.clear();
         m_cancelamento.leVenda(cfe);
-        m_cancelamento.defineDocumentoDoCliente(m_cpfCnpjCliente);
         ui->pushButton_gerarXmlCancelamento->setEnabled(true);
     }
     ui->pushButton_abrirBrowser->setEnabled(true);

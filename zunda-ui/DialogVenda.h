@@ -28,6 +28,10 @@ signals:
 
 public slots:
     void on_resposta(QString retorno);
+    // Enquanto a resposta perdida de um envio é consultada no equipamento: a linha de andamento.
+    void mostraAndamentoDaRecuperacao(QString andamento);
+    // O fim da consulta: "recuperada" (a resposta segue por on_resposta), "naoEmitida" ou "desconhecida".
+    void mostraDesfechoDaRecuperacao(const QString &desfecho, const QString &explicacao);
 
 private slots:
     void on_pushButton_abrirArquivo_clicked();
@@ -47,6 +51,8 @@ private:
 
     Ui::DialogVenda *ui;
     bool m_modoCancelamento = false;
+    // Um novo envio durante a consulta poderia emitir um segundo CF-e para a mesma compra.
+    bool m_recuperando = false;
     QString m_arquivoGravado;
     QString m_xmlCarregado;
     QString m_nomeDoArquivo;

@@ -1,5 +1,6 @@
 #include "ViewFuncoes.h"
 
+#include "ControleFuncoes.h"
 #include "DialogFuncao.h"
 #include "ITelaDaInterface.h"
 #include "ListaInWindow.h"
@@ -36,6 +37,10 @@ ViewFuncoes::ViewFuncoes(Ui::mainWindow2 *form, IControl *controle)
 {
     conectaBotoes();
     listas::preenche(m_form->comboBox_tipoCodigo, listas::tiposDeCodigo(), 0);
+    if (auto *funcoes = qobject_cast<ControleFuncoes *>(controle))
+        exigeConexaoDe(connect(funcoes, &ControleFuncoes::recuperandoResposta, &m_dialogVenda,
+                               &DialogVenda::mostraAndamentoDaRecuperacao),
+                       QStringLiteral("recuperandoResposta"));
 }
 
 void ViewFuncoes::conectaBotoes()
@@ -197,6 +202,15 @@ void ViewFuncoes::reportaFim(IC_param resultados)
     ITelaDaInterface *tela = ITelaDaInterface::instalada();
     tela->habilitaJanelaPrincipal(true);
     tela->mostraCursorNormal();
+
+    // Venda sem resposta: o diálogo mostra o desfecho da consulta pela sessão; recuperada, a
+    // resposta segue como se tivesse vindo na hora.
+    const QString recuperacao = texto(resultados, QStringLiteral("recuperacao"));
+    if (!recuperacao.isEmpty()) {
+        m_dialogVenda.mostraDesfechoDaRecuperacao(recuperacao, texto(resultados, QStringLiteral("explicacaoRecuperacao")));
+        if (recuperacao != QLatin1String("recuperada"))
+            return;
+    }
 
     QString mensagem;
     if (resultados.contains(QStringLiteral("msgRetornoSAT"))) {

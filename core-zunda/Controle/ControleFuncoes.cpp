@@ -6,6 +6,7 @@
 #include "ContextoSefaz.h"
 #include "InterpretadorDeEstado.h"
 #include "InterpretadorDeLog.h"
+#include "RecuperacaoDaResposta.h"
 
 #include <QHash>
 
@@ -119,8 +120,9 @@ bool ControleFuncoes::enviaVenda()
     const int sessao = contexto().proximaSessao();
     const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
     const QByteArray venda = texto(m_pedido, QStringLiteral("conteudoXml")).toUtf8();
+    emit enviandoNaSessao(sessao);
     chamaDriver(contexto().driver().EnviarDadosVenda(sessao, codigo.constData(), venda.constData()));
-    return true;
+    return recuperaSemResposta(sessao, QStringLiteral("06"));
 }
 
 bool ControleFuncoes::cancelaUltimaVenda()
@@ -129,9 +131,41 @@ bool ControleFuncoes::cancelaUltimaVenda()
     const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
     const QByteArray cancelamento = texto(m_pedido, QStringLiteral("conteudoXml")).toUtf8();
     const QByteArray chave = texto(m_pedido, QStringLiteral("chaveCFe")).toUtf8();
+    emit enviandoNaSessao(sessao);
     chamaDriver(contexto().driver().CancelarUltimaVenda(sessao, codigo.constData(), chave.constData(),
                                                         cancelamento.constData()));
-    return true;
+    return recuperaSemResposta(sessao, QStringLiteral("07"));
+}
+
+// Sem resposta, o CF-e pode ter sido emitido mesmo assim: a resposta é pedida ao equipamento pela
+// sessão, e só ela ou o "Sessão não existe" decidem. Enviar de novo às cegas emitiria dois CF-e.
+// Recuperada, a resposta segue como se tivesse vindo na hora; senão o pedido termina aqui.
+bool ControleFuncoes::recuperaSemResposta(int sessao, const QString &familia)
+{
+    if (!m_resposta.isEmpty())
+        return true;
+    const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
+    registra(3, QStringLiteral("Sem resposta da sessão %1; consultando a sessão no equipamento.").arg(sessao));
+    RecuperacaoDaResposta recuperacao(sessao, familia, [&codigo](int consultada) {
+        return QString::fromUtf8(contexto().driver().ConsultarNumeroSessao(contexto().proximaSessao(),
+                                                                           codigo.constData(), consultada));
+    });
+    bool informado = false;
+    const int prazo = m_pedido.value(QStringLiteral("prazoRecuperacao")).toInt(&informado);
+    const RecuperacaoDaResposta::Desfecho desfecho = recuperacao.recupera(
+        informado && prazo >= 0 ? prazo : RecuperacaoDaResposta::prazoPadraoSegundos,
+        [&](int tentativa, int restantes) { emit recuperandoResposta(recuperacao.textoDoAndamento(tentativa, restantes)); });
+    const QString explicacao = recuperacao.explicacao(desfecho);
+    registra(3, explicacao);
+    m_resultados.insert(QStringLiteral("recuperacao"), RecuperacaoDaResposta::nomeDoDesfecho(desfecho));
+    m_resultados.insert(QStringLiteral("sessao"), sessao);
+    m_resultados.insert(QStringLiteral("explicacaoRecuperacao"), explicacao);
+    if (desfecho == RecuperacaoDaResposta::Desfecho::Recuperada) {
+        m_resposta = recuperacao.resposta();
+        return true;
+    }
+    encerraComFalha(m_resultados);
+    return false;
 }
 
 bool ControleFuncoes::reinicia()

@@ -12,6 +12,13 @@ class ControleFuncoes : public IControl
 public:
     ControleFuncoes();
 
+signals:
+    // Antes de chamar o driver para a venda ou o cancelamento: quem opera guarda o número para
+    // consultar a sessão depois, se o processo morrer no meio.
+    void enviandoNaSessao(int sessao);
+    // A cada tentativa de recuperar a resposta perdida, a linha de andamento.
+    void recuperandoResposta(QString andamento);
+
 public slots:
     void executa(IC_param valores) override;
 
@@ -37,6 +44,7 @@ private:
     void guardaLogExtraido(const QString &base64);
     void interpretaLogExtraido(const QString &base64);
     void chamaDriver(const char *resposta);
+    bool recuperaSemResposta(int sessao, const QString &familia);
 
     bool m_temFuncao = false;
     bool m_codigoValido = false;

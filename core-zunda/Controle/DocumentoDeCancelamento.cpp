@@ -18,7 +18,6 @@ bool DocumentoDeCancelamento::leVenda(const QByteArray &cfeEmitido)
         const QStringRef nome = xml.name();
         if (nome == QLatin1String("infCFe")) {
             m_chave = xml.attributes().value(QLatin1String("Id")).toString();
-            m_versaoDadosEnt = xml.attributes().value(QLatin1String("versaoDadosEnt")).toString();
         } else if (secoes.contains(nome.toString())) {
             pai = nome.toString();
         } else if (pai == QLatin1String("ide") && nome == QLatin1String("CNPJ")) {
@@ -27,21 +26,10 @@ bool DocumentoDeCancelamento::leVenda(const QByteArray &cfeEmitido)
             m_signAC = xml.readElementText();
         } else if (pai == QLatin1String("ide") && nome == QLatin1String("numeroCaixa")) {
             m_numeroCaixa = xml.readElementText();
-        } else if (pai == QLatin1String("dest") && nome == QLatin1String("CPF")) {
-            m_cpfCliente = xml.readElementText();
-        } else if (pai == QLatin1String("dest") && nome == QLatin1String("CNPJ")) {
-            m_cnpjCliente = xml.readElementText();
         }
     }
     static const QRegularExpression formatoDaChave(QStringLiteral("^CFe[0-9]{44}$"));
     return !xml.hasError() && formatoDaChave.match(m_chave).hasMatch();
-}
-
-void DocumentoDeCancelamento::defineDocumentoDoCliente(const QString &cpfOuCnpj)
-{
-    const bool cpf = cpfOuCnpj.size() == 11;
-    m_cpfCliente = cpf ? cpfOuCnpj : QString();
-    m_cnpjCliente = cpf ? QString() : cpfOuCnpj;
 }
 
 // O escritor de XML escapa os valores, que vêm do documento emitido.
@@ -61,18 +49,7 @@ QByteArray DocumentoDeCancelamento::documento() const
     xml.writeTextElement(QStringLiteral("numeroCaixa"), m_numeroCaixa);
     xml.writeEndElement();
     xml.writeEmptyElement(QStringLiteral("emit"));
-    // No leiaute 0.07 o cancelamento vai sem o documento do cliente; nos seguintes o equipamento
-    // confere o cliente do cancelamento com o da venda.
-    if (m_versaoDadosEnt != QLatin1String("0.07") && !(m_cpfCliente + m_cnpjCliente).isEmpty()) {
-        xml.writeStartElement(QStringLiteral("dest"));
-        if (!m_cpfCliente.isEmpty())
-            xml.writeTextElement(QStringLiteral("CPF"), m_cpfCliente);
-        else
-            xml.writeTextElement(QStringLiteral("CNPJ"), m_cnpjCliente);
-        xml.writeEndElement();
-    } else {
-        xml.writeEmptyElement(QStringLiteral("dest"));
-    }
+    xml.writeEmptyElement(QStringLiteral("dest"));
     xml.writeEmptyElement(QStringLiteral("total"));
     xml.writeEndElement();
     xml.writeEndElement();

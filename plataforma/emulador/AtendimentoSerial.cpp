@@ -6,8 +6,11 @@
 
 #include <QtGlobal>
 
+#include <cstdio>
+#include <utility>
+
 AtendimentoSerial::AtendimentoSerial(PortaDoEquipamento *porta, Equipamento *equipamento, int pausaMaximaMs,
-                                     QObject *parent)
+                                     int retencaoDeVendaMs, QObject *parent)
     : QObject(parent)
     , m_porta(porta)
     , m_equipamento(equipamento)
@@ -15,6 +18,9 @@ AtendimentoSerial::AtendimentoSerial(PortaDoEquipamento *porta, Equipamento *equ
     m_pausa.setSingleShot(true);
     m_pausa.setInterval(pausaMaximaMs);
     connect(&m_pausa, &QTimer::timeout, this, &AtendimentoSerial::descartaMensagemParada);
+    m_retencao.setSingleShot(true);
+    m_retencao.setInterval(retencaoDeVendaMs);
+    connect(&m_retencao, &QTimer::timeout, this, &AtendimentoSerial::entregaRetida);
     connect(m_porta, &PortaDoEquipamento::recebe, this, &AtendimentoSerial::recebe);
 }
 
@@ -56,11 +62,36 @@ void AtendimentoSerial::atende(pbs::Message pedido)
 
 void AtendimentoSerial::responde(const QByteArray &codigo, const QByteArray &corpo)
 {
+    if (m_retencao.isActive()) {
+        m_aguardando.append(Pedido{codigo, corpo});
+        return;
+    }
     pbs::Message resposta;
     resposta.setCode(codigo);
     resposta.setSource(m_equipamento->estado().mfe ? QByteArrayLiteral("MFE") : QByteArrayLiteral("SAT"));
     resposta.setContent(m_equipamento->responde(codigo, corpo));
     if (!m_equipamento->erroDeGravacao().isEmpty())
         qWarning("emulador-sat: %s", qPrintable(m_equipamento->erroDeGravacao()));
-    m_porta->escreve(resposta.serialize());
+    const bool venda = codigo == "EnviarDadosVenda" || codigo == "CancelarUltimaVenda";
+    if (!venda || m_retencao.interval() == 0) {
+        m_porta->escreve(resposta.serialize());
+        return;
+    }
+    // O aviso sai quando o CF-e já foi emitido e o estado gravado: é a janela que um teste corta.
+    m_respostaRetida = resposta.serialize();
+    std::fprintf(stderr, "emulador-sat: resposta de %s da sessão %s retida por %d ms\n", codigo.constData(),
+                 resposta.content().split('|').first().constData(), m_retencao.interval());
+    std::fflush(stderr);
+    m_retencao.start();
+}
+
+void AtendimentoSerial::entregaRetida()
+{
+    m_porta->escreve(std::exchange(m_respostaRetida, QByteArray()));
+    std::fprintf(stderr, "emulador-sat: resposta retida entregue\n");
+    std::fflush(stderr);
+    while (!m_aguardando.isEmpty() && !m_retencao.isActive()) {
+        const Pedido pedido = m_aguardando.takeFirst();
+        responde(pedido.codigo, pedido.corpo);
+    }
 }

@@ -46,6 +46,14 @@ bool ConfiguracaoDoEmulador::le(const QString &arquivo, ParametrosDoEquipamento 
                     .arg(configuracoes->fileName());
         return false;
     }
+    const int retencao = configuracoes->value(QStringLiteral("RetencaoDaRespostaDeVendaMs"),
+                                              parametros->retencaoDaRespostaDeVendaMs)
+                             .toInt(&numero);
+    if (!numero || retencao < 0) {
+        *erro = QStringLiteral("RetencaoDaRespostaDeVendaMs inválida em %1 (milissegundos, zero ou mais)")
+                    .arg(configuracoes->fileName());
+        return false;
+    }
     if (!Modulo11::soAlgarismos(serie, 9)) {
         *erro = QStringLiteral("NumeroDeSerie inválido em %1 (são 9 algarismos)").arg(configuracoes->fileName());
         return false;
@@ -76,6 +84,7 @@ bool ConfiguracaoDoEmulador::le(const QString &arquivo, ParametrosDoEquipamento 
     parametros->codigoDeEmergencia = emergencia;
     parametros->numeroDeSerie = serie;
     parametros->pausaMaximaNaMensagemMs = pausa;
+    parametros->retencaoDaRespostaDeVendaMs = retencao;
     parametros->emitente = emitente;
     return true;
 }

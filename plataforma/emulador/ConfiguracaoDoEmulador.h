@@ -7,7 +7,8 @@ struct ParametrosDoEquipamento;
 
 // Configurações do emulador: "CodigoDeEmergencia" (padrão: nenhum, e a troca por emergência é
 // recusada), "NumeroDeSerie" (padrão 900000001, usado só quando o equipamento nasce),
-// "PausaMaximaNaMensagemMs" (padrão 3000: silêncio no meio de uma mensagem que a descarta) e o
+// "PausaMaximaNaMensagemMs" (padrão 3000: silêncio no meio de uma mensagem que a descarta),
+// "RetencaoDaRespostaDeVendaMs" (padrão 0; para testes, veja ParametrosDoEquipamento) e o
 // emitente dos CF-e emitidos: "NomeDoEmitente", "NomeFantasia", "Logradouro", "Numero", "Bairro",
 // "Municipio" e "CEP" (padrões em DadosDoEmitente).
 class ConfiguracaoDoEmulador

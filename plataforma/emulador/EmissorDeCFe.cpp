@@ -57,14 +57,6 @@ QByteArray assina(QDomDocument &documento, const IdentificacaoDoCFe &id)
     return DocumentoXml::serializa(documento);
 }
 
-QDomElement consumidor(QDomDocument &documento, const QString &cpfOuCnpj)
-{
-    QDomElement dest = documento.createElement(QStringLiteral("dest"));
-    if (!cpfOuCnpj.isEmpty())
-        DocumentoXml::acrescenta(dest, cpfOuCnpj.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"), cpfOuCnpj);
-    return dest;
-}
-
 // Nome, fantasia e endereço vêm logo depois do CNPJ do emitente, como no leiaute do CF-e.
 void completaEmitente(QDomDocument &documento, QDomElement &elementoEmit, const DadosDoEmitente &dados)
 {
@@ -140,7 +132,8 @@ QByteArray EmissorDeCFe::emiteCancelamento(const CancelamentoRecebido &pedido, c
     DocumentoXml::acrescenta(elementoEmit, QStringLiteral("IE"), venda.ieEmitente);
     completaEmitente(documento, elementoEmit, emitente);
     infCFe.appendChild(elementoEmit);
-    infCFe.appendChild(consumidor(documento, venda.documentoDoConsumidor));
+    // O cancelamento não identifica o consumidor: o documento dele fica no CF-e da venda.
+    infCFe.appendChild(documento.createElement(QStringLiteral("dest")));
     QDomElement total = documento.createElement(QStringLiteral("total"));
     DocumentoXml::acrescenta(total, QStringLiteral("vCFe"), ValorDecimal::emReais(venda.totalEmCentavos));
     infCFe.appendChild(total);

@@ -305,10 +305,10 @@ QString Equipamento::emiteCancelamento(const ChamadaRecebida &chamada)
         return rejeita(chamada, 7, QStringLiteral("1412"), QStringLiteral("A última venda tem mais de 30 minutos"));
     if (!vinculacaoConfere(pedido.cnpjSoftwareHouse(), pedido.assinaturaAC()))
         return rejeita(chamada, 7, QStringLiteral("1999"), QStringLiteral("Vinculação do AC não confere"));
-    // No leiaute 0.07 o próprio equipamento emite o cancelamento com "dest" vazio, e aplicativos
-    // mandam o pedido assim; no 0.08 o pedido repete o documento da venda.
-    const bool destVazioAceito = venda.versaoDosDados == QLatin1String("0.07") && pedido.documentoDoConsumidor().isEmpty();
-    if (!destVazioAceito && pedido.documentoDoConsumidor() != venda.documentoDoConsumidor)
+    // O cancelamento vem com "dest" vazio em qualquer leiaute; aplicativos antigos repetem o
+    // documento da venda, que é aceito. Só um documento diferente do da venda é recusado.
+    const QString documentoDoPedido = pedido.documentoDoConsumidor();
+    if (!documentoDoPedido.isEmpty() && documentoDoPedido != venda.documentoDoConsumidor)
         return rejeita(chamada, 7, venda.documentoDoConsumidor.isEmpty() ? QStringLiteral("1233") : QStringLiteral("1232"),
                        QStringLiteral("Documento do consumidor difere do da venda"));
     const IdentificacaoDoCFe id = proximoCFe();

@@ -28,6 +28,8 @@ struct ParametrosDoEquipamento
     DadosDoEmitente emitente;
     std::function<QDateTime()> relogio; // nulo: a hora do sistema
     int pausaMaximaNaMensagemMs = 3000; // silêncio no meio de uma mensagem que a descarta
+    int retencaoDaRespostaDeVendaMs = 0; // para testes: a resposta da venda ou do cancelamento sai
+                                         // só este tempo depois da emissão e da gravação do estado
 };
 
 #endif

@@ -52,7 +52,8 @@ int main(int argc, char *argv[])
         falha(motivo);
         QCoreApplication::exit(1);
     });
-    AtendimentoSerial atendimento(&porta, &equipamento, parametros.pausaMaximaNaMensagemMs);
+    AtendimentoSerial atendimento(&porta, &equipamento, parametros.pausaMaximaNaMensagemMs,
+                                  parametros.retencaoDaRespostaDeVendaMs);
 
     std::printf("%s\n", qPrintable(porta.caminho()));
     std::fflush(stdout);

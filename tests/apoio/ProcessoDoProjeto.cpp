@@ -65,14 +65,24 @@ void ProcessoDoProjeto::juntaSaida()
 
 QString ProcessoDoProjeto::esperaLinha(const QString &trecho, int prazoMs)
 {
+    return esperaEm(m_saida, &m_linhasLidas, trecho, prazoMs);
+}
+
+QString ProcessoDoProjeto::esperaLinhaDeErro(const QString &trecho, int prazoMs)
+{
+    return esperaEm(m_erro, &m_linhasDeErroLidas, trecho, prazoMs);
+}
+
+QString ProcessoDoProjeto::esperaEm(const QByteArray &saida, int *linhasLidas, const QString &trecho, int prazoMs)
+{
     QDeadlineTimer prazo(prazoMs);
     for (;;) {
         juntaSaida();
-        const QStringList linhas = QString::fromUtf8(m_saida).split(QLatin1Char('\n'));
+        const QStringList linhas = QString::fromUtf8(saida).split(QLatin1Char('\n'));
         // A última parte pode ser uma linha ainda incompleta.
-        for (int i = m_linhasLidas; i < linhas.size() - 1; ++i) {
+        for (int i = *linhasLidas; i < linhas.size() - 1; ++i) {
             if (linhas.at(i).contains(trecho)) {
-                m_linhasLidas = i + 1;
+                *linhasLidas = i + 1;
                 return linhas.at(i);
             }
         }

@@ -21,6 +21,8 @@ public:
 
     // Espera uma linha da saída padrão que contenha `trecho` e a devolve (vazia se o prazo acabar).
     QString esperaLinha(const QString &trecho, int prazoMs = 10000);
+    // O mesmo na saída de erro.
+    QString esperaLinhaDeErro(const QString &trecho, int prazoMs = 10000);
     QString saidaPadrao();
     QString saidaDeErro();
 
@@ -32,6 +34,7 @@ public:
 
 private:
     void juntaSaida();
+    QString esperaEm(const QByteArray &saida, int *linhasLidas, const QString &trecho, int prazoMs);
 
     QString m_programa;
     std::unique_ptr<QProcess> m_processo;
@@ -39,6 +42,7 @@ private:
     QByteArray m_saida;
     QByteArray m_erro;
     int m_linhasLidas = 0;
+    int m_linhasDeErroLidas = 0;
 };
 
 #endif

@@ -69,14 +69,19 @@ void CadeiaEmTeste::escreveConfiguracaoDoEmulador() const
     QSettings configuracao(m_dir.filePath(QStringLiteral("emulador.ini")), QSettings::IniFormat);
     configuracao.setValue(QStringLiteral("CodigoDeEmergencia"), codigoDeEmergencia());
     configuracao.setValue(QStringLiteral("NumeroDeSerie"), numeroDeSerie());
+    configuracao.setValue(QStringLiteral("RetencaoDaRespostaDeVendaMs"), m_retencaoDaVendaMs);
 }
 
 bool CadeiaEmTeste::inicia(Modo modo)
 {
-    escreveConfiguracaoDoEmulador();
-    if (!iniciaEmulador(modo))
+    if (!iniciaEmulador(modo) || !iniciaServico())
         return false;
+    qputenv("SAT_BRIDGE", "127.0.0.1:" + QByteArray::number(m_portaDoServico));
+    return esperaAtender();
+}
 
+bool CadeiaEmTeste::iniciaServico()
+{
     EscutaDoSystemd systemd;
     m_servico = std::make_unique<ProcessoDoProjeto>(QStringLiteral("zuraduvuduz"));
     m_servico->defineAmbiente(QStringLiteral("NOTIFY_SOCKET"), systemd.caminho());
@@ -84,14 +89,12 @@ bool CadeiaEmTeste::inicia(Modo modo)
     const bool iniciou = m_servico->inicia({"--tcp-port", QString::number(m_portaDoServico), "--status-port",
                                             QString::number(portaLivre()), "--serial-port", m_link, "--dir",
                                             diretorioDoServico()});
-    if (!iniciou || !systemd.esperaAviso("READY=1"))
-        return false;
-    qputenv("SAT_BRIDGE", "127.0.0.1:" + QByteArray::number(m_portaDoServico));
-    return esperaAtender();
+    return iniciou && systemd.esperaAviso("READY=1");
 }
 
 bool CadeiaEmTeste::iniciaEmulador(Modo modo)
 {
+    escreveConfiguracaoDoEmulador();
     m_emulador = std::make_unique<ProcessoDoProjeto>(QStringLiteral("emulador-sat"));
     m_emuladorCongelado = false;
     QStringList argumentos{"--state", arquivoDeEstado(modo), "--link", m_link, "--config",

@@ -33,6 +33,12 @@ public:
     // O emulador morre sem aviso, como um equipamento desligado no meio de um pedido.
     void derrubaEmulador();
     int paraServico();
+    // O serviço de novo, na mesma porta; verdadeiro quando ele avisou que está pronto.
+    bool iniciaServico();
+    // Para testes da resposta perdida: o emulador segura a resposta de cada venda e cancelamento
+    // por este tempo depois de emitir. Vale a partir do próximo emulador iniciado.
+    void defineRetencaoDaVenda(int ms) { m_retencaoDaVendaMs = ms; }
+    ProcessoDoProjeto &emulador() { return *m_emulador; }
 
     // Enquanto a porta serial não está aberta, o serviço perde os pedidos: repete a consulta,
     // com tempo limite curto, até uma resposta com a sessão da própria consulta.
@@ -56,6 +62,7 @@ private:
     std::unique_ptr<ProcessoDoProjeto> m_servico;
     bool m_emuladorCongelado = false;
     int m_sessaoDeSondagem = 990000;
+    int m_retencaoDaVendaMs = 0;
 };
 
 #endif

@@ -78,7 +78,12 @@ void TesteExtratoNaCadeia::vendaECancelamentoDoEmulador()
     QVERIFY(!cancelamento.isEmpty());
 
     // A venda cancelada leva, no extrato do cancelamento, a data da venda e a assinatura do cancelamento.
+    // O CF-e de cancelamento não traz o consumidor: lido sozinho, os códigos saem sem o documento.
     const QString assinaturaDoCancelamento = cancelamento.at(11);
+    QStringList vendaSemConsumidor = venda;
+    QStringList cancelamentoSemConsumidor = cancelamento;
+    vendaSemConsumidor[10].clear();
+    cancelamentoSemConsumidor[10].clear();
     const struct
     {
         const char *nome;
@@ -89,8 +94,8 @@ void TesteExtratoNaCadeia::vendaECancelamentoDoEmulador()
         {"venda", venda.at(6), {qrDaResposta(venda, venda.at(11))}, {venda.at(8).mid(3)}},
         {"cancelamento",
          cancelamento.at(6),
-         {qrDaResposta(venda, assinaturaDoCancelamento),
-          qrDaResposta(cancelamento, assinaturaDoCancelamento)},
+         {qrDaResposta(vendaSemConsumidor, assinaturaDoCancelamento),
+          qrDaResposta(cancelamentoSemConsumidor, assinaturaDoCancelamento)},
          {venda.at(8).mid(3), cancelamento.at(8).mid(3)}},
     };
     for (const auto &caso : casos) {

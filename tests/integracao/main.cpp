@@ -6,6 +6,7 @@
 #include "TesteControladoresNaCadeia.h"
 #include "TesteExtratoNaCadeia.h"
 #include "TesteJanelaNaCadeia.h"
+#include "TesteRecuperacaoDaVenda.h"
 
 #include <QApplication>
 
@@ -24,5 +25,6 @@ int main(int argc, char *argv[])
     TesteControladoresNaCadeia controladores(log);
     TesteJanelaNaCadeia janela(log);
     TesteExtratoNaCadeia extrato;
-    return executaTestes(argc, argv, {&cadeia, &controladores, &janela, &extrato});
+    TesteRecuperacaoDaVenda recuperacao(log);
+    return executaTestes(argc, argv, {&cadeia, &controladores, &janela, &extrato, &recuperacao});
 }

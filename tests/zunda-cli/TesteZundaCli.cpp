@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace DadosDeTeste;
@@ -186,6 +187,8 @@ void TesteZundaCli::comandos_data()
                                      << "09000 - Emitido com sucesso" << "codigoRetorno=09000";
     QTest::newRow("vender") << sat << QStringList{"vender", "@venda.xml", "--destino", "@cfe"} + comCodigo << nada
                             << 0 << "Chave: CFe35" << "";
+    QTest::newRow("sessão da venda, CF-e gravado") << sat << QStringList{"sessao", "@ultimaSessao", "--destino", "@cfe"} + comCodigo
+                                                   << nada << 0 << "CF-e gravado em " + arquivo("cfe/AD") << "";
     QTest::newRow("cancelar a última") << sat << QStringList{"cancelar", "--destino", "@cfe"} + comCodigo << nada << 0
                                        << "" << "codigoRetorno=07000";
     QTest::newRow("cancelamento sem chave") << sat << QStringList{"cancelar", "@venda.xml"} + comCodigo << nada << 2
@@ -266,9 +269,11 @@ void TesteZundaCli::comandos()
         const ExecucaoDoCli execucao = roda(linhaDeComando, entrada);
         QVERIFY2(execucao.saida == saida, qPrintable(execucao.padrao + execucao.erro + m_cadeia.diagnostico()));
         QVERIFY2(execucao.padrao.contains(linha), qPrintable(execucao.padrao));
-        // Aceito: nada na saída de erro (sem terminal, nem a linha de andamento).
+        // Aceito: nada na saída de erro (sem terminal, nem a linha de andamento), além do número da
+        // sessão que a venda e o cancelamento anunciam antes de enviar.
+        static const QRegularExpression anuncio(QStringLiteral("^zunda-cli: sessão \\d+: enviando [^\n]*\n"));
         if (saida == 0)
-            QVERIFY2(execucao.erro.isEmpty(), qPrintable(execucao.erro));
+            QVERIFY2(QString(execucao.erro).remove(anuncio).isEmpty(), qPrintable(execucao.erro));
         // Tabelas e mensagens cabem em 80 colunas; só um caminho de arquivo ou a linha da monitoração passam.
         for (const QString &linhaImpressa : execucao.padrao.split(QLatin1Char('\n')))
             QVERIFY2(linhaImpressa.size() <= 80 || linhaImpressa.contains(m_dir.path())

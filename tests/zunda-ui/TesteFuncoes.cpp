@@ -293,9 +293,10 @@ void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento_data()
     QTest::addColumn<QString>("versao");
     QTest::addColumn<QString>("cliente");
     QTest::addColumn<QString>("elementoDoCliente"); // vazio: "dest" sem filhos
+    // O cancelamento não identifica o consumidor, em nenhum leiaute.
     QTest::newRow("leiaute 0.07: sem cliente") << "0.07" << "11144477735" << "";
-    QTest::newRow("leiaute 0.08: CPF") << "0.08" << "11144477735" << "CPF";
-    QTest::newRow("leiaute 0.08: CNPJ") << "0.08" << "11222333000181" << "CNPJ";
+    QTest::newRow("leiaute 0.08: CPF") << "0.08" << "11144477735" << "";
+    QTest::newRow("leiaute 0.08: CNPJ") << "0.08" << "11222333000181" << "";
 }
 
 void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento()

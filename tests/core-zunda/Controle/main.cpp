@@ -11,6 +11,7 @@
 #include "TesteDriverSefaz.h"
 #include "TesteIView.h"
 #include "TesteInterpretadores.h"
+#include "TesteRecuperacaoDaResposta.h"
 #include "TesteSorteioDeSessoes.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     TesteInterpretadores interpretadores;
     TesteCodigoGuardado codigoGuardado;
     TesteSorteioDeSessoes sorteio;
+    TesteRecuperacaoDaResposta recuperacao;
     return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores,
-                                      &codigoGuardado, &sorteio});
+                                      &codigoGuardado, &sorteio, &recuperacao});
 }

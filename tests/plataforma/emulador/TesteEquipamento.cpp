@@ -300,7 +300,9 @@ void TesteEquipamento::cancelamento_data()
                                             << "07007" << "1232";
     QTest::newRow("dest vazio, 0.07") << 0 << "última" << false << "" << false << v7 << "07000" << "0000";
     QTest::newRow("mesmo consumidor, 0.08") << 0 << "última" << false << mesmo << false << v8 << "07000" << "0000";
-    QTest::newRow("dest vazio, 0.08") << 0 << "última" << false << "" << false << v8 << "07007" << "1232";
+    QTest::newRow("dest vazio, 0.08") << 0 << "última" << false << "" << false << v8 << "07000" << "0000";
+    QTest::newRow("outro consumidor, 0.08") << 0 << "última" << false << "<CNPJ>11222333000181</CNPJ>" << false << v8
+                                            << "07007" << "1232";
 }
 
 void TesteEquipamento::cancelamento()
@@ -347,11 +349,12 @@ void TesteEquipamento::cancelamento()
     QCOMPARE(infCFe.attribute(QStringLiteral("chCanc")), chave);
     QCOMPARE(infCFe.attribute(QStringLiteral("Id")), resposta.at(8));
     QCOMPARE(textoEm(infCFe, "total/vCFe"), QStringLiteral("13.00"));
-    // O equipamento põe o emitente completo, e o documento do consumidor da venda, também quando o
-    // pedido veio com "dest" vazio.
+    // O equipamento põe o emitente completo; o consumidor fica só no CF-e da venda, também quando o
+    // pedido repetiu o documento dele.
     QCOMPARE(textoEm(infCFe, "emit/xNome"), QStringLiteral("EMPRESA DE TESTE LTDA"));
     QCOMPARE(textoEm(infCFe, "emit/enderEmit/CEP"), QStringLiteral("01001000"));
-    QCOMPARE(textoEm(infCFe, "dest/CPF"), cpfDoConsumidor());
+    const QDomElement dest = infCFe.firstChildElement(QStringLiteral("dest"));
+    QVERIFY(!dest.isNull() && !dest.hasChildNodes());
 }
 
 void TesteEquipamento::statusDoMfeComRedes()

@@ -113,6 +113,30 @@ void TesteProcessos::mensagemParadaEDescartada()
     QCOMPARE(emulador.termina(), 0);
 }
 
+// Com a retenção dos testes, a resposta do cancelamento sai depois do aviso, e um pedido que chega
+// nesse meio espera a vez: a primeira resposta na porta ainda é a retida.
+void TesteProcessos::respostaDaVendaRetida()
+{
+    QTemporaryDir dir;
+    const QString configuracao = dir.filePath(QStringLiteral("emulador.ini"));
+    QSettings(configuracao, QSettings::IniFormat).setValue(QStringLiteral("RetencaoDaRespostaDeVendaMs"), 500);
+    ProcessoDoProjeto emulador(QStringLiteral("emulador-sat"));
+    QVERIFY(emulador.inicia({"--config", configuracao}));
+    ClienteSerial cliente;
+    QVERIFY2(cliente.abre(emulador.esperaLinha(QStringLiteral("/"))), qPrintable(emulador.saidaDeErro()));
+
+    QVERIFY(cliente.escreve(ClienteSerial::pedido("CancelarUltimaVenda", {"61", "00000000", "CFe1", "<CFeCanc/>"})));
+    QVERIFY2(!emulador.esperaLinhaDeErro(QStringLiteral("resposta de CancelarUltimaVenda da sessão 000061 retida por 500 ms"))
+                  .isEmpty(),
+             qPrintable(emulador.saidaDeErro()));
+    QVERIFY(cliente.escreve(ClienteSerial::pedido("ConsultarSAT", {"62"})));
+    pbs::Message primeira;
+    QVERIFY(cliente.esperaResposta(&primeira));
+    QVERIFY2(primeira.content().startsWith("000061|07002|"), primeira.content().constData());
+    QVERIFY(!emulador.esperaLinhaDeErro(QStringLiteral("resposta retida entregue")).isEmpty());
+    QCOMPARE(emulador.termina(), 0);
+}
+
 void TesteProcessos::estadoDanificadoImpedeAPartida()
 {
     QTemporaryDir dir;

@@ -9,6 +9,7 @@ class TesteProcessos : public QObject
 private slots:
     void emuladorAtendePeloPseudoTerminal();
     void mensagemParadaEDescartada();
+    void respostaDaVendaRetida();
     void estadoDanificadoImpedeAPartida();
     void linhaDeComando_data();
     void linhaDeComando();

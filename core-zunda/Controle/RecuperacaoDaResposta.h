@@ -1,0 +1,56 @@
+#ifndef RECUPERACAODARESPOSTA_H
+#define RECUPERACAODARESPOSTA_H
+
+#include <QString>
+
+#include <functional>
+
+// A venda ou o cancelamento que volta sem resposta pode ter sido emitido: a resposta se perde num
+// cabo puxado, numa ponte reiniciada, num tempo limite. O equipamento guarda a resposta das
+// sessões recentes; esta classe pergunta por ela (ConsultarNumeroSessao, cada vez numa sessão nova)
+// até ter um desfecho ou acabar o prazo, enquanto a cadeia volta.
+class RecuperacaoDaResposta
+{
+public:
+    enum class Desfecho {
+        Recuperada,     // a resposta guardada da sessão é a da operação
+        NaoEmitida,     // o equipamento não conhece a sessão: nada foi emitido
+        Desconhecida,   // sem resposta no prazo, ou uma resposta que não decide
+    };
+
+    static constexpr int prazoPadraoSegundos = 120;
+
+    // Faz a consulta da sessão dada e devolve o texto da resposta (vazio sem resposta).
+    using Consulta = std::function<QString(int sessaoConsultada)>;
+    // Antes de cada tentativa: o número dela (de 1) e os segundos que restam do prazo.
+    using Andamento = std::function<void(int tentativa, int segundosRestantes)>;
+
+    // `familia`: os dois algarismos do código de retorno da operação ("06" venda, "07" cancelamento).
+    RecuperacaoDaResposta(int sessao, const QString &familia, Consulta consulta);
+
+    // Repete a consulta até um desfecho ou até o prazo; uma tentativa em curso termina no tempo
+    // limite da biblioteca do driver.
+    Desfecho recupera(int prazoSegundos, const Andamento &andamento);
+
+    // A resposta guardada da sessão, quando recuperada.
+    QString resposta() const { return m_resposta; }
+    // O que dizer a quem operava, em português, para cada desfecho que não é a resposta recuperada.
+    QString explicacao(Desfecho desfecho) const;
+    // A linha de andamento enquanto as tentativas seguem.
+    QString textoDoAndamento(int tentativa, int segundosRestantes) const;
+
+    static QString nomeDoDesfecho(Desfecho desfecho);
+
+private:
+    enum class Leitura { Recuperada, NaoEmitida, Indecisa, TentarDeNovo };
+    Leitura le(const QString &resposta);
+    QString operacao() const;
+
+    int m_sessao;
+    QString m_familia;
+    Consulta m_consulta;
+    QString m_resposta;
+    QString m_respostaIndecisa;
+};
+
+#endif

@@ -1,0 +1,71 @@
+#include "TesteRecuperacaoDaResposta.h"
+
+#include "RecuperacaoDaResposta.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(RecuperacaoDaResposta::Desfecho)
+
+namespace {
+
+constexpr int sessaoDaVenda = 4711;
+const QString vendaGuardada =
+    QStringLiteral("004711|06000|0000|Emitido com sucesso + conteúdo notas.|||PENGZT4=|20240131120000|CFe3524|13.00||QR");
+
+} // namespace
+
+void TesteRecuperacaoDaResposta::desfechos_data()
+{
+    QTest::addColumn<QString>("familia");
+    // Uma resposta por tentativa; depois da última, sem resposta.
+    QTest::addColumn<QStringList>("respostas");
+    QTest::addColumn<RecuperacaoDaResposta::Desfecho>("desfecho");
+    QTest::addColumn<int>("tentativas");
+    QTest::addColumn<QString>("explicacao");
+
+    using D = RecuperacaoDaResposta::Desfecho;
+    QTest::newRow("a cadeia volta: a venda guardada") << "06" << QStringList{"", vendaGuardada} << D::Recuperada << 2
+                                                      << "Resposta da sessão 4711 recuperada do equipamento.";
+    QTest::newRow("ocupado, depois a venda") << "06" << QStringList{"000012|11098|SAT em processamento. Tente novamente.||", vendaGuardada}
+                                             << D::Recuperada << 2 << "recuperada";
+    QTest::newRow("recusa guardada também é a resposta") << "06" << QStringList{"4711|06010|1999|Erro de validação do conteúdo||"}
+                                                         << D::Recuperada << 1 << "recuperada";
+    QTest::newRow("sessão não existe") << "06" << QStringList{"", "000013|11003|Sessão não existe||"} << D::NaoEmitida << 2
+                                       << "A venda não foi emitida: o equipamento não conhece a sessão 4711. É seguro enviar de novo.";
+    QTest::newRow("cancelamento não feito") << "07" << QStringList{"000013|11003|Sessão não existe||"} << D::NaoEmitida << 1
+                                            << "O cancelamento não foi feito";
+    QTest::newRow("sessão com a resposta de outra função") << "06" << QStringList{"004711|08000|SAT em operação||"}
+                                                           << D::Desconhecida << 1 << "respondeu 08000 - SAT em operação";
+    QTest::newRow("venda guardada não é cancelamento") << "07" << QStringList{vendaGuardada} << D::Desconhecida << 1
+                                                       << "respondeu 06000 - 0000";
+    QTest::newRow("código recusado") << "06" << QStringList{"000013|11001|Código de ativação inválido||"} << D::Desconhecida << 1
+                                     << "zunda-cli sessao 4711";
+    QTest::newRow("nunca responde: o prazo") << "06" << QStringList{} << D::Desconhecida << 2
+                                             << "Resultado desconhecido: o equipamento não respondeu sobre a venda da sessão 4711";
+}
+
+void TesteRecuperacaoDaResposta::desfechos()
+{
+    QFETCH(QString, familia);
+    QFETCH(QStringList, respostas);
+    QFETCH(RecuperacaoDaResposta::Desfecho, desfecho);
+    QFETCH(int, tentativas);
+    QFETCH(QString, explicacao);
+
+    QList<int> consultadas;
+    RecuperacaoDaResposta recuperacao(sessaoDaVenda, familia, [&](int sessao) {
+        consultadas << sessao;
+        return respostas.value(consultadas.size() - 1);
+    });
+    QList<int> andamento;
+    // Prazo de 2 s e uma tentativa por segundo: sem resposta, são duas.
+    QCOMPARE(recuperacao.recupera(2, [&](int tentativa, int restantes) {
+        andamento << tentativa;
+        QVERIFY(restantes >= 1 && restantes <= 2);
+    }),
+             desfecho);
+    QCOMPARE(consultadas, QVector<int>(tentativas, sessaoDaVenda).toList());
+    QCOMPARE(andamento.size(), tentativas);
+    QVERIFY2(recuperacao.explicacao(desfecho).contains(explicacao), qPrintable(recuperacao.explicacao(desfecho)));
+    QCOMPARE(recuperacao.resposta().isEmpty(), desfecho != RecuperacaoDaResposta::Desfecho::Recuperada);
+}
