@@ -6,6 +6,7 @@
 #include "ControleFuncoes.h"
 #include "DocumentoDeCancelamento.h"
 #include "ExecucaoDoSubcomando.h"
+#include "GravacaoNoDestino.h"
 #include "PedidoAoControle.h"
 #include "RespostaDoEquipamento.h"
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 namespace {
@@ -83,10 +83,12 @@ ResultadoDoComando ComandosDeVenda::enviaEGravaCFe(const ExecucaoDoSubcomando &e
         return resultado;
     }
     *caminho = QDir(execucao.caminho(execucao.valor(opcaoDestino))).filePath(prefixo + chave->mid(3) + ".xml");
-    QSaveFile arquivo(*caminho);
     const QByteArray cfe = codificacao::Codificacao::decodificaBase64(resposta.campo(campoDoCFe).toLatin1());
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(cfe) < 0 || !arquivo.commit())
-        resultado.erro = QStringLiteral("não foi possível gravar %1: %2").arg(*caminho, arquivo.errorString());
+    QString erro;
+    if (!GravacaoNoDestino::grava(*caminho, cfe, &erro)) {
+        resultado.saida = ResultadoDoComando::NaoGravado;
+        resultado.erro = QStringLiteral("não foi possível gravar %1: %2").arg(*caminho, erro);
+    }
     return resultado;
 }
 

@@ -56,6 +56,8 @@ private:
     // O pedido de cancelamento da última venda, montado do CF-e que ela devolveu.
     DocumentoDeCancelamento m_cancelamento;
     QByteArray m_cfeEmitido;
+    // A última venda: o extrato do cancelamento dela leva a assinatura da venda no QR code.
+    QByteArray m_vendaEmitida;
 };
 
 #endif

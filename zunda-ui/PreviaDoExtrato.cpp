@@ -6,7 +6,6 @@
 #include "PintorDoExtrato.h"
 
 #include <QActionGroup>
-#include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -53,13 +52,8 @@ void adicionaLarguras(QPrintPreviewDialog *previa, const CFeDoExtrato &cfe,
     }
 }
 
-} // namespace
-
-QPrintPreviewDialog *PreviaDoExtrato::cria(QWidget *mae, const QByteArray &cfe, QString *erro)
+QPrintPreviewDialog *criaComLido(QWidget *mae, const CFeDoExtrato &lido)
 {
-    CFeDoExtrato lido;
-    if (!LeitorDeCFe::le(cfe, &lido, erro))
-        return nullptr;
     auto diagramacao = std::make_shared<DiagramacaoDoExtrato>(
         MontadorDoExtrato::monta(lido, DiagramacaoDoExtrato::Papel::Mm80));
     auto *previa = new QPrintPreviewDialog(mae);
@@ -75,10 +69,8 @@ QPrintPreviewDialog *PreviaDoExtrato::cria(QWidget *mae, const QByteArray &cfe, 
     return previa;
 }
 
-void PreviaDoExtrato::mostra(QWidget *mae, const QByteArray &cfe)
+void abre(QPrintPreviewDialog *previa, const QString &erro)
 {
-    QString erro;
-    QPrintPreviewDialog *previa = cria(mae, cfe, &erro);
     if (!previa) {
         avisa(QStringLiteral("O extrato não pode ser mostrado.\n%1").arg(erro));
         return;
@@ -86,12 +78,34 @@ void PreviaDoExtrato::mostra(QWidget *mae, const QByteArray &cfe)
     previa->exec();
 }
 
+} // namespace
+
+QPrintPreviewDialog *PreviaDoExtrato::cria(QWidget *mae, const QByteArray &cfe, QString *erro, const QByteArray &venda)
+{
+    CFeDoExtrato lido;
+    if (!LeitorDeCFe::le(cfe, &lido, erro))
+        return nullptr;
+    QString semVenda;
+    if (lido.tipo == CFeDoExtrato::Tipo::Cancelamento && !venda.isEmpty()
+        && !LeitorDeCFe::leVendaCancelada(venda, &lido, &semVenda))
+        lido.documento.semQrCode = QStringLiteral("QR code da venda não impresso: %1").arg(semVenda);
+    return criaComLido(mae, lido);
+}
+
+void PreviaDoExtrato::mostra(QWidget *mae, const QByteArray &cfe, const QByteArray &venda)
+{
+    QString erro;
+    abre(cria(mae, cfe, &erro, venda), erro);
+}
+
 void PreviaDoExtrato::mostraArquivo(QWidget *mae, const QString &caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        avisa(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
-        return;
-    }
-    mostra(mae, arquivo.readAll());
+    QByteArray conteudo;
+    CFeDoExtrato lido;
+    QString erro;
+    if (!LeitorDeCFe::leArquivo(caminho, &conteudo, &erro) || !LeitorDeCFe::le(conteudo, &lido, &erro))
+        return abre(nullptr, erro);
+    if (lido.tipo == CFeDoExtrato::Tipo::Cancelamento)
+        LeitorDeCFe::procuraVendaAoLado(caminho, &lido);
+    abre(criaComLido(mae, lido), erro);
 }

@@ -12,11 +12,14 @@ class QWidget;
 class PreviaDoExtrato
 {
 public:
-    // Abre a prévia e espera o usuário fechá-la.
-    static void mostra(QWidget *mae, const QByteArray &cfe);
+    // Abre a prévia e espera o usuário fechá-la. Num cancelamento, `venda` é o CF-e da venda
+    // cancelada, cuja assinatura vai no QR code dela.
+    static void mostra(QWidget *mae, const QByteArray &cfe, const QByteArray &venda = QByteArray());
     // A prévia pronta, sem abrir; nula quando o CF-e é recusado (o motivo vai em `erro`).
-    static QPrintPreviewDialog *cria(QWidget *mae, const QByteArray &cfe, QString *erro);
-    // Lê o arquivo e abre a prévia; arquivo ilegível também vira aviso.
+    static QPrintPreviewDialog *cria(QWidget *mae, const QByteArray &cfe, QString *erro,
+                                     const QByteArray &venda = QByteArray());
+    // Lê o arquivo e abre a prévia (a venda de um cancelamento procurada ao lado); arquivo
+    // ilegível também vira aviso.
     static void mostraArquivo(QWidget *mae, const QString &caminho);
 };
 
