@@ -57,8 +57,9 @@ ResultadoDoComando ComandosDoExtrato::extrato(ExecucaoDoSubcomando &execucao)
         resultado.linhas << QStringLiteral("Venda cancelada: %1").arg(gerado.chaveCancelada);
     }
     if (!gerado.semQrCode.isEmpty()) {
+        // O motivo inteiro vai no extrato e no JSON; no terminal, uma linha que cabe.
         resultado.json.insert(QStringLiteral("semQrCodeDaVenda"), gerado.semQrCode);
-        resultado.linhas << gerado.semQrCode;
+        resultado.linhas << QStringLiteral("QR code da venda não impresso: falta o CF-e da venda (--venda)");
     }
     if (!gerado.pdf.isEmpty()) {
         resultado.json.insert(QStringLiteral("pdf"), gerado.pdf);

@@ -542,7 +542,7 @@ void TesteExtrato::programaCancelamento_data()
     QTest::newRow("venda em --venda") << false << QStringList{QStringLiteral("--venda"), outra} << 0 << comVenda
                                       << QStringLiteral("Venda cancelada: CFe");
     QTest::newRow("sem venda") << false << QStringList() << 0 << QStringList{qr + qrDoCancelamento()}
-                               << QStringLiteral("QR code da venda não impresso: o CF-e da venda (AD");
+                               << QStringLiteral("QR code da venda não impresso: falta o CF-e da venda");
     QTest::newRow("venda que não é a cancelada")
         << false << QStringList{QStringLiteral("--venda"), QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/cancelamento-008.xml")}
         << 2 << QStringList() << QStringLiteral("é um cancelamento");
@@ -630,4 +630,46 @@ void TesteExtrato::entradaHostil()
     QVERIFY2(medida.segundosDeCpu < 2.0, qPrintable(QString::number(medida.segundosDeCpu)));
     QVERIFY2(medida.picoKb < 200 * 1024, qPrintable(QString::number(medida.picoKb)));
 #endif
+}
+
+// O PDF do rolo tem a largura do papel e o comprimento do extrato, numa página só; o A4 continua
+// o padrão. Os códigos se leem nos dois.
+void TesteExtrato::pdfDoRolo_data()
+{
+    QTest::addColumn<QStringList>("opcoes");
+    QTest::addColumn<double>("larguraMm");
+    QTest::addColumn<bool>("rolo");
+    QTest::newRow("A4") << QStringList() << 210.0 << false;
+    QTest::newRow("rolo de 80 mm") << QStringList{QStringLiteral("--papel"), QStringLiteral("rolo")} << 80.0 << true;
+    QTest::newRow("rolo de 58 mm") << QStringList{QStringLiteral("--papel"), QStringLiteral("rolo"),
+                                                  QStringLiteral("--largura"), QStringLiteral("58")}
+                                   << 58.0 << true;
+}
+
+void TesteExtrato::pdfDoRolo()
+{
+    QFETCH(QStringList, opcoes);
+    QFETCH(double, larguraMm);
+    QFETCH(bool, rolo);
+    const QString pdf = m_dir.filePath(QStringLiteral("rolo-%1.pdf").arg(QTest::currentDataTag()));
+    QProcess *processo = extratoPeloCli(QStringList{QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/venda-008.xml"),
+                                                    QStringLiteral("--pdf"), pdf} + opcoes);
+    QVERIFY2(processo->exitCode() == 0, processo->readAllStandardError().constData());
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(pdfinfo.waitForFinished(60000));
+    const QString info = QString::fromLatin1(pdfinfo.readAllStandardOutput());
+    const QRegularExpressionMatch pagina =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    QVERIFY2(pagina.hasMatch(), qPrintable(info));
+    const double pontosPorMm = 72.0 / 25.4;
+    QVERIFY2(qAbs(pagina.captured(1).toDouble() / pontosPorMm - larguraMm) < 1.0, qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    const double comprimentoMm = pagina.captured(2).toDouble() / pontosPorMm;
+    if (rolo)
+        QVERIFY2(comprimentoMm > 150 && comprimentoMm < 1000, qPrintable(info));
+    QString erro;
+    const QStringList lidos = LeituraDeCodigos::doPdf(pdf, &erro);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    QVERIFY(lidos.contains(QStringLiteral("QR-Code:") + qrDaVenda()));
 }

@@ -26,6 +26,8 @@ private slots:
     void programaGrava();
     void programa_data();
     void programa();
+    void pdfDoRolo_data();
+    void pdfDoRolo();
     void programaCancelamento_data();
     void programaCancelamento();
     void entradaHostil_data();
