@@ -103,7 +103,9 @@ void PreviaDoExtrato::mostraArquivo(QWidget *mae, const QString &caminho)
     QByteArray conteudo;
     CFeDoExtrato lido;
     QString erro;
-    if (!LeitorDeCFe::leArquivo(caminho, &conteudo, &erro) || !LeitorDeCFe::le(conteudo, &lido, &erro))
+    if (!LeitorDeCFe::leArquivo(caminho, &conteudo, &erro))
+        return avisa(QStringLiteral("Não foi possível ler o CF-e: %1").arg(erro));
+    if (!LeitorDeCFe::le(conteudo, &lido, &erro))
         return abre(nullptr, erro);
     if (lido.tipo == CFeDoExtrato::Tipo::Cancelamento)
         LeitorDeCFe::procuraVendaAoLado(caminho, &lido);

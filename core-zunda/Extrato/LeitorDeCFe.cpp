@@ -275,8 +275,7 @@ bool LeitorDeCFe::leCancelamento(const QDomElement &infCFe, CFeDoExtrato *cfe, Q
     venda.numeroDeSerie = serieDaChave(venda.chave);
     venda.total = cfe->total;
     venda.documentoDoConsumidor = cfe->documentoDoConsumidor;
-    venda.semQrCode = QStringLiteral("QR code da venda não impresso: ele leva a assinatura da venda, e o CF-e dela não "
-                                     "foi dado");
+    venda.semQrCode = QStringLiteral("QR code da venda não impresso: falta o CF-e da venda, que traz a assinatura dele");
     cancelamento.numeroDeSerie = texto(ide, QStringLiteral("nserieSAT"));
     if (cancelamento.numeroDeSerie.isEmpty())
         cancelamento.numeroDeSerie = serieDaChave(cancelamento.chave);

@@ -148,8 +148,19 @@ bool gravaDireto(const GravacaoNoDestino::Destino &destino, const QByteArray &by
     return escrito;
 }
 
+// A máscara lida sem trocá-la: trocar e voltar deixaria, por um instante, outra thread criar
+// arquivos sem máscara nenhuma.
 mode_t modoDeArquivoNovo()
 {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (estado.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &linha : estado.readAll().split('\n')) {
+            bool ok = false;
+            const mode_t mascara = mode_t(linha.mid(6).trimmed().toUInt(&ok, 8));
+            if (linha.startsWith("Umask:") && ok)
+                return 0666 & ~mascara;
+        }
+    }
     const mode_t mascara = umask(0);
     umask(mascara);
     return 0666 & ~mascara;
