@@ -189,7 +189,8 @@ bool LeitorDeCFe::le(const QByteArray &conteudo, CFeDoExtrato *cfe, QString *err
     }
     if (xml.size() > tamanhoMaximoDoXml)
         return grandeDemais(erro);
-    if ((xml.constData() != conteudo.constData() && !emUtf8(xml, erro)) || !estruturaAceita(xml, erro))
+    // O base64 decodificado pode trazer outra codificação: conferido de novo.
+    if (!emUtf8(xml, erro) || !estruturaAceita(xml, erro))
         return false;
     QDomDocument documento;
     QString mensagem;
@@ -227,7 +228,8 @@ bool LeitorDeCFe::le(const QByteArray &conteudo, CFeDoExtrato *cfe, QString *err
         || !exige(cfe->total, QStringLiteral("infCFe/total/vCFe"), erro)
         || !exige(assinatura, QStringLiteral("infCFe/ide/assinaturaQRCODE"), erro))
         return false;
-    CFeDoExtrato::Identificacao &proprio = raiz.tagName() == QLatin1String("CFe") ? cfe->documento : cfe->cancelamento;
+    CFeDoExtrato::Identificacao &proprio =
+        cfe->tipo == CFeDoExtrato::Tipo::Venda ? cfe->documento : cfe->cancelamento;
     proprio.assinaturaQrCode = assinatura;
     proprio.total = cfe->total;
     proprio.documentoDoConsumidor = cfe->documentoDoConsumidor;
