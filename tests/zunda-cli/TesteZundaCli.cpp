@@ -436,6 +436,8 @@ void TesteZundaCli::destinosEspeciais_data()
     QTest::newRow("log num dispositivo nulo") << log << "nulo" << false << 0 << "Log gravado em";
     QTest::newRow("extrato num dispositivo nulo") << extrato << "nulo" << false << 0 << "PDF gravado em";
     QTest::newRow("log num dispositivo cheio") << log << "cheio" << false << 4 << "sem espaço";
+    // A troca de uma vez é feita no arquivo apontado: o link continua link.
+    QTest::newRow("extrato por um link") << extrato << "link" << false << 0 << "PDF gravado em";
     QTest::newRow("log num soquete") << log << "soquete" << false << 2 << "não é arquivo comum";
     QTest::newRow("extrato num diretório") << extrato << "diretorio" << false << 2 << "é um diretório";
 }
@@ -460,6 +462,10 @@ void TesteZundaCli::destinosEspeciais()
         QCOMPARE(mkfifo(nome.constData(), 0600), 0);
     } else if (no == QLatin1String("soquete")) {
         QVERIFY(soquete.listen(destino));
+    } else if (no == QLatin1String("link")) {
+        QFile::remove(arquivo(QStringLiteral("alvo.pdf")));
+        QVERIFY(QFile(arquivo(QStringLiteral("alvo.pdf"))).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(arquivo(QStringLiteral("alvo.pdf")), destino));
     } else {
         QVERIFY(QDir().mkpath(destino));
     }
@@ -485,6 +491,10 @@ void TesteZundaCli::destinosEspeciais()
         QVERIFY(!bytes.isEmpty());
         if (argumentos.first() == QLatin1String("extrato"))
             QVERIFY(bytes.startsWith("%PDF"));
+    }
+    if (no == QLatin1String("link")) {
+        QFile alvo(arquivo(QStringLiteral("alvo.pdf")));
+        QVERIFY(alvo.open(QIODevice::ReadOnly) && alvo.read(4) == "%PDF");
     }
     QFile::remove(destino);
 }
