@@ -510,19 +510,33 @@ void TesteZundaCli::impressoraNaSaidaPadrao()
 }
 
 // Um arquivo que se pode gravar num diretório em que não se pode criar nada não pode ser trocado
-// por inteiro: recusado com saída 2, como o destino impossível, e o arquivo fica como estava.
+// por inteiro: recusado com saída 2, como o destino impossível, e o arquivo fica como estava. Root
+// grava em qualquer diretório: como root, o programa roda como nobody, dono de tudo ali.
 void TesteZundaCli::arquivoNumDiretorioFechado()
 {
-    if (geteuid() == 0)
-        QSKIP("root grava em qualquer diretório");
-    const QString fechado = arquivo(QStringLiteral("fechado"));
-    QVERIFY(QDir().mkpath(fechado));
+    QTemporaryDir base;
+    const bool comoNobody = geteuid() == 0;
+    const uid_t nobody = 65534;
+    const QString fechado = base.filePath(QStringLiteral("fechado"));
     const QString pdf = fechado + QStringLiteral("/extrato.pdf");
+    const QString venda = base.filePath(QStringLiteral("venda.xml"));
+    QVERIFY(QDir().mkpath(fechado) && QDir().mkpath(base.filePath(QStringLiteral("dados"))));
+    QVERIFY(QFile::copy(arquivo(QStringLiteral("cfe-venda.xml")), venda));
     QFile antes(pdf);
     QVERIFY(antes.open(QIODevice::WriteOnly) && antes.write("antes") == 5);
     antes.close();
+    for (const QString &caminho : {base.path(), fechado, pdf, venda, base.filePath(QStringLiteral("dados"))})
+        QVERIFY(!comoNobody || chown(QFile::encodeName(caminho).constData(), nobody, nobody) == 0);
     QVERIFY(QFile::setPermissions(fechado, QFile::ReadOwner | QFile::ExeOwner));
-    const ExecucaoDoCli execucao = roda(argumentosDe({"extrato", "@cfe-venda.xml", "--pdf", pdf}));
+    const QStringList argumentos{ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli")), QStringLiteral("extrato"),
+                                 venda, QStringLiteral("--pdf"), pdf, QStringLiteral("--dir"),
+                                 base.filePath(QStringLiteral("dados"))};
+    const ExecucaoDoCli execucao =
+        comoNobody ? ExecucaoDoCli::roda(QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                     QStringLiteral("--clear-groups")}
+                                             + argumentos,
+                                         QByteArray(), QStringLiteral("setpriv"))
+                   : ExecucaoDoCli::roda(argumentos.mid(1));
     QFile::setPermissions(fechado, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY2(execucao.saida == 2, qPrintable(execucao.padrao + execucao.erro));
     QVERIFY2(execucao.erro.contains(QStringLiteral("não permite criar arquivos")), qPrintable(execucao.erro));
