@@ -5,6 +5,7 @@
 #include "ContextoSefaz.h"
 #include "ControleFuncoes.h"
 #include "ExecucaoDoSubcomando.h"
+#include "GravacaoNoDestino.h"
 #include "InterpretadorDeEstado.h"
 #include "PedidoAoControle.h"
 #include "RespostaDoEquipamento.h"
@@ -12,9 +13,7 @@
 #include "TabelaNoTerminal.h"
 #include "VerificacaoDeSaude.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QSaveFile>
 
 namespace {
 
@@ -112,7 +111,7 @@ void ComandosDeConsulta::gravaCFeDaSessao(const ExecucaoDoSubcomando &execucao, 
                                                    &caminho, &chave);
     if (!erro.isEmpty()) {
         resultado->erro = erro;
-        resultado->saida = ResultadoDoComando::SemResposta;
+        resultado->saida = ResultadoDoComando::NaoGravado;
         return;
     }
     if (venda)
@@ -124,10 +123,12 @@ void ComandosDeConsulta::gravaCFeDaSessao(const ExecucaoDoSubcomando &execucao, 
 
 ResultadoDoComando ComandosDeConsulta::log(ExecucaoDoSubcomando &execucao)
 {
-    // O destino é conferido antes: uma extração longa não se perde por um diretório errado.
-    const QString destino = execucao.caminho(execucao.valor(QStringLiteral("saida")));
-    if (execucao.tem(QStringLiteral("saida")) && !QFileInfo(QFileInfo(destino).absolutePath()).isWritable())
-        return ResultadoDoComando::deUso(QStringLiteral("sem permissão de escrita para %1").arg(destino));
+    // O destino é conferido antes: uma extração longa não se perde por um destino impossível.
+    const bool comSaida = execucao.tem(QStringLiteral("saida"));
+    GravacaoNoDestino::Destino destino;
+    QString erro;
+    if (comSaida && !GravacaoNoDestino::confere(execucao.caminho(execucao.valor(QStringLiteral("saida"))), &destino, &erro))
+        return ResultadoDoComando::deUso(erro);
     IC_param pedidoDoLog = execucao.pedidoDeFuncao(QStringLiteral("Log"));
     pedidoDoLog.insert(QStringLiteral("decodBase64"), QStringLiteral("nao"));
     PedidoAoControle pedido(new ControleFuncoes, QStringLiteral("Extraindo o log do equipamento"));
@@ -136,15 +137,16 @@ ResultadoDoComando ComandosDeConsulta::log(ExecucaoDoSubcomando &execucao)
     if (resultado.saida != ResultadoDoComando::Aceito)
         return resultado;
     acrescentaTabela(&resultado, fim.value(tabela).toString());
-    if (!execucao.tem(QStringLiteral("saida")))
+    if (!comSaida)
         return resultado;
     const QString base64 = RespostaDoEquipamento(fim.value(QStringLiteral("valoresRetornados")).toString(), {}).campo(6);
-    QSaveFile arquivo(destino);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(codificacao::Codificacao::decodificaBase64(base64.toLatin1())) < 0
-        || !arquivo.commit())
-        return ResultadoDoComando::deUso(QStringLiteral("não foi possível gravar %1: %2").arg(destino, arquivo.errorString()));
-    resultado.linhas << QString() << QStringLiteral("Log gravado em %1").arg(destino);
-    resultado.json.insert(QStringLiteral("arquivo"), destino);
+    if (!GravacaoNoDestino::grava(destino, codificacao::Codificacao::decodificaBase64(base64.toLatin1()), &erro)) {
+        resultado.saida = ResultadoDoComando::NaoGravado;
+        resultado.erro = QStringLiteral("não foi possível gravar %1: %2").arg(destino.informado, erro);
+        return resultado;
+    }
+    resultado.linhas << QString() << QStringLiteral("Log gravado em %1").arg(destino.informado);
+    resultado.json.insert(QStringLiteral("arquivo"), destino.informado);
     return resultado;
 }
 

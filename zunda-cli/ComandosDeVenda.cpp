@@ -6,6 +6,7 @@
 #include "ControleFuncoes.h"
 #include "DocumentoDeCancelamento.h"
 #include "ExecucaoDoSubcomando.h"
+#include "GravacaoNoDestino.h"
 #include "LinhaDeAndamento.h"
 #include "PedidoAoControle.h"
 #include "RecuperacaoDaResposta.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <cstdio>
@@ -122,7 +122,12 @@ ResultadoDoComando ComandosDeVenda::enviaEGravaCFe(const ExecucaoDoSubcomando &e
         resultado.json.insert(QStringLiteral("sessao"), sessao);
     if (resultado.saida != ResultadoDoComando::Aceito)
         return resultado;
-    resultado.erro = gravaCFe(execucao, fim.value(QStringLiteral("valoresRetornados")).toString(), prefixo, caminho, chave);
+    const QString erro =
+        gravaCFe(execucao, fim.value(QStringLiteral("valoresRetornados")).toString(), prefixo, caminho, chave);
+    if (!erro.isEmpty()) {
+        resultado.saida = ResultadoDoComando::NaoGravado;
+        resultado.erro = erro;
+    }
     return resultado;
 }
 
@@ -134,10 +139,10 @@ QString ComandosDeVenda::gravaCFe(const ExecucaoDoSubcomando &execucao, const QS
     if (!chaveValida(*chave))
         return QStringLiteral("o equipamento respondeu uma chave inválida: %1").arg(*chave);
     *caminho = QDir(execucao.caminho(execucao.valor(opcaoDestino))).filePath(prefixo + chave->mid(3) + ".xml");
-    QSaveFile arquivo(*caminho);
     const QByteArray cfe = codificacao::Codificacao::decodificaBase64(campos.campo(campoDoCFe).toLatin1());
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(cfe) < 0 || !arquivo.commit())
-        return QStringLiteral("não foi possível gravar %1: %2").arg(*caminho, arquivo.errorString());
+    QString erro;
+    if (!GravacaoNoDestino::grava(*caminho, cfe, &erro))
+        return QStringLiteral("não foi possível gravar %1: %2").arg(*caminho, erro);
     return QString();
 }
 

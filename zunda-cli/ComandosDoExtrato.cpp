@@ -6,7 +6,7 @@
 
 namespace {
 
-// Os destinos, como os arquivos de entrada, relativos ao diretório de onde o programa foi chamado
+// Os destinos e a venda, como o arquivo de entrada, relativos ao diretório de onde o programa foi chamado
 // (o programa já mudou para o diretório de dados).
 QString destino(const ExecucaoDoSubcomando &execucao, const QString &opcao)
 {
@@ -20,8 +20,8 @@ ResultadoDoComando ComandosDoExtrato::extrato(ExecucaoDoSubcomando &execucao)
     ComandoExtrato::Pedido pedido;
     QString erro;
     pedido.origem = execucao.argumentos().value(0);
-    if (!execucao.leArquivo(pedido.origem, &pedido.cfe, &erro))
-        return ResultadoDoComando::deUso(erro);
+    pedido.arquivo = execucao.caminho(pedido.origem);
+    pedido.venda = destino(execucao, QStringLiteral("venda"));
     pedido.pdf = destino(execucao, QStringLiteral("pdf"));
     pedido.escPos = destino(execucao, QStringLiteral("escpos"));
     const auto valor = [&execucao](const QString &opcao, const QString &padrao) {
@@ -29,6 +29,7 @@ ResultadoDoComando ComandosDoExtrato::extrato(ExecucaoDoSubcomando &execucao)
     };
     pedido.largura = valor(QStringLiteral("largura"), pedido.largura);
     pedido.pagina = valor(QStringLiteral("pagina"), pedido.pagina);
+    pedido.papel = valor(QStringLiteral("papel"), pedido.papel);
     pedido.consulta = valor(QStringLiteral("consulta"), pedido.consulta);
     ModuloGrafico *modulo = ModuloGrafico::carrega(&erro);
     if (!modulo)
@@ -37,10 +38,12 @@ ResultadoDoComando ComandosDoExtrato::extrato(ExecucaoDoSubcomando &execucao)
     const ComandoExtrato::Resultado gerado = modulo->geraExtrato(pedido);
     ResultadoDoComando resultado;
     resultado.erro = gerado.erro;
+    // Os comandos da impressora na saída padrão não se misturam com o que se diz ao usuário.
+    resultado.naSaidaDeErro = gerado.escPosNaSaidaPadrao;
     if (gerado.desfecho == ComandoExtrato::Resultado::EntradaInvalida)
         resultado.saida = ResultadoDoComando::Uso;
     else if (gerado.desfecho == ComandoExtrato::Resultado::FalhaAoGravar)
-        resultado.saida = ResultadoDoComando::SemResposta;
+        resultado.saida = ResultadoDoComando::NaoGravado;
     if (gerado.chave.isEmpty())
         return resultado;
     resultado.json.insert(QStringLiteral("tipo"), gerado.tipo);
@@ -52,6 +55,11 @@ ResultadoDoComando ComandosDoExtrato::extrato(ExecucaoDoSubcomando &execucao)
     if (!gerado.chaveCancelada.isEmpty()) {
         resultado.json.insert(QStringLiteral("chaveCancelada"), gerado.chaveCancelada);
         resultado.linhas << QStringLiteral("Venda cancelada: %1").arg(gerado.chaveCancelada);
+    }
+    if (!gerado.semQrCode.isEmpty()) {
+        // O motivo inteiro vai no extrato e no JSON; no terminal, uma linha que cabe.
+        resultado.json.insert(QStringLiteral("semQrCodeDaVenda"), gerado.semQrCode);
+        resultado.linhas << QStringLiteral("QR code da venda não impresso: falta o CF-e da venda (--venda)");
     }
     if (!gerado.pdf.isEmpty()) {
         resultado.json.insert(QStringLiteral("pdf"), gerado.pdf);

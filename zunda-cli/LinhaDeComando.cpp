@@ -278,7 +278,9 @@ QString LinhaDeComando::textoDasSaidas()
            + linhaDeAjuda(QStringLiteral("2"), QStringLiteral("uso errado ou entrada inválida; nada foi enviado ao "
                                                               "equipamento"))
            + linhaDeAjuda(QStringLiteral("3"), QStringLiteral("sem resposta do equipamento ou sem a biblioteca do "
-                                                              "driver (com o motivo)"));
+                                                              "driver (com o motivo)"))
+           + linhaDeAjuda(QStringLiteral("4"), QStringLiteral("o equipamento respondeu, mas o arquivo pedido (--saida, "
+                                                              "--destino) não pôde ser gravado"));
 }
 
 QString LinhaDeComando::ajudaGeral()
@@ -297,7 +299,7 @@ QString LinhaDeComando::ajudaGeral()
                       larguraDaAjuda, 0)
              + QStringLiteral("\n\n") + textoDasSaidas()
              + QStringLiteral("  verificar: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN.\n"
-                              "  extrato: 0 gravado, 2 entrada inválida (nada gravado), 3 falha ao gravar.\n\n"
+                              "  extrato: 0 gravado, 2 entrada inválida (nada gravado), 4 falha ao gravar.\n\n"
                               "  -V, --version             Mostra a versão.\n\n"
                               "Veja zunda-cli SUBCOMANDO --help.\n");
     return texto;

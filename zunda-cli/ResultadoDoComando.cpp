@@ -26,12 +26,14 @@ QString ResultadoDoComando::nomeDaSaida(int saida)
     case Aceito: return QStringLiteral("aceito");
     case Recusado: return QStringLiteral("recusado");
     case Uso: return QStringLiteral("uso");
+    case NaoGravado: return QStringLiteral("não gravado");
     default: return QStringLiteral("sem resposta");
     }
 }
 
 void ResultadoDoComando::imprime(const QString &comando, bool emJson) const
 {
+    FILE *const padrao = naSaidaDeErro ? stderr : stdout;
     if (emJson) {
         QJsonObject objeto = json;
         objeto.insert(QStringLiteral("comando"), comando);
@@ -40,15 +42,15 @@ void ResultadoDoComando::imprime(const QString &comando, bool emJson) const
             objeto.insert(QStringLiteral("resultado"), nomeDaSaida(saida));
         if (!erro.isEmpty())
             objeto.insert(QStringLiteral("erro"), erro);
-        std::fputs(QJsonDocument(objeto).toJson(QJsonDocument::Compact).constData(), stdout);
-        std::fputs("\n", stdout);
+        std::fputs(QJsonDocument(objeto).toJson(QJsonDocument::Compact).constData(), padrao);
+        std::fputs("\n", padrao);
     } else {
         for (const QString &linha : linhas) {
-            std::fputs(linha.toUtf8().constData(), stdout);
-            std::fputs("\n", stdout);
+            std::fputs(linha.toUtf8().constData(), padrao);
+            std::fputs("\n", padrao);
         }
         if (!erro.isEmpty())
             std::fprintf(stderr, "zunda-cli: %s\n", erro.toUtf8().constData());
     }
-    std::fflush(stdout);
+    std::fflush(padrao);
 }

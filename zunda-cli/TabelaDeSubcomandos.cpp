@@ -141,21 +141,26 @@ QList<Subcomando> monta()
                          Subcomando::CodigoExigido, {}, &ComandosDeCadastro::certificado};
     tabela << Subcomando{"extrato", "ARQUIVO", 1, 1, "extrato de um CF-e em PDF ou na impressora térmica",
                          "Gera o extrato do CF-e emitido (venda ou cancelamento) do ARQUIVO, o XML ou o seu "
-                         "base64, em PDF (página A4, a bobina centrada) e/ou em comandos da impressora térmica, "
-                         "num arquivo ou direto no dispositivo. Não usa o equipamento.",
+                         "base64, em PDF (página A4, a bobina centrada, ou página do tamanho da bobina) e/ou em "
+                         "comandos da impressora térmica, num arquivo ou direto no dispositivo (ou FIFO). O QR "
+                         "code da venda cancelada leva a assinatura da venda: o CF-e dela vem de --venda ou, sem "
+                         "a opção, do AD<chave>.xml ao lado do cancelamento. Não usa o equipamento.",
                          Subcomando::SemCodigo,
                          {opcao("pdf", "Grava o extrato em PDF no ARQUIVO.", "ARQUIVO"),
                           opcao("escpos", "Grava os comandos da impressora térmica no DESTINO (arquivo ou "
                                           "dispositivo).",
                                 "DESTINO"),
+                          opcao("venda", "No cancelamento, o CF-e da venda cancelada.", "ARQUIVO"),
                           opcao("largura", "Largura da bobina em milímetros: 80 (padrão) ou 58.", "MM"),
+                          opcao("papel", "Página do PDF: a4 (padrão) ou rolo (do tamanho da bobina).", "PAPEL"),
                           opcao("pagina", "Página de código da impressora térmica: 850 (padrão) ou 860.", "PAGINA"),
                           opcao("consulta", "Linha final dizendo ao consumidor onde consultar o cupom.", "TEXTO")},
                          &ComandosDoExtrato::extrato,
                          {"0 extrato gravado",
                           "2 uso errado ou entrada inválida (arquivo que não é CF-e, chave com dígito errado, "
                           "destino impossível); nada foi gravado",
-                          "3 falha ao gravar no destino (disco ou impressora) ou módulo gráfico não carregado"},
+                          "3 módulo gráfico não carregado",
+                          "4 falha ao gravar no destino (disco cheio, impressora parada, FIFO sem leitor)"},
                          true};
     return tabela;
 }

@@ -229,6 +229,8 @@ void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
     ui->textEdit_resp->append(textoDosBytes(cfe));
     // O extrato sai do CF-e devolvido, gravado ou não.
     m_cfeEmitido = cfe;
+    if (!m_modoCancelamento)
+        m_vendaEmitida = cfe;
     ui->pushButton_verExtrato->setEnabled(true);
 
     const QString nomeDaResposta = QStringLiteral("resp_") + m_nomeDoArquivo;
@@ -272,7 +274,7 @@ void DialogVenda::on_pushButton_abrirBrowser_clicked()
 
 void DialogVenda::on_pushButton_verExtrato_clicked()
 {
-    PreviaDoExtrato::mostra(this, m_cfeEmitido);
+    PreviaDoExtrato::mostra(this, m_cfeEmitido, m_vendaEmitida);
 }
 
 void DialogVenda::on_pushButton_gerarXmlCancelamento_clicked()

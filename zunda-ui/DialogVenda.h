@@ -65,6 +65,8 @@ private:
     // O pedido de cancelamento gravado para a última venda; vazio até ser gerado.
     QString m_cancelamentoDaVenda;
     QByteArray m_cfeEmitido;
+    // A última venda: o extrato do cancelamento dela leva a assinatura da venda no QR code.
+    QByteArray m_vendaEmitida;
 };
 
 #endif

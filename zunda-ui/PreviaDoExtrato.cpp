@@ -7,7 +7,6 @@
 
 #include <QActionGroup>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLayout>
 #include <QPrintPreviewDialog>
@@ -93,15 +92,8 @@ void contaOndeFoi(const QPrinter &impressora)
     ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao, tituloDoAviso, texto);
 }
 
-} // namespace
-
-// Sem janela mãe: as folhas de estilo das nossas janelas passariam aos diálogos de impressão e de
-// página que o Qt abre a partir da prévia. A mãe só dá o lugar na tela.
-QPrintPreviewDialog *PreviaDoExtrato::cria(QWidget *mae, const QByteArray &cfe, QString *erro)
+QPrintPreviewDialog *criaComLido(QWidget *mae, const CFeDoExtrato &lido)
 {
-    CFeDoExtrato lido;
-    if (!LeitorDeCFe::le(cfe, &lido, erro))
-        return nullptr;
     auto diagramacao = std::make_shared<DiagramacaoDoExtrato>(
         MontadorDoExtrato::monta(lido, DiagramacaoDoExtrato::Papel::Mm80));
     auto *previa = new QPrintPreviewDialog;
@@ -121,10 +113,9 @@ QPrintPreviewDialog *PreviaDoExtrato::cria(QWidget *mae, const QByteArray &cfe, 
     return previa;
 }
 
-void PreviaDoExtrato::mostra(QWidget *mae, const QByteArray &cfe)
+void abre(QPrintPreviewDialog *criada, const QString &erro)
 {
-    QString erro;
-    const std::unique_ptr<QPrintPreviewDialog> previa(cria(mae, cfe, &erro));
+    const std::unique_ptr<QPrintPreviewDialog> previa(criada);
     if (!previa) {
         avisa(QStringLiteral("O extrato não pode ser mostrado.\n%1").arg(erro));
         return;
@@ -134,12 +125,38 @@ void PreviaDoExtrato::mostra(QWidget *mae, const QByteArray &cfe)
         contaOndeFoi(*previa->printer());
 }
 
+} // namespace
+
+// Sem janela mãe: as folhas de estilo das nossas janelas passariam aos diálogos de impressão e de
+// página que o Qt abre a partir da prévia. A mãe só dá o lugar na tela.
+QPrintPreviewDialog *PreviaDoExtrato::cria(QWidget *mae, const QByteArray &cfe, QString *erro, const QByteArray &venda)
+{
+    CFeDoExtrato lido;
+    if (!LeitorDeCFe::le(cfe, &lido, erro))
+        return nullptr;
+    QString semVenda;
+    if (lido.tipo == CFeDoExtrato::Tipo::Cancelamento && !venda.isEmpty()
+        && !LeitorDeCFe::leVendaCancelada(venda, &lido, &semVenda))
+        lido.documento.semQrCode = QStringLiteral("QR code da venda não impresso: %1").arg(semVenda);
+    return criaComLido(mae, lido);
+}
+
+void PreviaDoExtrato::mostra(QWidget *mae, const QByteArray &cfe, const QByteArray &venda)
+{
+    QString erro;
+    abre(cria(mae, cfe, &erro, venda), erro);
+}
+
 void PreviaDoExtrato::mostraArquivo(QWidget *mae, const QString &caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        avisa(QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
-        return;
-    }
-    mostra(mae, arquivo.readAll());
+    QByteArray conteudo;
+    CFeDoExtrato lido;
+    QString erro;
+    if (!LeitorDeCFe::leArquivo(caminho, &conteudo, &erro))
+        return avisa(QStringLiteral("Não foi possível ler o CF-e: %1").arg(erro));
+    if (!LeitorDeCFe::le(conteudo, &lido, &erro))
+        return abre(nullptr, erro);
+    if (lido.tipo == CFeDoExtrato::Tipo::Cancelamento)
+        LeitorDeCFe::procuraVendaAoLado(caminho, &lido);
+    abre(criaComLido(mae, lido), erro);
 }

@@ -13,11 +13,14 @@ class PreviaDoExtrato
 {
 public:
     // Abre a prévia e espera o usuário fechá-la; depois de uma impressão, diz para onde ela foi.
-    static void mostra(QWidget *mae, const QByteArray &cfe);
+    // Num cancelamento, `venda` é o CF-e da venda cancelada, cuja assinatura vai no QR code dela.
+    static void mostra(QWidget *mae, const QByteArray &cfe, const QByteArray &venda = QByteArray());
     // A prévia pronta, sem abrir, na largura da página e sobre a janela da mãe; nula quando o CF-e é
     // recusado (o motivo vai em `erro`). Quem a recebe a apaga.
-    static QPrintPreviewDialog *cria(QWidget *mae, const QByteArray &cfe, QString *erro);
-    // Lê o arquivo e abre a prévia; arquivo ilegível também vira aviso.
+    static QPrintPreviewDialog *cria(QWidget *mae, const QByteArray &cfe, QString *erro,
+                                     const QByteArray &venda = QByteArray());
+    // Lê o arquivo e abre a prévia (a venda de um cancelamento procurada ao lado); arquivo
+    // ilegível também vira aviso.
     static void mostraArquivo(QWidget *mae, const QString &caminho);
 };
 

@@ -19,7 +19,8 @@ struct CFeDoExtrato
 
     struct Item
     {
-        QString numero, codigo, descricao, quantidade, unidade, valorUnitario, valorDoItem;
+        QString numero, codigo, descricao, quantidade, unidade, valorUnitario;
+        QString valorBruto; // vProd: quantidade × valor unitário, antes do desconto e do acréscimo
         QString tributos, desconto, acrescimo;
     };
 
@@ -33,17 +34,26 @@ struct CFeDoExtrato
         QString campo, texto;
     };
 
-    // Os dados que o QR code e o código de barras levam: os de um documento emitido.
+    struct Entrega
+    {
+        QString logradouro, numero, complemento, bairro, municipio, uf;
+    };
+
+    // Os dados que o QR code e o código de barras levam: os de um documento emitido, cada um com
+    // a sua própria assinatura. Sem assinatura, o QR code não sai e `semQrCode` diz por quê.
     struct Identificacao
     {
         QString chave; // 44 algarismos
         QString data, hora;
         QString numeroDeSerie;
+        QString total, documentoDoConsumidor;
+        QString assinaturaQrCode;
+        QString semQrCode;
     };
 
     Tipo tipo = Tipo::Venda;
     QString numero; // nCFe
-    bool ambienteDeTestes = false;
+    bool condicaoDeTeste = false;
     Emitente emitente;
     QString documentoDoConsumidor, nomeDoConsumidor;
     QVector<Item> itens;
@@ -52,9 +62,9 @@ struct CFeDoExtrato
     QString tributosAproximados;
     QVector<Pagamento> pagamentos;
     QString troco;
-    QString informacoesComplementares;
     QVector<Observacao> observacoesDoFisco;
-    QString assinaturaQrCode;
+    Entrega entrega;
+    QString informacoesComplementares;
     // Na venda, o próprio CF-e; no cancelamento, o CF-e de venda cancelado.
     Identificacao documento;
     // Só no cancelamento: o CF-e de cancelamento.

@@ -11,3 +11,8 @@ double DiagramacaoDoExtrato::larguraImpressaMm(Papel papel)
 {
     return papel == Papel::Mm80 ? 72.0 : 48.0;
 }
+
+double DiagramacaoDoExtrato::larguraDoPapelMm(Papel papel)
+{
+    return papel == Papel::Mm80 ? 80.0 : 58.0;
+}

@@ -18,6 +18,8 @@ struct DiagramacaoDoExtrato
     static int colunas(Papel papel, bool condensada);
     // Largura impressa da bobina, em milímetros.
     static double larguraImpressaMm(Papel papel);
+    // Largura do papel da bobina, em milímetros.
+    static double larguraDoPapelMm(Papel papel);
 
     int colunas(bool condensada) const { return colunas(papel, condensada); }
 };

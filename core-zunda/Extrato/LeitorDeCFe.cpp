@@ -1,13 +1,23 @@
 #include "LeitorDeCFe.h"
 
 #include "Codificacao.h"
+#include "EstruturaXml.h"
+#include "TextoDoExtrato.h"
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 namespace {
 
 const QString prefixoDaChave = QStringLiteral("CFe");
+// A assinatura oficial de testes dos aplicativos comerciais: com ela, o cupom é de teste.
+const QString assinaturaDeTeste = QStringLiteral("SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT");
+// O arquivo pode trazer o CF-e em base64, com quebras de linha.
+constexpr int tamanhoMaximoDoArquivo = 2 * LeitorDeCFe::tamanhoMaximoDoXml;
 
 // Texto de um descendente pelo caminho ("ide/nCFe"), numa linha só: quebras e tabulações do XML
 // viram espaço, e acentos compostos ficam num caractere só (a largura das colunas conta caracteres).
@@ -17,7 +27,7 @@ QString texto(const QDomElement &pai, const QString &caminho)
     const QStringList partes = caminho.split(QLatin1Char('/'));
     for (const QString &parte : partes)
         elemento = elemento.firstChildElement(parte);
-    return elemento.text().normalized(QString::NormalizationForm_C).simplified();
+    return TextoDoExtrato::semTipografia(elemento.text().normalized(QString::NormalizationForm_C).simplified());
 }
 
 bool falta(QString *erro, const QString &campo)
@@ -94,6 +104,60 @@ bool exige(const QString &valor, const QString &campo, QString *erro)
     return !valor.isEmpty() || falta(erro, campo);
 }
 
+bool grandeDemais(QString *erro)
+{
+    *erro = QStringLiteral("O CF-e passa de %1 KB, o limite do equipamento").arg(LeitorDeCFe::tamanhoMaximoDoXml / 1024);
+    return false;
+}
+
+// O CF-e é sempre UTF-8: um UTF-16 (com ou sem BOM) ou outra codificação declarada é recusado
+// por isso, e não como "não é XML".
+bool emUtf8(const QByteArray &conteudo, QString *erro)
+{
+    if (conteudo.startsWith("\xff\xfe") || conteudo.startsWith("\xfe\xff") || conteudo.contains('\0')) {
+        *erro = QStringLiteral("O arquivo não está em UTF-8 (parece UTF-16)");
+        return false;
+    }
+    QTextCodec::ConverterState estado;
+    QTextCodec::codecForName("UTF-8")->toUnicode(conteudo.constData(), conteudo.size(), &estado);
+    if (estado.invalidChars > 0) {
+        *erro = QStringLiteral("O arquivo não está em UTF-8");
+        return false;
+    }
+    static const QRegularExpression declarada(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']*)"));
+    const QString codificacao = declarada.match(QString::fromUtf8(conteudo.left(200))).captured(1);
+    if (!codificacao.isEmpty() && codificacao.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+        *erro = QStringLiteral("O arquivo não está em UTF-8 (declara %1)").arg(codificacao);
+        return false;
+    }
+    return true;
+}
+
+// Antes de montar a árvore: nada de DTD, aninhamento nem itens além do que um CF-e tem.
+bool estruturaAceita(const QByteArray &xml, QString *erro)
+{
+    QString detalhe;
+    switch (EstruturaXml::confere(xml, LeitorDeCFe::profundidadeMaxima, QStringLiteral("det"),
+                                  LeitorDeCFe::maximoDeItens, &detalhe)) {
+    case EstruturaXml::Problema::Nenhum:
+        return true;
+    case EstruturaXml::Problema::MalFormado:
+        *erro = QStringLiteral("XML mal formado (%1)").arg(detalhe);
+        break;
+    case EstruturaXml::Problema::ComDtd:
+        *erro = QStringLiteral("O XML traz DTD ou entidade, que nenhum CF-e tem");
+        break;
+    case EstruturaXml::Problema::FundoDemais:
+        *erro = QStringLiteral("O XML aninha elementos além de %1 níveis, o que nenhum CF-e faz")
+                    .arg(LeitorDeCFe::profundidadeMaxima);
+        break;
+    case EstruturaXml::Problema::ElementosDemais:
+        *erro = QStringLiteral("O CF-e passa de %1 itens, o limite do equipamento").arg(LeitorDeCFe::maximoDeItens);
+        break;
+    }
+    return false;
+}
+
 QByteArray conteudoXml(const QByteArray &conteudo)
 {
     const QByteArray aparado = conteudo.trimmed();
@@ -113,17 +177,26 @@ QByteArray conteudoXml(const QByteArray &conteudo)
 
 bool LeitorDeCFe::le(const QByteArray &conteudo, CFeDoExtrato *cfe, QString *erro)
 {
+    if (conteudo.size() > tamanhoMaximoDoArquivo)
+        return grandeDemais(erro);
+    if (!emUtf8(conteudo, erro))
+        return false;
     const QByteArray xml = conteudoXml(conteudo);
     if (xml.isEmpty()) {
         *erro = conteudo.trimmed().isEmpty() ? QStringLiteral("Arquivo vazio: não há CF-e para mostrar")
                                              : QStringLiteral("O conteúdo não é XML (nem XML em base64)");
         return false;
     }
+    if (xml.size() > tamanhoMaximoDoXml)
+        return grandeDemais(erro);
+    // O base64 decodificado pode trazer outra codificação: conferido de novo.
+    if (!emUtf8(xml, erro) || !estruturaAceita(xml, erro))
+        return false;
     QDomDocument documento;
     QString mensagem;
     int linha = 0, coluna = 0;
     if (!documento.setContent(xml, &mensagem, &linha, &coluna)) {
-        *erro = QStringLiteral("XML mal formado (linha %1, coluna %2): %3").arg(linha).arg(coluna).arg(mensagem);
+        *erro = QStringLiteral("XML mal formado (linha %1, coluna %2: %3)").arg(linha).arg(coluna).arg(mensagem);
         return false;
     }
     const QDomElement raiz = documento.documentElement();
@@ -142,22 +215,24 @@ bool LeitorDeCFe::le(const QByteArray &conteudo, CFeDoExtrato *cfe, QString *err
 
     const QDomElement ide = infCFe.firstChildElement(QStringLiteral("ide"));
     cfe->numero = texto(ide, QStringLiteral("nCFe"));
-    cfe->assinaturaQrCode = texto(ide, QStringLiteral("assinaturaQRCODE"));
-    cfe->ambienteDeTestes = texto(ide, QStringLiteral("tpAmb")) == QLatin1String("2");
+    // O documento de cancelamento não traz tpAmb: nele, só a assinatura diz que é teste.
+    cfe->condicaoDeTeste = texto(ide, QStringLiteral("tpAmb")) == QLatin1String("2")
+                           || texto(ide, QStringLiteral("signAC")) == assinaturaDeTeste;
     cfe->total = texto(infCFe, QStringLiteral("total/vCFe"));
     leEmitente(infCFe.firstChildElement(QStringLiteral("emit")), &cfe->emitente);
     leConsumidor(infCFe.firstChildElement(QStringLiteral("dest")), cfe);
-    const QDomElement infAdic = infCFe.firstChildElement(QStringLiteral("infAdic"));
-    cfe->informacoesComplementares = texto(infAdic, QStringLiteral("infCpl"));
-    for (QDomElement obs = infAdic.firstChildElement(QStringLiteral("obsFisco")); !obs.isNull();
-         obs = obs.nextSiblingElement(QStringLiteral("obsFisco")))
-        cfe->observacoesDoFisco << CFeDoExtrato::Observacao{obs.attribute(QStringLiteral("xCampo")).simplified(),
-                                                             texto(obs, QStringLiteral("xTexto"))};
+    leObservacoes(infCFe, cfe);
+    const QString assinatura = texto(ide, QStringLiteral("assinaturaQRCODE"));
 
     if (!exige(cfe->numero, QStringLiteral("infCFe/ide/nCFe"), erro)
         || !exige(cfe->total, QStringLiteral("infCFe/total/vCFe"), erro)
-        || !exige(cfe->assinaturaQrCode, QStringLiteral("infCFe/ide/assinaturaQRCODE"), erro))
+        || !exige(assinatura, QStringLiteral("infCFe/ide/assinaturaQRCODE"), erro))
         return false;
+    CFeDoExtrato::Identificacao &proprio =
+        cfe->tipo == CFeDoExtrato::Tipo::Venda ? cfe->documento : cfe->cancelamento;
+    proprio.assinaturaQrCode = assinatura;
+    proprio.total = cfe->total;
+    proprio.documentoDoConsumidor = cfe->documentoDoConsumidor;
     return cfe->tipo == CFeDoExtrato::Tipo::Venda ? leVenda(infCFe, cfe, erro) : leCancelamento(infCFe, cfe, erro);
 }
 
@@ -200,6 +275,9 @@ bool LeitorDeCFe::leCancelamento(const QDomElement &infCFe, CFeDoExtrato *cfe, Q
         || !leDataEHora(ide, QStringLiteral("infCFe/ide/"), &cancelamento, erro))
         return false;
     venda.numeroDeSerie = serieDaChave(venda.chave);
+    venda.total = cfe->total;
+    venda.documentoDoConsumidor = cfe->documentoDoConsumidor;
+    venda.semQrCode = QStringLiteral("QR code da venda não impresso: falta o CF-e da venda, que traz a assinatura dele");
     cancelamento.numeroDeSerie = texto(ide, QStringLiteral("nserieSAT"));
     if (cancelamento.numeroDeSerie.isEmpty())
         cancelamento.numeroDeSerie = serieDaChave(cancelamento.chave);
@@ -242,12 +320,76 @@ void LeitorDeCFe::leItens(const QDomElement &infCFe, CFeDoExtrato *cfe)
         item.quantidade = texto(prod, QStringLiteral("qCom"));
         item.unidade = texto(prod, QStringLiteral("uCom"));
         item.valorUnitario = texto(prod, QStringLiteral("vUnCom"));
-        item.valorDoItem = texto(prod, QStringLiteral("vItem"));
-        if (item.valorDoItem.isEmpty())
-            item.valorDoItem = texto(prod, QStringLiteral("vProd"));
+        item.valorBruto = texto(prod, QStringLiteral("vProd"));
         item.desconto = texto(prod, QStringLiteral("vDesc"));
         item.acrescimo = texto(prod, QStringLiteral("vOutro"));
         item.tributos = texto(det, QStringLiteral("imposto/vItem12741"));
         cfe->itens << item;
     }
+}
+
+void LeitorDeCFe::leObservacoes(const QDomElement &infCFe, CFeDoExtrato *cfe)
+{
+    const QDomElement infAdic = infCFe.firstChildElement(QStringLiteral("infAdic"));
+    cfe->informacoesComplementares = texto(infAdic, QStringLiteral("infCpl"));
+    // As do fisco vêm em infAdic nos documentos antigos e direto em infCFe nos novos.
+    for (const QDomElement &pai : {infAdic, infCFe})
+        for (QDomElement obs = pai.firstChildElement(QStringLiteral("obsFisco")); !obs.isNull();
+             obs = obs.nextSiblingElement(QStringLiteral("obsFisco")))
+            cfe->observacoesDoFisco << CFeDoExtrato::Observacao{
+                TextoDoExtrato::semTipografia(obs.attribute(QStringLiteral("xCampo")).simplified()),
+                texto(obs, QStringLiteral("xTexto"))};
+    const QDomElement entrega = infCFe.firstChildElement(QStringLiteral("entrega"));
+    cfe->entrega = CFeDoExtrato::Entrega{texto(entrega, QStringLiteral("xLgr")), texto(entrega, QStringLiteral("nro")),
+                                         texto(entrega, QStringLiteral("xCpl")), texto(entrega, QStringLiteral("xBairro")),
+                                         texto(entrega, QStringLiteral("xMun")), texto(entrega, QStringLiteral("UF"))};
+}
+
+bool LeitorDeCFe::leArquivo(const QString &caminho, QByteArray *conteudo, QString *erro)
+{
+    QFile arquivo(caminho);
+    if (!QFileInfo(caminho).isFile() || !arquivo.open(QIODevice::ReadOnly)) {
+        *erro = QStringLiteral("arquivo não encontrado ou ilegível: %1").arg(caminho);
+        return false;
+    }
+    *conteudo = arquivo.read(tamanhoMaximoDoArquivo + 1);
+    return conteudo->size() <= tamanhoMaximoDoArquivo || grandeDemais(erro);
+}
+
+bool LeitorDeCFe::leVendaCancelada(const QByteArray &venda, CFeDoExtrato *cancelamento, QString *erro)
+{
+    CFeDoExtrato lida;
+    if (!le(venda, &lida, erro)) {
+        *erro = QStringLiteral("o CF-e da venda não pôde ser lido: %1").arg(*erro);
+        return false;
+    }
+    if (lida.tipo != CFeDoExtrato::Tipo::Venda) {
+        *erro = QStringLiteral("o CF-e dado como venda é um cancelamento");
+        return false;
+    }
+    if (lida.documento.chave != cancelamento->documento.chave) {
+        *erro = QStringLiteral("o CF-e dado como venda é o CFe%1, e o cancelamento é do CFe%2")
+                    .arg(lida.documento.chave, cancelamento->documento.chave);
+        return false;
+    }
+    cancelamento->documento = lida.documento;
+    return true;
+}
+
+QString LeitorDeCFe::nomeDoArquivoDaVenda(const QString &chave)
+{
+    return QStringLiteral("AD%1.xml").arg(chave);
+}
+
+void LeitorDeCFe::procuraVendaAoLado(const QString &arquivoDoCancelamento, CFeDoExtrato *cancelamento)
+{
+    const QString nome = nomeDoArquivoDaVenda(cancelamento->documento.chave);
+    const QString caminho = QFileInfo(arquivoDoCancelamento).dir().filePath(nome);
+    QByteArray venda;
+    QString erro;
+    if (!QFileInfo::exists(caminho))
+        erro = QStringLiteral("o CF-e da venda (%1), que traz a assinatura dele, não está ao lado do cancelamento").arg(nome);
+    else if (leArquivo(caminho, &venda, &erro) && leVendaCancelada(venda, cancelamento, &erro))
+        return;
+    cancelamento->documento.semQrCode = QStringLiteral("QR code da venda não impresso: %1").arg(erro);
 }

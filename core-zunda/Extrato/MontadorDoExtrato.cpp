@@ -40,17 +40,19 @@ DiagramacaoDoExtrato MontadorDoExtrato::monta(const CFeDoExtrato &cfe, Diagramac
         montador.itens(cfe);
         montador.totais(cfe);
         montador.pagamentos(cfe);
-        montador.observacoes(cfe);
-        montador.identificacao(cfe.documento, cfe);
+        montador.observacoesDoFisco(cfe);
+        montador.entrega(cfe.entrega);
+        montador.observacoesDoContribuinte(cfe);
+        montador.identificacao(cfe.documento);
     } else {
         montador.traco();
         montador.centro(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO"), true);
         montador.consumidor(cfe);
         montador.valor(QStringLiteral("TOTAL R$"), TextoDoExtrato::valor(cfe.total), true);
-        montador.identificacao(cfe.documento, cfe);
+        montador.identificacao(cfe.documento);
         montador.traco();
         montador.centro(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO"), true);
-        montador.identificacao(cfe.cancelamento, cfe);
+        montador.identificacao(cfe.cancelamento);
     }
     if (!textoDeConsulta.trimmed().isEmpty()) {
         montador.espaco();
@@ -59,9 +61,9 @@ DiagramacaoDoExtrato MontadorDoExtrato::monta(const CFeDoExtrato &cfe, Diagramac
     return montador.m_diagramacao;
 }
 
-QByteArray MontadorDoExtrato::conteudoDoQrCode(const CFeDoExtrato::Identificacao &id, const CFeDoExtrato &cfe)
+QByteArray MontadorDoExtrato::conteudoDoQrCode(const CFeDoExtrato::Identificacao &id)
 {
-    return QStringList{id.chave, id.data + id.hora, cfe.total, cfe.documentoDoConsumidor, cfe.assinaturaQrCode}
+    return QStringList{id.chave, id.data + id.hora, id.total, id.documentoDoConsumidor, id.assinaturaQrCode}
         .join(QLatin1Char('|'))
         .toUtf8();
 }
@@ -94,11 +96,12 @@ void MontadorDoExtrato::emitente(const CFeDoExtrato::Emitente &emitente)
 void MontadorDoExtrato::cabecalho(const CFeDoExtrato &cfe)
 {
     traco();
-    centro(QStringLiteral("Extrato No. ") + cfe.numero, true);
+    // O cupom de teste não tem número de extrato.
+    centro(QStringLiteral("Extrato No. ") + (cfe.condicaoDeTeste ? QStringLiteral("000000") : cfe.numero), true);
     centro(QStringLiteral("CUPOM FISCAL ELETRÔNICO - SAT"), true);
     if (cfe.tipo == CFeDoExtrato::Tipo::Cancelamento)
         centro(QStringLiteral("CANCELAMENTO"), true);
-    if (cfe.ambienteDeTestes) {
+    if (cfe.condicaoDeTeste) {
         espaco();
         centro(QStringLiteral("= T E S T E ="), true);
         espaco();
@@ -132,7 +135,8 @@ void MontadorDoExtrato::itens(const CFeDoExtrato &cfe)
                         + item.unidade + QStringLiteral(" X ") + TextoDoExtrato::valor(item.valorUnitario);
         if (!item.tributos.isEmpty())
             conta += QStringLiteral(" (") + TextoDoExtrato::valor(item.tributos) + QLatin1Char(')');
-        valor(conta, TextoDoExtrato::valor(item.valorDoItem), false, true);
+        // O valor bruto, e o desconto e o acréscimo abaixo: as linhas somam o "Total bruto de itens".
+        valor(conta, TextoDoExtrato::valor(item.valorBruto), false, true);
         if (temValor(item.desconto))
             valor(QStringLiteral("    desconto sobre item"), QLatin1Char('-') + TextoDoExtrato::valor(item.desconto),
                   false, true);
@@ -167,7 +171,30 @@ void MontadorDoExtrato::pagamentos(const CFeDoExtrato &cfe)
         valor(QStringLiteral("Troco R$"), TextoDoExtrato::valor(cfe.troco));
 }
 
-void MontadorDoExtrato::observacoes(const CFeDoExtrato &cfe)
+void MontadorDoExtrato::observacoesDoFisco(const CFeDoExtrato &cfe)
+{
+    if (cfe.observacoesDoFisco.isEmpty())
+        return;
+    traco();
+    texto(QStringLiteral("OBSERVAÇÕES DO FISCO"), true);
+    for (const CFeDoExtrato::Observacao &obs : cfe.observacoesDoFisco)
+        texto(obs.campo + QStringLiteral(": ") + obs.texto, false, true);
+}
+
+void MontadorDoExtrato::entrega(const CFeDoExtrato::Entrega &entrega)
+{
+    const QString logradouro = naoVazios({entrega.logradouro, entrega.numero}).join(QStringLiteral(", "));
+    const QStringList partes = naoVazios({logradouro, entrega.complemento, entrega.bairro,
+                                          naoVazios({entrega.municipio, entrega.uf}).join(QStringLiteral(" - "))});
+    if (partes.isEmpty())
+        return;
+    traco();
+    texto(QStringLiteral("DADOS PARA ENTREGA"), true);
+    for (const QString &parte : partes)
+        texto(parte, false, true);
+}
+
+void MontadorDoExtrato::observacoesDoContribuinte(const CFeDoExtrato &cfe)
 {
     traco();
     texto(QStringLiteral("OBSERVAÇÕES DO CONTRIBUINTE"), true);
@@ -178,14 +205,11 @@ void MontadorDoExtrato::observacoes(const CFeDoExtrato &cfe)
                   + TextoDoExtrato::valor(cfe.tributosAproximados)
                   + QStringLiteral(" (conforme Lei Federal 12.741/2012)"),
               false, true);
-    if (!cfe.observacoesDoFisco.isEmpty()) {
-        espaco();
-        for (const CFeDoExtrato::Observacao &obs : cfe.observacoesDoFisco)
-            texto(obs.campo + QStringLiteral(": ") + obs.texto, false, true);
-    }
+    // A nota do asterisco do cabeçalho dos itens.
+    texto(QStringLiteral("(VL TR R$)* Valor aproximado dos tributos do item (Lei Federal 12.741/2012)"), false, true);
 }
 
-void MontadorDoExtrato::identificacao(const CFeDoExtrato::Identificacao &id, const CFeDoExtrato &cfe)
+void MontadorDoExtrato::identificacao(const CFeDoExtrato::Identificacao &id)
 {
     traco();
     centro(QStringLiteral("SAT No. ") + id.numeroDeSerie, true);
@@ -201,7 +225,11 @@ void MontadorDoExtrato::identificacao(const CFeDoExtrato::Identificacao &id, con
         codigo(CodigoDeBarras::code128(id.chave));
     }
     espaco();
-    codigo(CodigoDeBarras::qrCode(conteudoDoQrCode(id, cfe)));
+    // Um QR code sem a assinatura do próprio documento não se valida: melhor nenhum, e o motivo.
+    if (id.assinaturaQrCode.isEmpty())
+        texto(id.semQrCode, false, true);
+    else
+        codigo(CodigoDeBarras::qrCode(conteudoDoQrCode(id)));
     espaco();
 }
 

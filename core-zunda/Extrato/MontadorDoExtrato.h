@@ -12,7 +12,7 @@ public:
     static DiagramacaoDoExtrato monta(const CFeDoExtrato &cfe, DiagramacaoDoExtrato::Papel papel,
                                       const QString &textoDeConsulta = QString());
     // Conteúdo do QR code: chave|AAAAMMDDHHMMSS|total|CPF ou CNPJ do consumidor|assinatura.
-    static QByteArray conteudoDoQrCode(const CFeDoExtrato::Identificacao &id, const CFeDoExtrato &cfe);
+    static QByteArray conteudoDoQrCode(const CFeDoExtrato::Identificacao &id);
 
 private:
     explicit MontadorDoExtrato(DiagramacaoDoExtrato::Papel papel);
@@ -23,8 +23,10 @@ private:
     void itens(const CFeDoExtrato &cfe);
     void totais(const CFeDoExtrato &cfe);
     void pagamentos(const CFeDoExtrato &cfe);
-    void observacoes(const CFeDoExtrato &cfe);
-    void identificacao(const CFeDoExtrato::Identificacao &id, const CFeDoExtrato &cfe);
+    void observacoesDoFisco(const CFeDoExtrato &cfe);
+    void entrega(const CFeDoExtrato::Entrega &entrega);
+    void observacoesDoContribuinte(const CFeDoExtrato &cfe);
+    void identificacao(const CFeDoExtrato::Identificacao &id);
 
     void texto(const QString &texto, bool negrito = false, bool condensada = false);
     void centro(const QString &texto, bool negrito = false, bool condensada = false);

@@ -30,14 +30,26 @@ QFont fonteComColunas(int colunas, double largura, QPaintDevice *dispositivo)
 
 } // namespace
 
-PintorDoExtrato::PintorDoExtrato(QPainter &pintor, const DiagramacaoDoExtrato &diagramacao, double pixelsPorMm)
-    : m_pintor(pintor)
+PintorDoExtrato::PintorDoExtrato(QPaintDevice *dispositivo, QPainter *pintor, const DiagramacaoDoExtrato &diagramacao,
+                                 double pixelsPorMm)
+    : m_dispositivo(dispositivo)
+    , m_pintor(pintor)
     , m_diagramacao(diagramacao)
     , m_pixelsPorMm(pixelsPorMm)
     , m_largura(DiagramacaoDoExtrato::larguraImpressaMm(diagramacao.papel) * pixelsPorMm)
-    , m_normal(fonteComColunas(diagramacao.colunas(false), m_largura, pintor.device()))
-    , m_condensada(fonteComColunas(diagramacao.colunas(true), m_largura, pintor.device()))
+    , m_normal(fonteComColunas(diagramacao.colunas(false), m_largura, dispositivo))
+    , m_condensada(fonteComColunas(diagramacao.colunas(true), m_largura, dispositivo))
 {
+}
+
+double PintorDoExtrato::alturaMm(QPaintDevice *dispositivo, const DiagramacaoDoExtrato &diagramacao)
+{
+    const double pixelsPorMm = dispositivo->logicalDpiY() / 25.4;
+    const PintorDoExtrato medidor(dispositivo, nullptr, diagramacao, pixelsPorMm);
+    double altura = 0;
+    for (const LinhaDoExtrato &linha : diagramacao.linhas)
+        altura += medidor.altura(linha);
+    return altura / pixelsPorMm;
 }
 
 bool PintorDoExtrato::pinta(QPagedPaintDevice *dispositivo, const DiagramacaoDoExtrato &diagramacao)
@@ -52,7 +64,7 @@ bool PintorDoExtrato::pinta(QPagedPaintDevice *dispositivo, const DiagramacaoDoE
     // Página mais estreita que a bobina: o extrato inteiro em escala menor.
     if (larguraDaBobina > larguraDaPagina)
         pixelsPorMm *= larguraDaPagina / larguraDaBobina;
-    PintorDoExtrato pintorDoExtrato(pintor, diagramacao, pixelsPorMm);
+    PintorDoExtrato pintorDoExtrato(dispositivo, &pintor, diagramacao, pixelsPorMm);
     pintor.translate(std::floor((larguraDaPagina - pintorDoExtrato.m_largura) / 2), 0);
     pintor.setRenderHint(QPainter::TextAntialiasing);
     pintor.setPen(Qt::black);
@@ -82,9 +94,9 @@ double PintorDoExtrato::altura(const LinhaDoExtrato &linha) const
 {
     switch (linha.tipo) {
     case LinhaDoExtrato::Tipo::Texto:
-        return QFontMetricsF(fonte(false, linha.condensada), m_pintor.device()).lineSpacing();
+        return QFontMetricsF(fonte(false, linha.condensada), m_dispositivo).lineSpacing();
     case LinhaDoExtrato::Tipo::Traco:
-        return QFontMetricsF(m_normal, m_pintor.device()).lineSpacing();
+        return QFontMetricsF(m_normal, m_dispositivo).lineSpacing();
     case LinhaDoExtrato::Tipo::Espaco:
         return espacoMm * m_pixelsPorMm;
     case LinhaDoExtrato::Tipo::Codigo:
@@ -103,8 +115,8 @@ void PintorDoExtrato::desenha(const LinhaDoExtrato &linha, double y)
         desenhaTexto(linha.texto, linha.negrito, linha.condensada, y);
         break;
     case LinhaDoExtrato::Tipo::Traco: {
-        const double meio = y + QFontMetricsF(m_normal, m_pintor.device()).lineSpacing() / 2;
-        m_pintor.fillRect(QRectF(0, std::floor(meio), m_largura, std::max(1.0, std::round(0.25 * m_pixelsPorMm))),
+        const double meio = y + QFontMetricsF(m_normal, m_dispositivo).lineSpacing() / 2;
+        m_pintor->fillRect(QRectF(0, std::floor(meio), m_largura, std::max(1.0, std::round(0.25 * m_pixelsPorMm))),
                           Qt::black);
         break;
     }
@@ -119,19 +131,19 @@ void PintorDoExtrato::desenha(const LinhaDoExtrato &linha, double y)
 void PintorDoExtrato::desenhaTexto(const QString &texto, bool negrito, bool condensada, double y)
 {
     const QFont fonteDaLinha = fonte(negrito, condensada);
-    const QFontMetricsF metricas(fonteDaLinha, m_pintor.device());
-    m_pintor.setFont(fonteDaLinha);
+    const QFontMetricsF metricas(fonteDaLinha, m_dispositivo);
+    m_pintor->setFont(fonteDaLinha);
     const double largura = metricas.horizontalAdvance(texto);
     // Caracteres de outras escritas podem vir de fontes mais largas: a linha se estreita para
     // caber na bobina, sem perder nada.
     if (largura > m_largura) {
-        m_pintor.save();
-        m_pintor.scale(m_largura / largura, 1.0);
-        m_pintor.drawText(QPointF(0, y + metricas.ascent()), texto);
-        m_pintor.restore();
+        m_pintor->save();
+        m_pintor->scale(m_largura / largura, 1.0);
+        m_pintor->drawText(QPointF(0, y + metricas.ascent()), texto);
+        m_pintor->restore();
         return;
     }
-    m_pintor.drawText(QPointF(0, y + metricas.ascent()), texto);
+    m_pintor->drawText(QPointF(0, y + metricas.ascent()), texto);
 }
 
 // O módulo é um número inteiro de pixels do dispositivo: as barras saem nítidas na tela e na
@@ -149,14 +161,14 @@ void PintorDoExtrato::desenhaCodigo(const CodigoDeBarras &codigo, double y)
     const double largura = modulo * codigo.modulosNaLargura();
     const double altura = linear ? alturaDoCode128Mm * m_pixelsPorMm : modulo * codigo.modulosNaAltura();
     const QPointF origem(std::floor((m_largura - largura) / 2), std::floor(y));
-    m_pintor.save();
-    m_pintor.setRenderHint(QPainter::Antialiasing, false);
+    m_pintor->save();
+    m_pintor->setRenderHint(QPainter::Antialiasing, false);
     for (const QRectF &r : codigo.retangulos()) {
         const QRectF barra(origem.x() + std::round(r.x() * codigo.modulosNaLargura()) * modulo,
                            origem.y() + (linear ? 0.0 : std::round(r.y() * codigo.modulosNaAltura()) * modulo),
                            std::round(r.width() * codigo.modulosNaLargura()) * modulo,
                            linear ? altura : std::round(r.height() * codigo.modulosNaAltura()) * modulo);
-        m_pintor.fillRect(barra, Qt::black);
+        m_pintor->fillRect(barra, Qt::black);
     }
-    m_pintor.restore();
+    m_pintor->restore();
 }

@@ -6,6 +6,7 @@
 #include <QFont>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 
 // Desenha o extrato diagramado num dispositivo com páginas (prévia, impressora, PDF): a largura
@@ -17,9 +18,13 @@ class PintorDoExtrato
 {
 public:
     static bool pinta(QPagedPaintDevice *dispositivo, const DiagramacaoDoExtrato &diagramacao);
+    // Comprimento do extrato inteiro na largura da bobina, medido com as fontes do dispositivo.
+    static double alturaMm(QPaintDevice *dispositivo, const DiagramacaoDoExtrato &diagramacao);
 
 private:
-    PintorDoExtrato(QPainter &pintor, const DiagramacaoDoExtrato &diagramacao, double pixelsPorMm);
+    // Sem pintor, só mede.
+    PintorDoExtrato(QPaintDevice *dispositivo, QPainter *pintor, const DiagramacaoDoExtrato &diagramacao,
+                    double pixelsPorMm);
 
     double altura(const LinhaDoExtrato &linha) const;
     void desenha(const LinhaDoExtrato &linha, double y);
@@ -27,7 +32,8 @@ private:
     void desenhaCodigo(const CodigoDeBarras &codigo, double y);
     QFont fonte(bool negrito, bool condensada) const;
 
-    QPainter &m_pintor;
+    QPaintDevice *m_dispositivo;
+    QPainter *m_pintor;
     const DiagramacaoDoExtrato &m_diagramacao;
     double m_pixelsPorMm;
     double m_largura;

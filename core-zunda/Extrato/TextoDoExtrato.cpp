@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 QString separaMilhares(const QString &inteiro)
@@ -80,6 +82,12 @@ QString TextoDoExtrato::nomeDoPagamento(const QString &codigo)
         {QStringLiteral("11"), QStringLiteral("Vale Refeição")},
         {QStringLiteral("12"), QStringLiteral("Vale Presente")},
         {QStringLiteral("13"), QStringLiteral("Vale Combustível")},
+        {QStringLiteral("15"), QStringLiteral("Boleto Bancário")},
+        {QStringLiteral("16"), QStringLiteral("Depósito Bancário")},
+        {QStringLiteral("17"), QStringLiteral("Pix")},
+        {QStringLiteral("18"), QStringLiteral("Carteira Digital")},
+        {QStringLiteral("19"), QStringLiteral("Cashback / crédito virtual")},
+        {QStringLiteral("90"), QStringLiteral("Sem Pagamento")},
         {QStringLiteral("99"), QStringLiteral("Outros")},
     };
     for (const auto &nome : nomes)
@@ -88,23 +96,54 @@ QString TextoDoExtrato::nomeDoPagamento(const QString &codigo)
     return QStringLiteral("Outros (%1)").arg(codigo);
 }
 
+QString TextoDoExtrato::semTipografia(const QString &texto)
+{
+    static const QList<QPair<QChar, QString>> simples = {
+        {QChar(0x2010), QStringLiteral("-")},   {QChar(0x2011), QStringLiteral("-")},
+        {QChar(0x2012), QStringLiteral("-")},   {QChar(0x2013), QStringLiteral("-")},
+        {QChar(0x2014), QStringLiteral("-")},   {QChar(0x2015), QStringLiteral("-")},
+        {QChar(0x2212), QStringLiteral("-")},   {QChar(0x2018), QStringLiteral("'")},
+        {QChar(0x2019), QStringLiteral("'")},   {QChar(0x201A), QStringLiteral("'")},
+        {QChar(0x2032), QStringLiteral("'")},   {QChar(0x201C), QStringLiteral("\"")},
+        {QChar(0x201D), QStringLiteral("\"")},  {QChar(0x201E), QStringLiteral("\"")},
+        {QChar(0x2033), QStringLiteral("\"")},  {QChar(0x2026), QStringLiteral("...")},
+        {QChar(0x2022), QStringLiteral("*")},   {QChar(0x2122), QStringLiteral("TM")},
+        {QChar(0x20AC), QStringLiteral("EUR")}, {QChar(0x2009), QStringLiteral(" ")},
+        {QChar(0x202F), QStringLiteral(" ")},
+    };
+    QString resultado;
+    resultado.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x2000) {
+            resultado += c;
+            continue;
+        }
+        const auto troca = std::find_if(simples.cbegin(), simples.cend(), [c](const auto &par) { return par.first == c; });
+        if (troca == simples.cend())
+            resultado += c;
+        else
+            resultado += troca->second;
+    }
+    return resultado;
+}
+
 QStringList TextoDoExtrato::quebra(const QString &texto, int colunas)
 {
     QStringList linhas;
     QString linha;
     const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (QString palavra : palavras) {
+    for (const QString &palavra : palavras) {
         if (!linha.isEmpty() && linha.size() + 1 + palavra.size() <= colunas) {
             linha += QLatin1Char(' ') + palavra;
             continue;
         }
         if (!linha.isEmpty())
             linhas << linha;
-        while (palavra.size() > colunas) {
-            linhas << palavra.left(colunas);
-            palavra = palavra.mid(colunas);
-        }
-        linha = palavra;
+        // Pedaços tirados por posição: a palavra nunca é copiada de novo a cada linha.
+        int inicio = 0;
+        for (; palavra.size() - inicio > colunas; inicio += colunas)
+            linhas << palavra.mid(inicio, colunas);
+        linha = palavra.mid(inicio);
     }
     if (!linha.isEmpty() || linhas.isEmpty())
         linhas << linha;

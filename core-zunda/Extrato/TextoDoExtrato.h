@@ -20,8 +20,12 @@ public:
     // "dd/mm/aaaa - hh:mm:ss" de AAAAMMDD e HHMMSS.
     static QString dataEHora(const QString &data, const QString &hora);
     static QString nomeDoPagamento(const QString &codigo);
+    // Travessões, aspas curvas, reticências e afins na forma simples ("-", "\"", "..."), que
+    // toda impressora tem: assim não viram "?".
+    static QString semTipografia(const QString &texto);
 
-    // Quebra nos espaços; palavra maior que a linha é cortada, e nada se perde.
+    // Quebra nos espaços; palavra maior que a linha é cortada, e nada se perde. Tempo linear no
+    // tamanho do texto, mesmo numa palavra sem fim.
     static QStringList quebra(const QString &texto, int colunas);
     // Rótulo à esquerda e valor à direita; sem espaço para os dois, o valor vai para a linha de baixo.
     static QStringList emDuasColunas(const QString &esquerda, const QString &direita, int colunas);

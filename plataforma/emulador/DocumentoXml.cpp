@@ -1,6 +1,6 @@
 #include "DocumentoXml.h"
 
-#include <QXmlStreamReader>
+#include "EstruturaXml.h"
 
 namespace {
 
@@ -29,25 +29,7 @@ bool DocumentoXml::le(const QByteArray &xml, const QString &raiz, QDomDocument *
 
 bool DocumentoXml::confereEstrutura(const QByteArray &xml, int profundidadeMaxima)
 {
-    QXmlStreamReader leitor(xml);
-    int profundidade = 0;
-    while (!leitor.atEnd()) {
-        switch (leitor.readNext()) {
-        case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
-            return false;
-        case QXmlStreamReader::StartElement:
-            if (++profundidade > profundidadeMaxima)
-                return false;
-            break;
-        case QXmlStreamReader::EndElement:
-            --profundidade;
-            break;
-        default:
-            break;
-        }
-    }
-    return !leitor.hasError();
+    return EstruturaXml::confere(xml, profundidadeMaxima) == EstruturaXml::Problema::Nenhum;
 }
 
 QList<QDomElement> DocumentoXml::filhos(const QDomElement &pai, const QString &nome)

@@ -12,10 +12,8 @@ class DocumentoXml
 public:
     // Falso para texto mal formado, para outra raiz ou para documento recusado por confereEstrutura().
     static bool le(const QByteArray &xml, const QString &raiz, QDomDocument *documento);
-    // Lido em fluxo, sem montar nada: falso para documento mal formado, com DTD (em qualquer
-    // codificação) ou com elementos aninhados além de `profundidadeMaxima`. Nenhum documento do
-    // equipamento tem DTD, e entidades declaradas nela poderiam inflar a leitura; um aninhamento
-    // sem fim esgotaria a pilha do leitor DOM.
+    // Falso para documento mal formado, com DTD (em qualquer codificação) ou com elementos
+    // aninhados além de `profundidadeMaxima` (a conferência é a mesma do extrato).
     static bool confereEstrutura(const QByteArray &xml, int profundidadeMaxima);
 
     static QList<QDomElement> filhos(const QDomElement &pai, const QString &nome);

@@ -37,10 +37,10 @@ QStringList resposta(const QByteArray &bytes, const QString &codigo)
     return campos;
 }
 
-// O QR code do CF-e de uma resposta: chave sem "CFe" | carimbo | total | consumidor | assinatura.
-QString qrDaResposta(const QStringList &campos, const QString &assinatura)
+// O QR code do CF-e de uma resposta: chave sem "CFe" | carimbo | total | consumidor | a sua assinatura.
+QString qrDaResposta(const QStringList &campos)
 {
-    return QStringList{campos.at(8).mid(3), campos.at(7), campos.at(9), campos.at(10), assinatura}.join(QLatin1Char('|'));
+    return QStringList{campos.at(8).mid(3), campos.at(7), campos.at(9), campos.at(10), campos.at(11)}.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -77,13 +77,7 @@ void TesteExtratoNaCadeia::vendaECancelamentoDoEmulador()
                  QStringLiteral("07000"));
     QVERIFY(!cancelamento.isEmpty());
 
-    // A venda cancelada leva, no extrato do cancelamento, a data da venda e a assinatura do cancelamento.
-    // O CF-e de cancelamento não traz o consumidor: lido sozinho, os códigos saem sem o documento.
-    const QString assinaturaDoCancelamento = cancelamento.at(11);
-    QStringList vendaSemConsumidor = venda;
-    QStringList cancelamentoSemConsumidor = cancelamento;
-    vendaSemConsumidor[10].clear();
-    cancelamentoSemConsumidor[10].clear();
+    // A venda cancelada leva, no extrato do cancelamento, a data e a assinatura da própria venda.
     const struct
     {
         const char *nome;
@@ -91,11 +85,10 @@ void TesteExtratoNaCadeia::vendaECancelamentoDoEmulador()
         QStringList qrCodes;
         QStringList chaves;
     } casos[] = {
-        {"venda", venda.at(6), {qrDaResposta(venda, venda.at(11))}, {venda.at(8).mid(3)}},
+        {"venda", venda.at(6), {qrDaResposta(venda)}, {venda.at(8).mid(3)}},
         {"cancelamento",
          cancelamento.at(6),
-         {qrDaResposta(vendaSemConsumidor, assinaturaDoCancelamento),
-          qrDaResposta(cancelamentoSemConsumidor, assinaturaDoCancelamento)},
+         {qrDaResposta(venda), qrDaResposta(cancelamento)},
          {venda.at(8).mid(3), cancelamento.at(8).mid(3)}},
     };
     for (const auto &caso : casos) {
@@ -103,6 +96,8 @@ void TesteExtratoNaCadeia::vendaECancelamentoDoEmulador()
         QString erro;
         // O campo da resposta vai como veio, em base64.
         QVERIFY2(LeitorDeCFe::le(caso.base64.toLatin1(), &cfe, &erro), qPrintable(erro));
+        if (cfe.tipo == CFeDoExtrato::Tipo::Cancelamento)
+            QVERIFY2(LeitorDeCFe::leVendaCancelada(venda.at(6).toLatin1(), &cfe, &erro), qPrintable(erro));
         const DiagramacaoDoExtrato extrato = MontadorDoExtrato::monta(cfe, DiagramacaoDoExtrato::Papel::Mm80);
 
         const QString pdf = m_dir.filePath(QLatin1String(caso.nome) + QStringLiteral(".pdf"));

@@ -10,8 +10,14 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace DadosDeTeste;
 
@@ -40,6 +46,13 @@ QByteArray cfeDeTeste(const QString &nome)
 }
 
 const QString chaveDaVenda = QStringLiteral("CFe35261261099008000141599000040190000421234568");
+
+// O tipo do nó (arquivo, FIFO, dispositivo...) sem seguir link; 0 quando não existe.
+mode_t tipoDoNo(const QString &caminho)
+{
+    struct stat st;
+    return lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
 
 QByteArray redeCabeada()
 {
@@ -408,4 +421,130 @@ void TesteZundaCli::nenhumCodigoNoLog()
     const QString dosOutros = m_cadeia.diagnostico();
     for (const QString &codigo : qAsConst(m_codigos))
         QVERIFY(!dosOutros.contains(codigo));
+}
+
+// Destinos que não são arquivos comuns: o FIFO e o dispositivo de caractere recebem os bytes e
+// continuam sendo o que eram (nunca trocados por um arquivo); um FIFO sem leitor não trava; um
+// soquete ou um diretório é recusado com saída 2, antes do equipamento.
+void TesteZundaCli::destinosEspeciais_data()
+{
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<QString>("no");
+    QTest::addColumn<bool>("comLeitor");
+    QTest::addColumn<int>("saida");
+    QTest::addColumn<QString>("mensagem");
+    const QStringList log{"log", "--saida", "@destino", "--codigo-arquivo", "@codigo"};
+    const QStringList extrato{"extrato", "@cfe-venda.xml", "--pdf", "@destino"};
+    QTest::newRow("log num FIFO lido") << log << "fifo" << true << 0 << "Log gravado em";
+    QTest::newRow("extrato num FIFO lido") << extrato << "fifo" << true << 0 << "PDF gravado em";
+    QTest::newRow("extrato num FIFO sem leitor") << extrato << "fifo" << false << 4 << "ninguém lendo o FIFO";
+    QTest::newRow("log num dispositivo nulo") << log << "nulo" << false << 0 << "Log gravado em";
+    QTest::newRow("extrato num dispositivo nulo") << extrato << "nulo" << false << 0 << "PDF gravado em";
+    QTest::newRow("log num dispositivo cheio") << log << "cheio" << false << 4 << "sem espaço";
+    // A troca de uma vez é feita no arquivo apontado: o link continua link.
+    QTest::newRow("extrato por um link") << extrato << "link" << false << 0 << "PDF gravado em";
+    QTest::newRow("log num soquete") << log << "soquete" << false << 2 << "não é arquivo comum";
+    QTest::newRow("extrato num diretório") << extrato << "diretorio" << false << 2 << "é um diretório";
+}
+
+void TesteZundaCli::destinosEspeciais()
+{
+    QFETCH(QStringList, argumentos);
+    QFETCH(QString, no);
+    QFETCH(bool, comLeitor);
+    QFETCH(int, saida);
+    QFETCH(QString, mensagem);
+    const QString destino = arquivo(QStringLiteral("destino"));
+    QFile::remove(destino);
+    QDir(destino).removeRecursively();
+    const QByteArray nome = QFile::encodeName(destino);
+    QLocalServer soquete;
+    if (no == QLatin1String("nulo") || no == QLatin1String("cheio")) {
+        if (geteuid() != 0)
+            QSKIP("criar um dispositivo de caractere pede root");
+        QCOMPARE(mknod(nome.constData(), S_IFCHR | 0666, makedev(1, no == QLatin1String("nulo") ? 3 : 7)), 0);
+    } else if (no == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(nome.constData(), 0600), 0);
+    } else if (no == QLatin1String("soquete")) {
+        QVERIFY(soquete.listen(destino));
+    } else if (no == QLatin1String("link")) {
+        QFile::remove(arquivo(QStringLiteral("alvo.pdf")));
+        QVERIFY(QFile(arquivo(QStringLiteral("alvo.pdf"))).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(arquivo(QStringLiteral("alvo.pdf")), destino));
+    } else {
+        QVERIFY(QDir().mkpath(destino));
+    }
+    const mode_t tipo = tipoDoNo(destino);
+    QProcess leitor;
+    const QString lido = arquivo(QStringLiteral("lido"));
+    if (comLeitor) {
+        leitor.setStandardOutputFile(lido);
+        leitor.start(QStringLiteral("cat"), {destino});
+        QVERIFY(leitor.waitForStarted());
+    }
+    if (argumentos.first() == QLatin1String("log"))
+        QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat) && esperaCadeiaLivre());
+    const ExecucaoDoCli execucao = roda(argumentosDe(argumentos));
+    QVERIFY2(execucao.saida == saida, qPrintable(execucao.padrao + execucao.erro));
+    QVERIFY2((execucao.padrao + execucao.erro).contains(mensagem), qPrintable(execucao.padrao + execucao.erro));
+    QCOMPARE(tipoDoNo(destino), tipo);
+    if (comLeitor) {
+        QVERIFY(leitor.waitForFinished(60000));
+        QFile recebido(lido);
+        QVERIFY(recebido.open(QIODevice::ReadOnly));
+        const QByteArray bytes = recebido.readAll();
+        QVERIFY(!bytes.isEmpty());
+        if (argumentos.first() == QLatin1String("extrato"))
+            QVERIFY(bytes.startsWith("%PDF"));
+    }
+    if (no == QLatin1String("link")) {
+        QFile alvo(arquivo(QStringLiteral("alvo.pdf")));
+        QVERIFY(alvo.open(QIODevice::ReadOnly) && alvo.read(4) == "%PDF");
+    }
+    QFile::remove(destino);
+}
+
+// Os comandos da impressora na saída padrão saem limpos: o que se diz ao usuário vai para a de erro.
+void TesteZundaCli::impressoraNaSaidaPadrao()
+{
+    const ExecucaoDoCli execucao = roda(argumentosDe({"extrato", "@cfe-venda.xml", "--escpos", "/dev/stdout"}));
+    QVERIFY2(execucao.saida == 0, qPrintable(execucao.erro));
+    QVERIFY(execucao.padrao.startsWith(QStringLiteral("\x1b@")));
+    QVERIFY(!execucao.padrao.contains(QStringLiteral("bytes enviados")));
+    QVERIFY2(execucao.erro.contains(QStringLiteral("bytes enviados para /dev/stdout")), qPrintable(execucao.erro));
+}
+
+// Um arquivo que se pode gravar num diretório em que não se pode criar nada não pode ser trocado
+// por inteiro: recusado com saída 2, como o destino impossível, e o arquivo fica como estava. Root
+// grava em qualquer diretório: como root, o programa roda como nobody, dono de tudo ali.
+void TesteZundaCli::arquivoNumDiretorioFechado()
+{
+    QTemporaryDir base;
+    const bool comoNobody = geteuid() == 0;
+    const uid_t nobody = 65534;
+    const QString fechado = base.filePath(QStringLiteral("fechado"));
+    const QString pdf = fechado + QStringLiteral("/extrato.pdf");
+    const QString venda = base.filePath(QStringLiteral("venda.xml"));
+    QVERIFY(QDir().mkpath(fechado) && QDir().mkpath(base.filePath(QStringLiteral("dados"))));
+    QVERIFY(QFile::copy(arquivo(QStringLiteral("cfe-venda.xml")), venda));
+    QFile antes(pdf);
+    QVERIFY(antes.open(QIODevice::WriteOnly) && antes.write("antes") == 5);
+    antes.close();
+    for (const QString &caminho : {base.path(), fechado, pdf, venda, base.filePath(QStringLiteral("dados"))})
+        QVERIFY(!comoNobody || chown(QFile::encodeName(caminho).constData(), nobody, nobody) == 0);
+    QVERIFY(QFile::setPermissions(fechado, QFile::ReadOwner | QFile::ExeOwner));
+    const QStringList argumentos{ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli")), QStringLiteral("extrato"),
+                                 venda, QStringLiteral("--pdf"), pdf, QStringLiteral("--dir"),
+                                 base.filePath(QStringLiteral("dados"))};
+    const ExecucaoDoCli execucao =
+        comoNobody ? ExecucaoDoCli::roda(QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                     QStringLiteral("--clear-groups")}
+                                             + argumentos,
+                                         QByteArray(), QStringLiteral("setpriv"))
+                   : ExecucaoDoCli::roda(argumentos.mid(1));
+    QFile::setPermissions(fechado, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(execucao.saida == 2, qPrintable(execucao.padrao + execucao.erro));
+    QVERIFY2(execucao.erro.contains(QStringLiteral("não permite criar arquivos")), qPrintable(execucao.erro));
+    QVERIFY(antes.open(QIODevice::ReadOnly));
+    QCOMPARE(antes.readAll(), QByteArray("antes"));
 }

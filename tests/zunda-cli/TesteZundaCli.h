@@ -22,6 +22,11 @@ private slots:
     void andamentoSoNumTerminal();
     void codigoDoAmbiente();
     void semBibliotecaDoDriver();
+    void destinosEspeciais_data();
+    void destinosEspeciais();
+    void impressoraNaSaidaPadrao();
+    void arquivoNumDiretorioFechado();
+    // Para o serviço no fim: depois dele, só o que não usa o equipamento.
     void verificarDeOkACritico();
     void nenhumCodigoNoLog();
 

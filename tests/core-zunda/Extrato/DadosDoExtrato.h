@@ -43,10 +43,21 @@ inline QString qrDaVenda()
     return chaveDaVenda() + QStringLiteral("|20261213143555|69.00|11222333000181|") + assinaturaDaVenda();
 }
 
-// No cancelamento, os dois QR codes levam a assinatura do documento de cancelamento.
+// A venda cancelada leva a assinatura da própria venda, que só o CF-e dela traz.
 inline QString qrDaVendaCancelada()
 {
-    return chaveDaVenda() + QStringLiteral("|20261213143555|69.00|11222333000181|") + assinaturaDoCancelamento();
+    return qrDaVenda();
+}
+
+// O cancelamento em condição de teste: o documento de cancelamento não tem tpAmb, só a
+// assinatura oficial de testes diz que ele é de teste.
+inline QByteArray cancelamentoDeTeste()
+{
+    QString xml = QString::fromUtf8(cancelamento());
+    const int inicio = xml.indexOf(QStringLiteral("<signAC>")) + 8;
+    xml.replace(inicio, xml.indexOf(QStringLiteral("</signAC>")) - inicio,
+                QStringLiteral("SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"));
+    return xml.toUtf8();
 }
 
 inline QString qrDoCancelamento()

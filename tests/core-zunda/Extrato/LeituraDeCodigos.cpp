@@ -57,3 +57,11 @@ QStringList LeituraDeCodigos::doPdf(const QString &pdf, QString *erro)
     }
     return codigos;
 }
+
+QString LeituraDeCodigos::textoDoPdf(const QString &pdf, QString *erro)
+{
+    QByteArray saida;
+    if (!roda(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &saida, erro))
+        return {};
+    return QString::fromUtf8(saida);
+}

@@ -9,6 +9,8 @@
 namespace LeituraDeCodigos {
 
 QStringList doPdf(const QString &pdf, QString *erro);
+// O texto do PDF (pdftotext, no leiaute das linhas).
+QString textoDoPdf(const QString &pdf, QString *erro);
 QStringList daImagem(const QString &imagem, QString *erro);
 
 } // namespace LeituraDeCodigos

@@ -13,6 +13,7 @@ class TesteExtrato : public QObject
 private slots:
     void codigosNoPdf_data();
     void codigosNoPdf();
+    void itensSomamOTotal();
     void escPos_data();
     void escPos();
     void cfeRecusado_data();
@@ -25,6 +26,12 @@ private slots:
     void programaGrava();
     void programa_data();
     void programa();
+    void pdfDoRolo_data();
+    void pdfDoRolo();
+    void programaCancelamento_data();
+    void programaCancelamento();
+    void entradaHostil_data();
+    void entradaHostil();
 
 private:
     QProcess *extratoPeloCli(const QStringList &argumentos);
