@@ -122,8 +122,7 @@ ResultadoDoComando ComandosDeVenda::enviaEGravaCFe(const ExecucaoDoSubcomando &e
         resultado.json.insert(QStringLiteral("sessao"), sessao);
     if (resultado.saida != ResultadoDoComando::Aceito)
         return resultado;
-    const QString erro =
-        gravaCFe(execucao, fim.value(QStringLiteral("valoresRetornados")).toString(), prefixo, caminho, chave);
+    erro = gravaCFe(execucao, fim.value(QStringLiteral("valoresRetornados")).toString(), prefixo, caminho, chave);
     if (!erro.isEmpty()) {
         resultado.saida = ResultadoDoComando::NaoGravado;
         resultado.erro = erro;

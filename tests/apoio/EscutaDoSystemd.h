@@ -16,7 +16,7 @@ public:
 
     QString caminho() const { return m_dir.filePath(QStringLiteral("notify")); }
     // Espera um datagrama que contenha `aviso` (por exemplo "READY=1").
-    bool esperaAviso(const QByteArray &aviso, int prazoMs = 10000);
+    bool esperaAviso(const QByteArray &aviso, int prazoMs = 30000);
 
 private:
     QTemporaryDir m_dir;

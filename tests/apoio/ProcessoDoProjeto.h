@@ -20,14 +20,14 @@ public:
     bool inicia(const QStringList &argumentos, int prazoMs = 10000);
 
     // Espera uma linha da saída padrão que contenha `trecho` e a devolve (vazia se o prazo acabar).
-    QString esperaLinha(const QString &trecho, int prazoMs = 10000);
+    QString esperaLinha(const QString &trecho, int prazoMs = 30000);
     // O mesmo na saída de erro.
-    QString esperaLinhaDeErro(const QString &trecho, int prazoMs = 10000);
+    QString esperaLinhaDeErro(const QString &trecho, int prazoMs = 30000);
     QString saidaPadrao();
     QString saidaDeErro();
 
     // SIGTERM e espera; depois do prazo, SIGKILL. Devolve o código de saída (-1 se morto à força).
-    int termina(int prazoMs = 10000);
+    int termina(int prazoMs = 30000);
     QProcess &processo() { return *m_processo; }
 
     static QString caminhoDe(const QString &programa);

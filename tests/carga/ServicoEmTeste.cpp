@@ -12,10 +12,13 @@
 
 namespace {
 
-// Bem mais que uma ida e volta (pouco mais de 100 ms), bem menos que a espera inteira.
+// Bem mais que uma ida e volta (pouco mais de 100 ms), bem menos que a espera inteira. Numa
+// máquina ocupada a ida e volta pode passar disso: a cada sondagem sem resposta o limite dobra,
+// até o maior.
 constexpr int tempoLimiteDaSondagemMs = 1000;
+constexpr int maiorTempoLimiteDaSondagemMs = 8000;
 // Tempo limite das chamadas dos testes: uma resposta perdida não prende o teste por um minuto.
-constexpr int tempoLimitePadraoMs = 5000;
+constexpr int tempoLimitePadraoMs = 15000;
 // Conexão recusada volta na hora: a pausa evita um laço sem respiro antes de o serviço escutar.
 constexpr int pausaDepoisDeRecusaMs = 50;
 
@@ -64,13 +67,17 @@ void ServicoEmTeste::defineParametro(const QString &secao, const QString &chave,
 bool ServicoEmTeste::esperaAtender(int prazoMs)
 {
     const QDeadlineTimer prazo(prazoMs);
-    defineTempoLimite(tempoLimiteDaSondagemMs);
+    int limite = tempoLimiteDaSondagemMs;
     bool atendeu = false;
     while (!atendeu && !prazo.hasExpired() && rodando()) {
         const int sessao = m_sessaoDeSondagem++;
         QDeadlineTimer pausa(pausaDepoisDeRecusaMs);
+        const QDeadlineTimer sondagem(limite);
+        defineTempoLimite(limite);
         // Uma resposta atrasada de sondagem anterior não conta: só a da própria sessão.
         atendeu = QByteArray(ConsultarSAT(sessao)).startsWith(EquipamentoNoTerminal::eco(sessao) + "|08000|");
+        if (!atendeu && sondagem.hasExpired())
+            limite = qMin(2 * limite, maiorTempoLimiteDaSondagemMs);
         if (!atendeu && !pausa.hasExpired())
             QTest::qWait(int(pausa.remainingTime()));
     }

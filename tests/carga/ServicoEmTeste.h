@@ -29,7 +29,7 @@ public:
     QString log() const;
     // Enquanto a porta serial não abre, o serviço perde os pedidos: repete uma consulta com tempo
     // limite curto até a resposta com a sessão dela.
-    bool esperaAtender(int prazoMs = 20000);
+    bool esperaAtender(int prazoMs = 60000);
 
     quint16 porta() const { return m_porta; }
     bool rodando();

@@ -7,6 +7,7 @@
 #include "PonteEmTeste.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -28,7 +29,7 @@ QByteArray pedidoDoMaiorTamanho()
 
 void TesteClientesDaPonte::cleanup()
 {
-    ServicoEmTeste::defineTempoLimite(5000);
+    ServicoEmTeste::defineTempoLimite(15000);
 }
 
 // Um cliente manda 700 pedidos pequenos de uma vez (70 s de equipamento, com a pausa de 100 ms
@@ -47,10 +48,10 @@ void TesteClientesDaPonte::rajadaDeUmClienteNaoFazOutroEsperar()
     QVERIFY(inundador.waitForConnected(5000));
     inundador.write(rajada);
     QVERIFY(inundador.waitForBytesWritten(5000));
-    QTRY_VERIFY(ponte.equipamento.pedidosRecebidos() > pedidosNoInicio + 5);
+    QTRY_VERIFY_WITH_TIMEOUT(ponte.equipamento.pedidosRecebidos() > pedidosNoInicio + 5, 30000);
 
-    // Prazo folgado para a máquina carregada, e ainda assim muito menor que a rajada.
-    ServicoEmTeste::defineTempoLimite(10000);
+    // Prazo folgado para a máquina carregada, e ainda assim muito menor que a rajada (70 s).
+    ServicoEmTeste::defineTempoLimite(30000);
     QElapsedTimer espera;
     espera.start();
     QCOMPARE(QByteArray(ConsultarSAT(7)), EquipamentoNoTerminal::eco(7) + "|08000|SAT em operação||");
@@ -95,7 +96,7 @@ void TesteClientesDaPonte::inundacaoDePedidosGrandesNaoEncheAMemoria()
     QVERIFY(inundador.bytesEnviados() < inundador.bytesNoTotal() / 2);
     qInfo("memória da ponte: %lld KiB ociosa, no máximo %lld KiB durante a inundação", ociosaKiB, maiorKiB);
     inundador.para();
-    QTRY_VERIFY(inundador.terminou());
+    QTRY_VERIFY_WITH_TIMEOUT(inundador.terminou(), 30000);
 #if defined(__SANITIZE_ADDRESS__)
     // O alocador do AddressSanitizer guarda o que foi liberado (quarentena): a memória residente
     // não diz nada do que a ponte segura.
@@ -118,9 +119,19 @@ void TesteClientesDaPonte::conexaoSegurandoAVezNaoEhSemAtividade()
         return EquipamentoNoTerminal::respostaCurta(pedido);
     });
     QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
+    // Na partida, enquanto a porta não abre, uma sondagem fica sem resposta e a ponte pode fechá-la
+    // por falta de atividade antes de a biblioteca desistir: só contam as linhas de depois.
+    const QTime inicioDaInundacao = QTime::currentTime();
     const int pedidosNoInicio = ponte.equipamento.pedidosRecebidos();
     ClienteQueInunda inundador(ponte.servico.porta(), pedidoDoMaiorTamanho(), 60);
     QTRY_VERIFY_WITH_TIMEOUT(ponte.equipamento.pedidosRecebidos() >= pedidosNoInicio + 3, 60000);
     QVERIFY(!inundador.terminou());
-    QVERIFY(!ponte.servico.log().contains(QStringLiteral("sem atividade")));
+    const QRegularExpression fechamento(QStringLiteral("^\\d+ (\\d\\d:\\d\\d:\\d\\d\\.\\d{3}) .*sem atividade"));
+    QStringList fechadas;
+    for (const QString &linha : ponte.servico.log().split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch hora = fechamento.match(linha);
+        if (hora.hasMatch() && QTime::fromString(hora.captured(1), QStringLiteral("hh:mm:ss.zzz")) >= inicioDaInundacao)
+            fechadas << linha;
+    }
+    QVERIFY2(fechadas.isEmpty(), qPrintable(fechadas.join(QLatin1Char('\n'))));
 }

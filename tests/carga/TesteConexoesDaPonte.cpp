@@ -50,8 +50,8 @@ void TesteConexoesDaPonte::milConexoesOciosas()
     const int descritoresNoInicio = descritoresAbertos(pid);
     const QByteArray meiaMensagem = "smx\r\nversion:1.0\r\ncode:ConsultarSAT\r\ncontent-size:40\r\n\r\nmetade";
 
-    QElapsedTimer abertura;
-    abertura.start();
+    QElapsedTimer chegada;
+    chegada.start();
     std::vector<std::unique_ptr<QTcpSocket>> conexoes;
     for (int i = 0; i < 1000; ++i) {
         conexoes.push_back(std::make_unique<QTcpSocket>());
@@ -61,32 +61,33 @@ void TesteConexoesDaPonte::milConexoesOciosas()
         if (i % 2)
             conexoes.back()->write(meiaMensagem);
     }
-    const qint64 aberturaMs = abertura.elapsed();
     const auto quantasEm = [&](QAbstractSocket::SocketState estado) {
         return std::count_if(conexoes.cbegin(), conexoes.cend(), [&](const auto &c) { return c->state() == estado; });
     };
     const auto abertas = [&] { return quantasEm(QAbstractSocket::ConnectedState); };
     const auto fechadas = [&] { return quantasEm(QAbstractSocket::UnconnectedState); };
     // A ponte já passou por todas: as que ficaram abertas esperam o tempo sem atividade.
-    QTRY_VERIFY_WITH_TIMEOUT(abertas() + fechadas() == 1000 && abertas() <= maximoDeConexoes, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(abertas() + fechadas() == 1000 && abertas() <= maximoDeConexoes, 60000);
+    // Daqui em diante nenhuma conexão nova chega à ponte, e nenhuma rajada começa.
+    const qint64 chegadaMs = chegada.elapsed();
     QVERIFY(abertas() > 0);
     QVERIFY2(descritoresAbertos(pid) <= descritoresNoInicio + maximoDeConexoes,
              qPrintable(QString::number(descritoresAbertos(pid))));
 
-    QTRY_VERIFY_WITH_TIMEOUT(fechadas() == 1000, (segundosSemAtividade + 10) * 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(fechadas() == 1000, (segundosSemAtividade + 60) * 1000);
     const QStringList log = m_servico->log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // Uma linha por rajada, não por conexão recusada. Numa máquina lenta a abertura passa do tempo
+    // Uma linha por rajada, não por conexão recusada. Numa máquina lenta a chegada passa do tempo
     // sem atividade: a cada varredura as seguradas mais antigas fecham, outras entram, e começa
-    // outra rajada.
+    // outra rajada. Numa janela de T ms cabem no máximo T / período + 1 varreduras.
     const int rajadas = linhasCom(log, QStringLiteral("Limite de %1 conexões simultâneas atingido").arg(maximoDeConexoes));
-    const qint64 varredurasNaAbertura = aberturaMs / (segundosSemAtividade * 1000 / 4);
-    QVERIFY2(rajadas >= 1 && rajadas <= 1 + varredurasNaAbertura,
-             qPrintable(QStringLiteral("%1 linhas em %2 ms").arg(rajadas).arg(aberturaMs)));
+    const qint64 varredurasNaChegada = chegadaMs / (segundosSemAtividade * 1000 / 4) + 1;
+    QVERIFY2(rajadas >= 1 && rajadas <= 1 + varredurasNaChegada,
+             qPrintable(QStringLiteral("%1 linhas em %2 ms").arg(rajadas).arg(chegadaMs)));
     QVERIFY(linhasCom(log, QStringLiteral("sem atividade há %1 s: fechada.").arg(segundosSemAtividade)) > 0);
 
     const qint64 sessao = 4242;
     QCOMPARE(QByteArray(ConsultarSAT(int(sessao))), EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||");
-    QTRY_VERIFY_WITH_TIMEOUT(descritoresAbertos(pid) <= descritoresNoInicio, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(descritoresAbertos(pid) <= descritoresNoInicio, 30000);
 }
 
 // No limite de descritores do processo o accept falha, e o servidor de sockets pode parar de
@@ -122,11 +123,11 @@ void TesteConexoesDaPonte::semDescritorLivreVoltaAAceitar()
         conexoes.back()->waitForConnected(5000);
     }
     // Os dois últimos números tomados: o accept seguinte, logo atrás, falhou.
-    QTRY_VERIFY_WITH_TIMEOUT(emUso(livre) && emUso(livre + 1), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(emUso(livre) && emUso(livre + 1), 30000);
     conexoes.clear();
     QVERIFY(limiteDeDescritores(limiteOriginal + QLatin1Char(':')));
 
     const qint64 sessao = 4343;
     QTRY_COMPARE_WITH_TIMEOUT(QByteArray(ConsultarSAT(int(sessao))),
-                              EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||", 20000);
+                              EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||", 60000);
 }

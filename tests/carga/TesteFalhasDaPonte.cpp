@@ -17,7 +17,8 @@ using MedidasDoProcesso::descritoresAbertos;
 
 namespace {
 
-constexpr int prazoDaTrocaMs = 5000;
+// Folgado: só uma troca que não acontece chega perto dele.
+constexpr int prazoDaTrocaMs = 15000;
 
 using Estraga = QByteArray (*)(const QByteArray &mensagemBoa);
 
@@ -244,10 +245,12 @@ void TesteFalhasDaPonte::respostaAtrasadaNaoVaiParaOutraChamada()
     const qint64 primeira = ++m_sessao;
     const qint64 segunda = ++m_sessao;
     auto segurada = std::make_shared<pbs::Message>();
+    auto primeiraChegou = std::make_shared<std::atomic<bool>>(false);
     m_equipamento->defineResposta([=](const pbs::Message &pedido) {
         const qint64 sessao = EquipamentoNoTerminal::sessaoDoPedido(pedido);
         if (sessao == primeira) {
             *segurada = pedido;
+            *primeiraChegou = true;
             return QByteArray();
         }
         QByteArray saida = EquipamentoNoTerminal::mensagem(
@@ -259,6 +262,9 @@ void TesteFalhasDaPonte::respostaAtrasadaNaoVaiParaOutraChamada()
 
     ServicoEmTeste::defineTempoLimite(500);
     QCOMPARE(chama(funcao, primeira, 700001), "");
+    // A segunda só depois de a primeira chegar ao equipamento, que a ponte atrasada pode levar
+    // depois de a chamada desistir.
+    QTRY_VERIFY_WITH_TIMEOUT(primeiraChegou->load(), 30000);
     ServicoEmTeste::defineTempoLimite(respondeASegunda ? prazoDaTrocaMs : 1500);
     const QByteArray esperada = respondeASegunda ? corpoDaResposta(funcao == "ConsultarSAT" ? segunda : 700002, segunda)
                                                  : QByteArray();
@@ -320,7 +326,7 @@ void TesteFalhasDaPonte::doisClientesIntercalados()
     QTcpSocket b;
     QVERIFY(conectado(a, m_servico->porta()) && conectado(b, m_servico->porta()));
     a.write(pedido("ConsultarSAT", sessaoA));
-    QTRY_COMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1, 30000);
     b.write(pedido("ConsultarSAT", sessaoB));
 
     QCOMPARE(primeiraResposta(b), respostaDe(sessaoB));
@@ -343,12 +349,12 @@ void TesteFalhasDaPonte::respostaQueNaoVemSaiDaFila()
     QTcpSocket esperando;
     QVERIFY(conectado(esperando, m_servico->porta()));
     esperando.write(pedido("ConsultarSAT", perdida));
-    QTRY_COMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1, 30000);
 
     QCOMPARE(trocaNumaConexao(m_servico->porta(), pedido("ConsultarStatusOperacional", outra)), respostaDe(outra));
     QCOMPARE(trocaNumaConexao(m_servico->porta(), pedido("ConsultarSAT", seguinte)), respostaDe(seguinte));
     QVERIFY(esperando.bytesAvailable() == 0 && !esperando.waitForReadyRead(200));
-    QTRY_VERIFY(m_servico->log().contains("ERRO [TradutorCSE] Pedido ConsultarSAT ficou sem resposta do equipamento"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_servico->log().contains("ERRO [TradutorCSE] Pedido ConsultarSAT ficou sem resposta do equipamento"), 30000);
 }
 
 // Um pedido de 1,4 MiB e outro logo atrás, na mesma conexão, com o equipamento ocupado por um

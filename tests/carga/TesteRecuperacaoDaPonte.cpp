@@ -16,8 +16,10 @@
 
 namespace {
 
-// Depois que o equipamento volta a poder ser usado, o pedido seguinte é atendido neste prazo.
-constexpr int prazoDeVoltaMs = 3000;
+// Depois que o equipamento volta a poder ser usado, o pedido seguinte é atendido neste prazo: na
+// hora, salvo numa máquina ocupada; abaixo do prazo de silêncio padrão (30 s), para que um enlace
+// que só voltasse por ele não passe.
+constexpr int prazoDeVoltaMs = 20000;
 
 // Troca para onde o link aponta de uma vez só, como o sistema faz ao replugar o equipamento.
 bool apontaLink(const QString &link, const QString &destino)
@@ -41,7 +43,7 @@ QByteArray respostaEsperada(int sessao)
 
 void TesteRecuperacaoDaPonte::cleanup()
 {
-    ServicoEmTeste::defineTempoLimite(5000);
+    ServicoEmTeste::defineTempoLimite(15000);
 }
 
 // O caminho da porta continua existindo, mas aponta para algo que não abre como porta serial
@@ -60,7 +62,7 @@ void TesteRecuperacaoDaPonte::reaberturaQueFalhaEhPerdaDoEnlace()
     QVERIFY(apontaLink(link, comum));
     ServicoEmTeste::defineTempoLimite(1000);
     QCOMPARE(consulta(41), QByteArray());
-    QTRY_VERIFY(ponte.servico.log().contains(QStringLiteral("Falha reabrindo serial: ") + link));
+    QTRY_VERIFY_WITH_TIMEOUT(ponte.servico.log().contains(QStringLiteral("Falha reabrindo serial: ") + link), 30000);
 
     QVERIFY(apontaLink(link, ponte.equipamento.porta()));
     QVERIFY2(ponte.servico.esperaAtender(prazoDeVoltaMs), qPrintable(ponte.servico.log()));
@@ -97,20 +99,21 @@ void TesteRecuperacaoDaPonte::identificadorSemOndeGuardar()
 void TesteRecuperacaoDaPonte::equipamentoMudoReiniciaOEnlace()
 {
     PonteEmTeste ponte;
-    ponte.escreveIni("[SERIAL]\nPrazoDeSilencio=2\n");
+    ponte.escreveIni("[SERIAL]\nPrazoDeSilencio=3\n");
     QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
-    const QString silencio = QStringLiteral("Equipamento sem mandar nada há 2 s");
+    const QString silencio = QStringLiteral("Equipamento sem mandar nada há 3 s");
 
     EquipamentoNoTerminal *equipamento = &ponte.equipamento;
     equipamento->defineResposta([equipamento](const pbs::Message &pedido) {
         const QByteArray resposta = EquipamentoNoTerminal::respostaPadrao(pedido);
-        const int pedacos = 5;
+        const int pedacos = 7;
         for (int i = 0; i < pedacos; ++i) {
             equipamento->envia(resposta.mid(i * resposta.size() / pedacos,
                                             (i + 1) * resposta.size() / pedacos - i * resposta.size() / pedacos));
-            // O ritmo de um equipamento lento: 3,2 s ao todo, nunca 2 s sem nada.
+            // O ritmo de um equipamento lento: 3,6 s ao todo, nunca 3 s sem nada. A folga entre
+            // um pedaço e o prazo é a de uma thread atrasada numa máquina ocupada.
             if (i + 1 < pedacos)
-                QThread::msleep(800);
+                QThread::msleep(600);
         }
         return QByteArray();
     });
@@ -121,7 +124,7 @@ void TesteRecuperacaoDaPonte::equipamentoMudoReiniciaOEnlace()
     equipamento->defineResposta([](const pbs::Message &) { return QByteArray(); });
     ServicoEmTeste::defineTempoLimite(1000);
     QCOMPARE(consulta(62), QByteArray());
-    QTRY_VERIFY_WITH_TIMEOUT(ponte.servico.log().contains(silencio), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ponte.servico.log().contains(silencio), 30000);
 
     equipamento->defineResposta(&EquipamentoNoTerminal::respostaPadrao);
     QVERIFY2(ponte.servico.esperaAtender(prazoDeVoltaMs), qPrintable(ponte.servico.log()));
@@ -136,7 +139,7 @@ void TesteRecuperacaoDaPonte::pedidoSemEquipamentoVaiAoLog()
     QTRY_VERIFY_WITH_TIMEOUT(consulta(71).isEmpty()
                                  && ponte.servico.log().contains(QStringLiteral(
                                      "ERRO [TradutorCSE] Pedido ConsultarSAT descartado: equipamento não conectado")),
-                             10000);
+                             30000);
 }
 
 // O equipamento manda uma mensagem antes de qualquer pedido: nenhuma conexão aberta a recebe.
@@ -149,13 +152,13 @@ void TesteRecuperacaoDaPonte::respostaSemPedidoNaoVaiANinguem()
     QTRY_VERIFY_WITH_TIMEOUT((conexao = std::make_unique<QTcpSocket>(),
                               conexao->connectToHost(QHostAddress::LocalHost, ponte.servico.porta()),
                               conexao->waitForConnected(1000)),
-                             10000);
+                             30000);
     QTcpSocket &cliente = *conexao;
 
     const QByteArray avulsa = EquipamentoNoTerminal::mensagem("ConsultarSAT", "000001|08000|avulsa||");
     const QString descartada = QStringLiteral("ERRO [TradutorDRS] Resposta ConsultarSAT sem pedido: descartada");
     // Repete até a porta abrir e a mensagem ser lida; o que chegar ao cliente é a falta.
-    const QDeadlineTimer prazo(15000);
+    const QDeadlineTimer prazo(30000);
     while (!ponte.servico.log().contains(descartada) && !prazo.hasExpired()) {
         ponte.equipamento.envia(avulsa);
         QVERIFY2(!cliente.waitForReadyRead(300), cliente.readAll().constData());
@@ -179,7 +182,7 @@ void TesteRecuperacaoDaPonte::logsAntigosApagadosNaPartida()
         QVERIFY(QFile(caminho).open(QIODevice::WriteOnly));
 
     QVERIFY(ponte.servico.iniciaProcesso());
-    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(arquivo(hoje.addDays(-10))), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(arquivo(hoje.addDays(-10))), 30000);
     QVERIFY(!QFile::exists(arquivo(QDate(2020, 1, 1))));
     QVERIFY(QFile::exists(arquivo(hoje.addDays(-9))));
     QVERIFY(QFile::exists(alheio));

@@ -21,9 +21,11 @@ void TesteRelatoriosSemLeitura::relatoriosSeguemENadaCresce()
     const std::string relatorio(10000, 'r');
     ReceptorQueNaoLe receptor;
     auto *cliente = new ClienteTCP; // como no serviço, vive até o processo acabar
-    cliente->configuraDestino(QStringLiteral("127.0.0.1"), receptor.serverPort(), 1000);
+    // Espera folgada por conexão: numa máquina ocupada o receptor demora a aceitar, e a conexão que
+    // desiste perde o relatório. Um relatório que esperasse ser lido nunca sairia, com prazo algum.
+    cliente->configuraDestino(QStringLiteral("127.0.0.1"), receptor.serverPort(), 10000);
     cliente->envia(relatorio, nullptr);
-    QTRY_COMPARE(receptor.conexoesAceitas(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(receptor.conexoesAceitas() >= 1, 30000);
     const auto foraDoReceptor = [&receptor] { return descritoresAbertos(getpid()) - receptor.conexoesAceitas(); };
     const int foraDoReceptorNoInicio = foraDoReceptor();
     m_log.limpa();
@@ -31,8 +33,10 @@ void TesteRelatoriosSemLeitura::relatoriosSeguemENadaCresce()
     for (int i = 1; i < relatorios; ++i)
         cliente->envia(relatorio, nullptr);
 
-    QTRY_COMPARE_WITH_TIMEOUT(receptor.conexoesAceitas(), relatorios, 30000);
-    QTRY_VERIFY(foraDoReceptor() <= foraDoReceptorNoInicio);
-    QTRY_COMPARE(m_log.entradas().size(), relatorios - 1);
+    // Pelo menos um por relatório: a porta do receptor foi escolhida pelo sistema, e um processo
+    // vizinho que guardou a mesma porta de antes (outro teste) pode bater nela também.
+    QTRY_VERIFY_WITH_TIMEOUT(receptor.conexoesAceitas() >= relatorios, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(foraDoReceptor() <= foraDoReceptorNoInicio, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_log.entradas().size(), relatorios - 1, 30000);
     QVERIFY(m_log.contem(0, QStringLiteral("Gravados 8192/10000 bytes")));
 }

@@ -19,7 +19,10 @@
 namespace {
 
 // Bem mais que uma ida e volta normal (pouco mais de 100 ms), bem menos que o prazo da espera.
+// Numa máquina ocupada a ida e volta pode passar disso: a cada sondagem sem resposta o limite
+// dobra, até o maior.
 constexpr int tempoLimiteDaSondagemMs = 1000;
+constexpr int maiorTempoLimiteDaSondagemMs = 8000;
 // Recusa de conexão volta na hora: sem esta pausa, a espera viraria um laço sem respiro.
 constexpr int pausaDepoisDeRecusaMs = 50;
 
@@ -130,16 +133,19 @@ int CadeiaEmTeste::paraServico()
 
 bool CadeiaEmTeste::esperaAtender(int prazoMs)
 {
-    const TempoLimiteDaBiblioteca limite(tempoLimiteDaSondagemMs);
     const QDeadlineTimer prazo(prazoMs);
+    int limiteMs = tempoLimiteDaSondagemMs;
     while (!prazo.hasExpired()) {
         const int sessao = m_sessaoDeSondagem++;
+        const TempoLimiteDaBiblioteca limite(limiteMs);
         QElapsedTimer relogio;
         relogio.start();
         const QByteArray resposta(driver().ConsultarSAT(sessao));
         // Uma resposta atrasada de sondagem anterior pode chegar aqui: só vale a da própria sessão.
         if (resposta.startsWith((LeituraDaResposta::sessao(sessao) + QStringLiteral("|08000|")).toLatin1()))
             return true;
+        if (relogio.elapsed() >= limiteMs)
+            limiteMs = qMin(2 * limiteMs, maiorTempoLimiteDaSondagemMs);
         if (relogio.elapsed() < pausaDepoisDeRecusaMs)
             QTest::qWait(pausaDepoisDeRecusaMs);
     }

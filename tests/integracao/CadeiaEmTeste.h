@@ -42,7 +42,7 @@ public:
 
     // Enquanto a porta serial não está aberta, o serviço perde os pedidos: repete a consulta,
     // com tempo limite curto, até uma resposta com a sessão da própria consulta.
-    bool esperaAtender(int prazoMs = 20000);
+    bool esperaAtender(int prazoMs = 60000);
 
     QString arquivoDeEstado(Modo modo) const;
     QString diagnostico();

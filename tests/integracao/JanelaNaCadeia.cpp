@@ -41,7 +41,7 @@ void JanelaNaCadeia::digita(const QString &campoDeLinha, const QString &texto)
 
 bool JanelaNaCadeia::esperaFim(const QSignalSpy &pedidos)
 {
-    return !pedidos.isEmpty() && QTest::qWaitFor([this] { return janela()->isEnabled(); }, 20000);
+    return !pedidos.isEmpty() && QTest::qWaitFor([this] { return janela()->isEnabled(); }, 60000);
 }
 
 QString JanelaNaCadeia::arquivo(const QString &caminhoRelativo) const

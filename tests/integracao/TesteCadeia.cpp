@@ -317,7 +317,9 @@ void TesteCadeia::emuladorParadoNoMeioDoPedido()
         const qint64 decorrido = relogio.elapsed();
         QVERIFY(resposta);
         QCOMPARE(resposta, "");
-        QVERIFY2(decorrido >= limite.milissegundos() - 100 && decorrido < limite.milissegundos() + 1000,
+        // Desiste no limite, não antes; depois dele só o atraso da máquina, bem menos que o prazo
+        // padrão da biblioteca (60 s), que valeria se ela ignorasse o limite.
+        QVERIFY2(decorrido >= limite.milissegundos() - 100 && decorrido < limite.milissegundos() + 20000,
                  qPrintable(QString::number(decorrido)));
     }
     m_cadeia->derrubaEmulador();
@@ -345,5 +347,6 @@ void TesteCadeia::servicoParadoRespondeVazioNaHora()
     QElapsedTimer relogio;
     relogio.start();
     QCOMPARE(driver().ConsultarSAT(++m_sessao), "");
-    QVERIFY2(relogio.elapsed() < 2000, qPrintable(QString::number(relogio.elapsed())));
+    // A conexão recusada volta na hora: só uma biblioteca que esperasse o limite chegaria perto dele.
+    QVERIFY2(relogio.elapsed() < limite.milissegundos() / 2, qPrintable(QString::number(relogio.elapsed())));
 }

@@ -19,8 +19,9 @@ int main(int argc, char *argv[])
     qputenv("ZUNDA_SEFAZ_URL", QByteArray("https://127.0.0.1:") + QByteArray::number(portaLivre()) + "/");
     QApplication app(argc, argv);
     LogDeTeste log;
-    // Um pedido que a cadeia perde termina bem antes da espera das telas de teste (20 s).
-    qputenv("SAT_TIMEOUT_MS", "10000");
+    // Folgado para a venda de mais de 1 MiB com sanitizers numa máquina ocupada; um pedido que a
+    // cadeia perde termina bem antes da espera das telas de teste (60 s).
+    qputenv("SAT_TIMEOUT_MS", "30000");
     TesteCadeia cadeia;
     TesteControladoresNaCadeia controladores(log);
     TesteJanelaNaCadeia janela(log);

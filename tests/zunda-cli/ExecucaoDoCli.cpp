@@ -7,8 +7,8 @@
 
 namespace {
 
-// Bem acima do tempo limite da biblioteca nos testes (10 s): a execução nunca fica pendurada.
-constexpr int prazoMs = 60000;
+// Bem acima do tempo limite da biblioteca nos testes (30 s): a execução nunca fica pendurada.
+constexpr int prazoMs = 120000;
 
 } // namespace
 

@@ -342,7 +342,22 @@ void TesteZundaCli::semBibliotecaDoDriver()
     const QString copia = arquivo(QStringLiteral("sem-driver/zunda-cli"));
     QDir().mkpath(arquivo(QStringLiteral("sem-driver")));
     QVERIFY(QFile::copy(ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli")), copia));
+    // Depois do próprio diretório vem a busca do sistema, e uma biblioteca instalada na máquina
+    // seria achada. A busca começa pelo LD_LIBRARY_PATH: lá, um arquivo vazio com cada nome
+    // encerra a busca com erro, e nenhuma cópia da máquina entra.
+    const QString vazios = arquivo(QStringLiteral("sem-driver/busca"));
+    QDir().mkpath(vazios);
+    for (const char *nome : {"libdllsat.so", "libmfe.so"}) {
+        QFile vazio(vazios + QLatin1Char('/') + QLatin1String(nome));
+        QVERIFY(vazio.open(QIODevice::WriteOnly));
+    }
+    const QByteArray buscaAnterior = qgetenv("LD_LIBRARY_PATH");
+    qputenv("LD_LIBRARY_PATH", QFile::encodeName(vazios) + (buscaAnterior.isEmpty() ? QByteArray() : ":" + buscaAnterior));
     const ExecucaoDoCli execucao = ExecucaoDoCli::roda(argumentosDe({"consultar"}), QByteArray(), copia);
+    if (buscaAnterior.isNull())
+        qunsetenv("LD_LIBRARY_PATH");
+    else
+        qputenv("LD_LIBRARY_PATH", buscaAnterior);
     QCOMPARE(execucao.saida, 3);
     QVERIFY2(execucao.erro.startsWith(QStringLiteral("zunda-cli: biblioteca do driver não carregada: ")),
              qPrintable(execucao.erro));

@@ -11,8 +11,8 @@ int main(int argc, char *argv[])
     AmbienteDeTeste ambiente;
     QCoreApplication app(argc, argv);
     LogDeTeste log;
-    // Um pedido que a cadeia perde termina logo; o zunda-cli herda o mesmo tempo limite.
-    qputenv("SAT_TIMEOUT_MS", "10000");
+    // Folgado para sanitizers numa máquina ocupada; o zunda-cli herda o mesmo tempo limite.
+    qputenv("SAT_TIMEOUT_MS", "30000");
     TesteVerificacaoDeSaude saude;
     TesteZundaCli cli;
     return executaTestes(argc, argv, {&saude, &cli});

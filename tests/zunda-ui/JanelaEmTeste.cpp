@@ -55,7 +55,7 @@ IC_param JanelaEmTeste::esperaFim(QSignalSpy &pedidos)
 {
     if (pedidos.isEmpty())
         return IC_param();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(janela()->isEnabled(), 20000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(janela()->isEnabled(), 60000); }();
     return pedidos.first().first().value<IC_param>();
 }
 
@@ -87,7 +87,7 @@ void quandoAparecer(const QMetaObject &tipo, const std::function<void(QDialog *)
     QObject::connect(espera, &QTimer::timeout, [espera, prazo, &tipo, acao] {
         QWidget *modal = QApplication::activeModalWidget();
         const bool apareceu = modal && modal->isVisible() && modal->metaObject()->inherits(&tipo);
-        if (!apareceu && prazo->elapsed() < 10000)
+        if (!apareceu && prazo->elapsed() < 30000)
             return;
         espera->stop();
         espera->deleteLater();

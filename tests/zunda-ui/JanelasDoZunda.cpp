@@ -23,7 +23,7 @@ JanelasDoZunda::JanelasDoZunda(const QString &diretorioAtual)
 
 JanelasDoZunda::~JanelasDoZunda()
 {
-    if (!QTest::qWaitFor([this] { return m_janela->isEnabled(); }, 20000))
+    if (!QTest::qWaitFor([this] { return m_janela->isEnabled(); }, 60000))
         qWarning("consulta sem fim ao fechar a janela");
     listaDeResultados = nullptr;
     janelaPrincipal = nullptr;

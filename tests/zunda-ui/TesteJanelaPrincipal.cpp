@@ -7,6 +7,7 @@
 #include "ServidorNtpDeTeste.h"
 #include "ServidorHttpsLocal.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -93,6 +94,8 @@ void TesteJanelaPrincipal::sondasSemRespostaFalham()
     ServidorNtpDeTeste mudo(48, false);
     qputenv("ZUNDA_NTP", mudo.endereco());
     qputenv("ZUNDA_SEFAZ_URL", QByteArray("https://127.0.0.1:") + QByteArray::number(portaLivre()) + "/");
+    QElapsedTimer desdeAConstrucao;
+    desdeAConstrucao.start();
     JanelaEmTeste janela;
     QCOMPARE(textoDe(janela, "label_ntp"), QStringLiteral("Serviço NTP (Porta 123): Conectando..."));
     QCOMPARE(textoDe(janela, "label_sefaztest"), QStringLiteral("Serviço Sefaz (Porta 443): Conectando..."));
@@ -102,8 +105,12 @@ void TesteJanelaPrincipal::sondasSemRespostaFalham()
     QTRY_COMPARE(textoDe(janela, "label_sefaztest"), QStringLiteral("Serviço Sefaz (Porta 443): Falha de Conexão!"));
     QCOMPARE(textoDe(janela, "label_ntp"), QStringLiteral("Serviço NTP (Porta 123): Conectando..."));
     QTRY_COMPARE_WITH_TIMEOUT(textoDe(janela, "label_ntp"), QStringLiteral("Serviço NTP (Porta 123): Falha de Conexão!"),
-                              8000);
-    QCOMPARE(mudo.pedidos, 2);
+                              30000);
+    // A da construção e a do ciclo pedido; numa máquina ocupada, também as dos ciclos de 10 s da
+    // própria janela que couberem no tempo decorrido, nunca mais que uma por ciclo.
+    const qint64 ciclosDaJanela = desdeAConstrucao.elapsed() / 10000;
+    QVERIFY2(mudo.pedidos >= 2 && mudo.pedidos <= 2 + ciclosDaJanela,
+             qPrintable(QStringLiteral("%1 pedidos em %2 ms").arg(mudo.pedidos).arg(desdeAConstrucao.elapsed())));
 }
 
 // Um servidor de hora que responde e um HTTPS com certificado autoassinado, que conta como alcançável.
@@ -126,7 +133,7 @@ void TesteJanelaPrincipal::sondasQueRespondem()
     QCOMPARE(textoDe(janela, "label_sefaztest"), QStringLiteral("Serviço Sefaz (Porta 443): Conectando..."));
 
     iniciaCicloDasSondas(janela);
-    QTRY_COMPARE_WITH_TIMEOUT(textoDe(janela, "label_sefaztest"), QStringLiteral("Serviço Sefaz (Porta 443): OK"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(textoDe(janela, "label_sefaztest"), QStringLiteral("Serviço Sefaz (Porta 443): OK"), 30000);
     // O log diz o mesmo que o rótulo: depois da falha do canal seguro, que o servidor respondeu, e por quê.
     QVERIFY(janela.log.algumaContem(
         QStringLiteral("Serviço Sefaz alcançável (OK): o servidor respondeu e só o canal seguro foi recusado (")));

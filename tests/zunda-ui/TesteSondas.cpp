@@ -55,7 +55,7 @@ void TesteSondas::respostaNtpDeServidorLocal()
 
     const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1);
     sonda.enviaConsulta();
-    QVERIFY(respostas.wait(5000));
+    QVERIFY(respostas.wait(30000));
     QCOMPARE(respostas.at(0).at(0).toDateTime(), servidor.referencia);
     const QDateTime origem = respostas.at(0).at(1).toDateTime();
     QVERIFY(origem >= antes && origem <= QDateTime::currentDateTime());
@@ -100,7 +100,7 @@ void TesteSondas::respostaSoDoServidorConsultado()
     QCOMPARE(respostas.count(), 0);
 
     servidor.enviaAoCliente(resposta);
-    QVERIFY(respostas.wait(5000));
+    QVERIFY(respostas.wait(30000));
     QCOMPARE(respostas.at(0).at(1).value<quint16>(), servidor.porta());
 }
 
@@ -114,7 +114,7 @@ void TesteSondas::nomeDoServidorEPortaInvalida()
         NtpTest sonda;
         QSignalSpy respostas(&sonda, &NtpTest::signalDateTimeNtp);
         sonda.enviaConsulta();
-        QVERIFY(respostas.wait(5000));
+        QVERIFY(respostas.wait(30000));
         QCOMPARE(respostas.at(0).at(0).toDateTime(), servidor.referencia);
     }
     qputenv("ZUNDA_NTP", "127.0.0.1:12x");
@@ -151,7 +151,7 @@ void TesteSondas::sefaz()
     QSignalSpy respostas(&sonda, &SefazServerTest::signalSefazServer);
     for (int ciclo = 0; ciclo < 2; ++ciclo) {
         sonda.enviaRequisicao();
-        QVERIFY(respostas.wait(10000));
+        QVERIFY(respostas.wait(30000));
         QCOMPARE(respostas.takeFirst().at(0).toString(), resultado);
     }
 }
@@ -178,7 +178,7 @@ void TesteSondas::sefazNaoAcumulaRespostas()
     QSignalSpy respostas(&sonda, &SefazServerTest::signalSefazServer);
     for (int ciclo = 0; ciclo < 3; ++ciclo) {
         sonda.enviaRequisicao();
-        QVERIFY(respostas.wait(10000));
+        QVERIFY(respostas.wait(30000));
         QCOMPARE(respostas.takeFirst().at(0).toString(), QStringLiteral("OK"));
         QTRY_COMPARE(sonda.findChildren<QNetworkReply *>().size(), 0);
     }

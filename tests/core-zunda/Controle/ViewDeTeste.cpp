@@ -16,7 +16,8 @@ ViewDeTeste::Desfecho ViewDeTeste::consulta(const IC_param &pedido)
     emit executa(pedido);
 
     Desfecho desfecho;
-    desfecho.terminou = fim.wait(20000);
+    // Bem acima do tempo limite da biblioteca: um pedido perdido termina antes.
+    desfecho.terminou = fim.wait(120000);
     for (const QList<QVariant> &argumentos : qAsConst(andamento))
         desfecho.passos << argumentos.at(0).toInt();
     if (desfecho.terminou)

@@ -16,9 +16,11 @@
 
 namespace {
 
-constexpr int tempoLimiteMs = 3000;
+// Folgado para um processo novo com sanitizers numa máquina ocupada: a trava que prende a chamada
+// a prende até o limite, e ela volta vazia.
+constexpr int tempoLimiteMs = 10000;
 // Além do tempo limite: a chamada que passar disso ficou presa.
-constexpr int folgaMs = 5000;
+constexpr int folgaMs = 20000;
 
 // Planta algo no caminho da trava; `nome` é o nome do arquivo, o mesmo em qualquer diretório.
 using Planta = void (*)(const QString &nome, QTemporaryDir &outro);

@@ -20,10 +20,10 @@ public:
     void fecha();
     // `argumentos` começa pela sessão. Falso se a resposta não chegar inteira no prazo.
     bool chama(const QByteArray &funcao, const QList<QByteArray> &argumentos, pbs::Message *resposta,
-               int prazoMs = 10000);
+               int prazoMs = 30000);
     static QByteArray pedido(const QByteArray &funcao, const QList<QByteArray> &argumentos);
     bool escreve(const QByteArray &dados);
-    bool esperaResposta(pbs::Message *resposta, int prazoMs = 10000);
+    bool esperaResposta(pbs::Message *resposta, int prazoMs = 30000);
 
 private:
 

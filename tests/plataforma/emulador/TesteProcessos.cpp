@@ -28,7 +28,7 @@ bool conecta(QTcpSocket &socket, quint16 porta)
 {
     socket.abort();
     socket.connectToHost(QHostAddress::LocalHost, porta);
-    return socket.waitForConnected(200);
+    return socket.waitForConnected(5000);
 }
 
 bool enviaRelatorio(quint16 porta, const QByteArray &corpo)
@@ -108,7 +108,7 @@ void TesteProcessos::mensagemParadaEDescartada()
 
     const QByteArray parado = ClienteSerial::pedido("ConsultarSAT", {"51"});
     QVERIFY(cliente.escreve(parado.left(parado.size() - 4)));
-    QTRY_VERIFY_WITH_TIMEOUT(emulador.saidaDeErro().contains(QStringLiteral("mensagem incompleta descartada")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(emulador.saidaDeErro().contains(QStringLiteral("mensagem incompleta descartada")), 30000);
     QCOMPARE(corpoDaChamada(cliente, "ConsultarSAT", {"52"}), QByteArray("000052|08000|SAT em operação||"));
     QCOMPARE(emulador.termina(), 0);
 }
@@ -148,7 +148,7 @@ void TesteProcessos::estadoDanificadoImpedeAPartida()
     ProcessoDoProjeto emulador(QStringLiteral("emulador-sat"));
     emulador.defineAmbiente(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
     QVERIFY(emulador.inicia({"--state", estado}));
-    QVERIFY(emulador.processo().waitForFinished(10000));
+    QVERIFY(emulador.processo().waitForFinished(30000));
     QCOMPARE(emulador.processo().exitCode(), 1);
     QVERIFY(emulador.saidaPadrao().isEmpty());
     QVERIFY2(emulador.saidaDeErro().contains(estado + " danificado"), qPrintable(emulador.saidaDeErro()));
@@ -185,7 +185,7 @@ void TesteProcessos::linhaDeComando()
     ProcessoDoProjeto processo(programa);
     processo.defineAmbiente(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
     QVERIFY(processo.inicia(argumentos));
-    QVERIFY(processo.processo().waitForFinished(10000));
+    QVERIFY(processo.processo().waitForFinished(30000));
     QCOMPARE(processo.processo().exitCode(), saida);
     const QString texto = saida == 0 ? processo.saidaPadrao() : processo.saidaDeErro();
     QVERIFY2(texto.contains(mensagem), qPrintable(texto));
@@ -202,7 +202,7 @@ void TesteProcessos::emitenteInvalidoNasConfiguracoes()
     ProcessoDoProjeto processo(QStringLiteral("emulador-sat"));
     processo.defineAmbiente(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
     QVERIFY(processo.inicia({"--config", configuracoes.fileName()}));
-    QVERIFY(processo.processo().waitForFinished(10000));
+    QVERIFY(processo.processo().waitForFinished(30000));
     QCOMPARE(processo.processo().exitCode(), 1);
     QVERIFY2(processo.saidaDeErro().contains(QStringLiteral("CEP inválido")), qPrintable(processo.saidaDeErro()));
 }
@@ -213,7 +213,7 @@ void TesteProcessos::receptorEscreveCadaRelatorio()
     ProcessoDoProjeto receptor(QStringLiteral("receptor-status"));
     QVERIFY(receptor.inicia({"--port", QString::number(porta)}));
     QTcpSocket espera;
-    QTRY_VERIFY_WITH_TIMEOUT(conecta(espera, porta), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(conecta(espera, porta), 30000);
     espera.abort();
 
     const QByteArray primeiro = "1|NA|03.01.01.045|03.01.58|NA|NA|0|0|NA|NA|NA|NA|NA|NA|NA";

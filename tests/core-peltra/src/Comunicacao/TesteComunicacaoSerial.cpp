@@ -56,10 +56,10 @@ bool abreComoNaPartida(ComunicacaoSerial &serial, const LogDeTeste &log)
     QSignalSpy novas(&serial, &IDeviceCom::novaConexao);
     serial.defineVelocidade(38400);
     serial.reiniciaConexao();
-    if (!QTest::qWaitFor([&] { return log.contem(2, "timeoutAbrirCanal(): Canal serial já estava aberto: "); }, 5000))
+    if (!QTest::qWaitFor([&] { return log.contem(2, "timeoutAbrirCanal(): Canal serial já estava aberto: "); }, 30000))
         return false;
     serial.reiniciaConexao();
-    return QTest::qWaitFor([&] { return novas.count() == 1; }, 5000);
+    return QTest::qWaitFor([&] { return novas.count() == 1; }, 30000);
 }
 
 } // namespace
@@ -181,7 +181,7 @@ void TesteComunicacaoSerial::quedaEVoltaDaPortaFixa()
     QTRY_VERIFY(m_log.contem(1, "timeoutVerificaSerial(): Canal ficou OK"));
 
     terminal.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(quedas.count(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(quedas.count(), 1, 30000);
     QVERIFY(m_log.contem(2, "timeoutVerificaSerial(): Canal ficou NOK"));
 
     // O equipamento volta em outro pseudo-terminal, no mesmo link.
@@ -189,8 +189,8 @@ void TesteComunicacaoSerial::quedaEVoltaDaPortaFixa()
     QFile::remove(link);
     QVERIFY(QFile::link(terminal->caminhoEscravo(), link));
     serial.reiniciaConexao();
-    QTRY_COMPARE(novas.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(novas.count(), 2, 30000);
     serial.envia("depois da volta", nullptr);
-    QCOMPARE(terminal->le(15, 5000), QByteArray("depois da volta"));
+    QCOMPARE(terminal->le(15, 30000), QByteArray("depois da volta"));
     QCOMPARE(quedas.count(), 1);
 }

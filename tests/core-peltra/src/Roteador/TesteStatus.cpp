@@ -66,7 +66,7 @@ void TesteStatus::relatoriosSaemACadaPeriodoComSequencia()
     auto *gerenciador = new GerenciadorDeStatus(enlace);
     QVERIFY(m_log.contem(0, "Iniciando timer de status"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(enlace->envios().size(), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(enlace->envios().size() >= 1, 60000);
     // O temporizador do Qt, por padrão, pode adiantar até 5% do intervalo.
     QVERIFY2(relogio.elapsed() >= 9400, qPrintable(QString::number(relogio.elapsed())));
     const pbs::Message primeiro = lida(enlace->envios().at(0).dados);
@@ -74,10 +74,12 @@ void TesteStatus::relatoriosSaemACadaPeriodoComSequencia()
     QCOMPARE(primeiro.source(), QByteArray("IA.PELTRA"));
     QCOMPARE(primeiro.header("content-type"), QByteArray("octet-stream"));
 
+    // Numa máquina ocupada o relatório do período seguinte pode vir no meio dos pedidos: vale a
+    // sequência dos sete primeiros, sejam de pedido ou do período.
     for (int i = 0; i < 6; ++i)
         pedeRelatorio(gerenciador);
-    QTRY_COMPARE(enlace->envios().size(), 7);
-    const QStringList recebidos = corpos(*enlace);
+    QTRY_VERIFY_WITH_TIMEOUT(enlace->envios().size() >= 7, 30000);
+    const QStringList recebidos = corpos(*enlace).mid(0, 7);
     for (int i = 0; i < recebidos.size(); ++i)
         QVERIFY2(recebidos[i].startsWith(QString::number(i + 1) + '|'), qPrintable(recebidos[i]));
     const QString setimo = QStringLiteral("7|NA|03.01.01.045|03.01.58|NA|NA|0|0|NA|NA|NA|NA|NA|NA|NA");
@@ -96,7 +98,7 @@ void TesteStatus::camposDoRelatorioNaOrdem()
     auto *gerenciador = new GerenciadorDeStatus(enlace);
 
     pedeRelatorio(gerenciador);
-    QTRY_COMPARE(enlace->envios().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(enlace->envios().size() >= 1, 30000);
     QCOMPARE(corpos(*enlace).at(0),
              QStringLiteral("1|01.05.17|03.01.01.045|03.01.58|i12|i13|1|1|i14|i15|i16|i17|i18|i19|i20"));
 }

@@ -38,7 +38,7 @@ struct Montagem
         const int antes = barreira.quantas();
         roteador->enviaMensagem(QStringLiteral("Driver"), pedido);
         roteador->enviaMensagem(QStringLiteral("Barreira"), mensagem("Barreira"));
-        return QTest::qWaitFor([&] { return barreira.quantas() == antes + 1; }, 5000);
+        return QTest::qWaitFor([&] { return barreira.quantas() == antes + 1; }, 30000);
     }
 
     RoteadorDeMensagens *roteador;
@@ -111,7 +111,9 @@ void TesteTradutorCSE::reconectaACadaSegundoEnquantoDesconectado()
 {
     marcaItensDoEquipamento();
     Montagem m(m_log);
-    QTRY_COMPARE_WITH_TIMEOUT(m.enlace.reinicios().size(), 2, 5000);
+    // O temporizador roda nesta thread: um disparo por volta do laço de eventos, a contagem passa
+    // por 2 mesmo com a máquina ocupada.
+    QTRY_COMPARE_WITH_TIMEOUT(m.enlace.reinicios().size(), 2, 30000);
     verificaItensReiniciados();
     QCOMPARE(quantasLinhas(m_log, 2, "Timeout para recepção da resposta a ultima mensagem"), 2);
     const QVector<qint64> reinicios = m.enlace.reinicios();
@@ -139,7 +141,7 @@ void TesteTradutorCSE::quedaReiniciaOsItensEPedeReconexao()
     QVERIFY(m.enlace.envios().isEmpty());
 
     // Sem nova conexão em um segundo, volta a pedir.
-    QTRY_COMPARE_WITH_TIMEOUT(m.enlace.reinicios().size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m.enlace.reinicios().size(), 2, 30000);
 }
 
 void TesteTradutorCSE::respostasLidasDaSerial_data()

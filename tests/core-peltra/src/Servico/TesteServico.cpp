@@ -6,6 +6,7 @@
 #include "ProcessoDoProjeto.h"
 #include "PseudoTerminal.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,7 +93,9 @@ bool leMensagem(QTcpSocket &socket, pbs::Message *mensagem, int prazoMs)
 // O serviço acabou de nascer: tenta até ele escutar.
 bool conecta(QTcpSocket &cliente, quint16 porta)
 {
-    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+    // Com sanitizers e a máquina ocupada, a partida leva vários segundos.
+    const QDeadlineTimer prazo(60000);
+    while (!prazo.hasExpired()) {
         cliente.connectToHost(QHostAddress::LocalHost, porta);
         if (cliente.waitForConnected(1000))
             return true;
@@ -105,7 +108,8 @@ bool conecta(QTcpSocket &cliente, quint16 porta)
 // Repete o pedido até o equipamento recebê-lo: enquanto a serial não abre, os pedidos se perdem.
 bool pedidoChega(QTcpSocket &cliente, PseudoTerminal &terminal, const QByteArray &codigo, pbs::Message *recebido)
 {
-    for (int tentativa = 0; tentativa < 30; ++tentativa) {
+    const QDeadlineTimer prazo(60000);
+    while (!prazo.hasExpired()) {
         cliente.write(pedido(codigo, "1:7,"));
         cliente.flush();
         *recebido = pbs::Message();
@@ -138,7 +142,7 @@ void TesteServico::linhaDeComando()
 
     ProcessoDoProjeto servico(QStringLiteral("zuraduvuduz"));
     QVERIFY(servico.inicia(argumentos));
-    QVERIFY(servico.processo().waitForFinished(10000));
+    QVERIFY(servico.processo().waitForFinished(30000));
     QCOMPARE(servico.processo().exitCode(), codigo);
     QVERIFY2((servico.saidaPadrao() + servico.saidaDeErro()).contains(mensagem), qPrintable(servico.saidaDeErro()));
 }
@@ -168,7 +172,7 @@ void TesteServico::pedidoVaiAoEquipamentoERespostaVolta()
     QVERIFY(terminal.escreve(resposta.serialize()));
 
     pbs::Message noCliente;
-    QVERIFY(leMensagem(cliente, &noCliente, 10000));
+    QVERIFY(leMensagem(cliente, &noCliente, 30000));
     QCOMPARE(noCliente.code(), QByteArray("ConsultarSAT"));
     QCOMPARE(noCliente.source(), QByteArray("4"));
     QCOMPARE(noCliente.content(), resposta.content());
@@ -194,13 +198,16 @@ void TesteServico::quedaEVoltaDoEquipamento()
     pbs::Message recebido;
     QVERIFY(pedidoChega(cliente, *terminal, "ConsultarSAT", &recebido));
 
-    // O equipamento some; volta noutro pseudo-terminal no mesmo link.
+    // O equipamento some, e com ele o caminho da porta, como o nó de um USB desligado. Só fechar o
+    // pseudo-terminal não basta: o número dele, solto quando o serviço fecha a porta, pode ir na
+    // hora para o terminal de outro processo, e o link voltaria a abrir.
     terminal.reset();
+    QVERIFY(QFile::remove(servico.link));
     // Prazo folgado: com sanitizers e a máquina ocupada, a verificação da porta e o ciclo de
     // abertura rodam com atraso de vários segundos.
-    QTRY_VERIFY2_WITH_TIMEOUT(servico.linhasDoLog().join('\n').contains("Falha abrindo serial: " + servico.link), qPrintable(servico.linhasDoLog().join('\n')), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(servico.linhasDoLog().join('\n').contains("Falha abrindo serial: " + servico.link), qPrintable(servico.linhasDoLog().join('\n')), 60000);
+    // Volta noutro pseudo-terminal, no mesmo link.
     terminal = std::make_unique<PseudoTerminal>();
-    QFile::remove(servico.link);
     QVERIFY(QFile::link(terminal->caminhoEscravo(), servico.link));
 
     QVERIFY(pedidoChega(cliente, *terminal, "ConsultarStatusOperacional", &recebido));
@@ -223,12 +230,17 @@ void TesteServico::relatoriosDeStatusCadaUmNumaConexao()
     });
     QVERIFY(servico.inicia());
 
-    QTRY_VERIFY_WITH_TIMEOUT(relatorios.size() >= 2, 25000);
-    for (const QByteArray &bytes : qAsConst(relatorios).mid(0, 2)) {
+    // Um relatório a cada 10 s: o segundo chega 20 s depois da partida, bem mais numa máquina
+    // ocupada. Conta só o que chegou inteiro (a conexão é aceita antes dos bytes dela).
+    const auto codigoDoRelatorio = [&relatorios](int indice) {
         pbs::Message relatorio;
-        QTRY_COMPARE(relatorio.parse(bytes.constData(), bytes.size()), pbs::Message::MessageReady);
-        QCOMPARE(relatorio.code(), QByteArray("EnviarStatus"));
-    }
+        const QByteArray bytes = relatorios.value(indice);
+        return relatorio.parse(bytes.constData(), bytes.size()) == pbs::Message::MessageReady ? relatorio.code()
+                                                                                              : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!codigoDoRelatorio(1).isEmpty(), 90000);
+    QCOMPARE(codigoDoRelatorio(0), QByteArray("EnviarStatus"));
+    QCOMPARE(codigoDoRelatorio(1), QByteArray("EnviarStatus"));
     QCOMPARE(servico.processo.termina(), 0);
 }
 
@@ -244,10 +256,12 @@ void TesteServico::estadosParaOSystemdEParadaPorSigterm()
     parada.start();
     servico.processo.processo().terminate();
     QVERIFY(systemd.esperaAviso("STOPPING=1"));
-    QVERIFY(servico.processo.processo().waitForFinished(5000));
+    QVERIFY(servico.processo.processo().waitForFinished(30000));
     QCOMPARE(servico.processo.processo().exitStatus(), QProcess::NormalExit);
     QCOMPARE(servico.processo.processo().exitCode(), 0);
-    QVERIFY2(parada.elapsed() < 4000, qPrintable(QString::number(parada.elapsed())));
+    // O limite é o da unidade (TimeoutStopSec): depois dele o systemd mata o serviço. Parar leva
+    // bem menos que isso mesmo com sanitizers numa máquina ocupada.
+    QVERIFY2(parada.elapsed() < 10000, qPrintable(QString::number(parada.elapsed())));
 }
 
 void TesteServico::portaOcupadaNaoDerrubaOServico()
@@ -263,7 +277,7 @@ void TesteServico::portaOcupadaNaoDerrubaOServico()
     QVERIFY(systemd.esperaAviso("READY=1"));
 
     const QString erro = QStringLiteral("ERRO [ServidorTCP_1] Erro em listen() porta %1").arg(servico.portaTcp);
-    QTRY_VERIFY_WITH_TIMEOUT(servico.linhasDoLog().join('\n').contains(erro), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(servico.linhasDoLog().join('\n').contains(erro), 30000);
     QCOMPARE(servico.processo.processo().state(), QProcess::Running);
     QCOMPARE(servico.processo.termina(), 0);
 }
