@@ -26,6 +26,8 @@ public:
 
     // Sem JSON: as linhas na saída padrão e o erro na de erro. Com JSON: um objeto só na saída padrão.
     void imprime(const QString &comando, bool emJson) const;
+    // O que `imprime` põe na saída padrão.
+    QByteArray saidaPadrao(const QString &comando, bool emJson) const;
 
     static QString nomeDaSaida(int saida);
 };

@@ -22,12 +22,22 @@ private slots:
     void andamentoSoNumTerminal();
     void codigoDoAmbiente();
     void semBibliotecaDoDriver();
+    void verificarUsoErradoEhUnknown_data();
+    void verificarUsoErradoEhUnknown();
+    void verificarComPrazoContraCadeiaMuda();
+    void verificarEmPrometheus();
+    void conexaoRecusadaDitaComoTal();
+    void logNumPipeAchaAChave();
+    void arquivoDoCodigoTrocadoDuranteALeitura();
+    void usuarioSemHomeVerificaEConsulta();
+    // Por último entre os que usam a cadeia: termina com o serviço parado.
     void verificarDeOkACritico();
     void nenhumCodigoNoLog();
 
 private:
     QStringList argumentosDe(const QStringList &modelo) const;
     ExecucaoDoCli roda(const QStringList &argumentos, const QByteArray &entrada = QByteArray());
+    ExecucaoDoCli rodaComAmbiente(const QStringList &argumentos, const QByteArray &variavel, const QByteArray &valor);
     bool usaModo(CadeiaEmTeste::Modo modo);
     bool esperaCadeiaLivre();
     void escreve(const QString &nome, const QByteArray &conteudo, bool soDoDono = false) const;
