@@ -509,16 +509,16 @@ void TesteZundaCli::logNumPipeAchaAChave()
     QVERIFY(QString::fromUtf8(pipe.readAllStandardOutput()).contains(chave));
 }
 
-// Enquanto o programa lê o arquivo do código, outro processo troca o nome entre o arquivo do
-// usuário, um arquivo que todos leem com outro código e um link. O código alheio nunca chega ao
-// equipamento: cada execução usa o do usuário (0) ou recusa o arquivo (2); o equipamento, que
-// recusaria o alheio (1), nunca o vê.
+// Enquanto o programa lê o arquivo do código, outra thread troca o nome entre o arquivo do
+// usuário, um arquivo que todos leem com outro código e um link para este. O código alheio nunca é
+// aceito: cada execução usa o do usuário ou recusa o arquivo. O código alheio é curto demais para
+// a regra dos controladores, e a recusa dele tem mensagem própria; com o do usuário, o certificado
+// que falta encerra a execução antes do equipamento.
 void TesteZundaCli::arquivoDoCodigoTrocadoDuranteALeitura()
 {
-    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat));
     QDir().mkpath(arquivo(QStringLiteral("troca")));
     escreve(QStringLiteral("troca/do-usuario"), codigo().toUtf8(), true);
-    escreve(QStringLiteral("troca/alheio"), codigoAlheio);
+    escreve(QStringLiteral("troca/alheio"), "x");
     const QByteArray doUsuario = QFile::encodeName(arquivo(QStringLiteral("troca/do-usuario")));
     const QByteArray alheio = QFile::encodeName(arquivo(QStringLiteral("troca/alheio")));
     const QByteArray nome = QFile::encodeName(arquivo(QStringLiteral("troca/codigo")));
@@ -537,17 +537,22 @@ void TesteZundaCli::arquivoDoCodigoTrocadoDuranteALeitura()
             ::rename(novo.constData(), nome.constData());
         }
     });
-    QMap<int, int> saidas;
-    for (int execucao = 0; execucao < 40 && !saidas.contains(1); ++execucao)
-        ++saidas[roda(argumentosDe({"status", "--codigo-arquivo", "@troca/codigo"})).saida];
+    const QStringList argumentos = argumentosDe({"certificado", "@nao-existe.pem", "--codigo-arquivo", "@troca/codigo"});
+    int doUsuarioUsado = 0, recusados = 0;
+    QString alheioAceito;
+    for (int execucao = 0; execucao < 150 && alheioAceito.isEmpty(); ++execucao) {
+        const ExecucaoDoCli resultado = roda(argumentos);
+        if (resultado.saida == 2 && resultado.erro.contains(arquivo(QStringLiteral("nao-existe.pem"))))
+            ++doUsuarioUsado;
+        else if (resultado.saida == 2 && resultado.erro.contains(QStringLiteral("arquivo do código")))
+            ++recusados;
+        else
+            alheioAceito = resultado.erro;
+    }
     parar = true;
     troca.join();
-    qInfo("aceitas %d, recusadas aqui %d", saidas.value(0), saidas.value(2));
-    QVERIFY2(saidas.value(0) + saidas.value(2) == 40,
-             qPrintable(QStringLiteral("aceitas %1, recusadas aqui %2, pelo equipamento %3")
-                            .arg(saidas.value(0))
-                            .arg(saidas.value(2))
-                            .arg(saidas.value(1))));
+    qInfo("código do usuário usado %d vezes, arquivo recusado %d", doUsuarioUsado, recusados);
+    QVERIFY2(alheioAceito.isEmpty(), qPrintable(alheioAceito));
 }
 
 // O usuário da monitoração sem home gravável (useradd --system -d /nonexistent): os comandos que
