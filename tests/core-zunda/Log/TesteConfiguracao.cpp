@@ -5,21 +5,32 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 const char *const variavelFilho = "TESTE_CONFIGURACAO_FILHO";
-const QStringList chavesDoConjunto{"ChaveCodigoAtivacao", "CodigoAtivacao", "ConfirmeCodigoAtivacao"};
 
 QString conteudo(const QString &caminho)
 {
     QFile arquivo(caminho);
-    arquivo.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
     return QString::fromUtf8(arquivo.readAll());
 }
+
+// O ini lido do disco a cada vez, sem o cache de arquivos do QSettings deste processo.
+QMap<QString, QString> valoresDoIni(const QString &caminho)
+{
+    QMap<QString, QString> valores;
+    for (const QString &linha : conteudo(caminho).split(QLatin1Char('\n')))
+        if (linha.contains(QLatin1Char('=')))
+            valores.insert(linha.section(QLatin1Char('='), 0, 0), linha.section(QLatin1Char('='), 1));
+    return valores;
+}
+
+const QStringList chavesDoConjunto{"ChaveCodigoAtivacao", "CodigoAtivacao", "ConfirmeCodigoAtivacao"};
 
 bool soDoDono(const QString &caminho)
 {
@@ -193,18 +204,16 @@ void TesteConfiguracao::gravacaoConjuntaSobreviveAoKill()
         filho.setProcessEnvironment(ambiente);
         filho.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(filho.waitForStarted());
-        // Espera o filho passar de uma geração à outra pelo menos uma vez nesta rodada.
-        const int antes = QSettings(caminho, QSettings::IniFormat).value("CADASTRO/CodigoAtivacao").toInt();
-        QTRY_VERIFY_WITH_TIMEOUT(QSettings(caminho, QSettings::IniFormat).value("CADASTRO/CodigoAtivacao").toInt()
-                                     > antes + rodada % 3,
-                                 30000);
+        // Espera o filho gravar umas gerações nesta rodada, um número diferente a cada rodada.
+        const int antes = valoresDoIni(caminho).value("CodigoAtivacao").toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(valoresDoIni(caminho).value("CodigoAtivacao").toInt() > antes + rodada % 3, 30000);
         filho.kill();
         QVERIFY(filho.waitForFinished());
 
-        QSettings lido(caminho, QSettings::IniFormat);
-        const QString geracao = lido.value("CADASTRO/ChaveCodigoAtivacao").toString();
+        const QMap<QString, QString> lido = valoresDoIni(caminho);
+        const QString geracao = lido.value("ChaveCodigoAtivacao");
         QVERIFY(!geracao.isEmpty());
         for (const QString &chave : chavesDoConjunto)
-            QCOMPARE(lido.value("CADASTRO/" + chave).toString(), geracao);
+            QCOMPARE(lido.value(chave), geracao);
     }
 }
