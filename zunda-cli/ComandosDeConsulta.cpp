@@ -28,7 +28,7 @@ void acrescentaTabela(ResultadoDoComando *resultado, const QString &texto)
     const TabelaNoTerminal tabelaNoTerminal(texto);
     if (tabelaNoTerminal.vazia())
         return;
-    resultado->linhas << QString() << tabelaNoTerminal.linhas();
+    resultado->linhas << QString() << tabelaNoTerminal.linhas(TabelaNoTerminal::saidaEhTerminal());
     resultado->json.insert(tabela, tabelaNoTerminal.json());
 }
 
@@ -153,11 +153,15 @@ ResultadoDoComando ComandosDeConsulta::log(ExecucaoDoSubcomando &execucao)
 ResultadoDoComando ComandosDeConsulta::verificar(ExecucaoDoSubcomando &execucao)
 {
     VerificacaoDeSaude::Limites limites;
+    VerificacaoDeSaude::Formato formato = VerificacaoDeSaude::Plugin;
     QString erro;
     if (!VerificacaoDeSaude::leLimites(execucao, &limites, &erro))
         return ResultadoDoComando::deUso(erro);
+    // O formato já foi conferido ao iniciar o prazo.
+    if (execucao.tem(QStringLiteral("formato")))
+        VerificacaoDeSaude::leFormato(execucao.valor(QStringLiteral("formato")), &formato);
     PedidoAoControle pedido(new ControleFuncoes);
     IC_param fim = pedido.executa(execucao.pedidoDeFuncao(QStringLiteral("EstadoOperacional")));
-    return VerificacaoDeSaude(limites).avalia(fim.value(QStringLiteral("valoresRetornados")).toString(),
+    return VerificacaoDeSaude(limites, formato).avalia(fim.value(QStringLiteral("valoresRetornados")).toString(),
                                               fim.value(tabela).toString());
 }

@@ -4,6 +4,7 @@
 #include "ExecucaoDoSubcomando.h"
 #include "PedidoAoControle.h"
 #include "RespostaDoEquipamento.h"
+#include "ResultadoDoComando.h"
 
 ResultadoDoComando ComandosDeManutencao::bloquear(ExecucaoDoSubcomando &execucao)
 {
@@ -20,8 +21,11 @@ ResultadoDoComando ComandosDeManutencao::atualizar(ExecucaoDoSubcomando &execuca
     return executa(execucao, "Atualizar", QStringLiteral("Atualizando o software do equipamento"));
 }
 
+// O SAT não tem a chamada: o pedido nem sai.
 ResultadoDoComando ComandosDeManutencao::reiniciar(ExecucaoDoSubcomando &execucao)
 {
+    if (!execucao.ehMfe())
+        return ResultadoDoComando::deUso(QStringLiteral("reiniciar é só do MF-e (--uf 23)"));
     return executa(execucao, "Reiniciar");
 }
 

@@ -3,8 +3,6 @@
 
 #include <QString>
 
-class QFileInfo;
-
 // De onde vem um código secreto: nunca da linha de comando, que qualquer usuário vê no `ps`.
 class FonteDoCodigo
 {
@@ -24,8 +22,10 @@ public:
 
 private:
     bool leArquivo(QString *codigo, QString *erro) const;
-    // Do usuário que roda o programa, sem permissão nenhuma para os outros.
-    static bool soDoUsuario(const QFileInfo &arquivo);
+    // A primeira linha de um arquivo regular do usuário que roda o programa, sem permissão nenhuma
+    // para os outros. A conferência é feita no arquivo aberto, sem seguir link: trocar o nome
+    // depois dela não muda o que é lido.
+    static bool primeiraLinhaSoDoUsuario(const QString &arquivo, QByteArray *linha, QString *erro);
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "LinhaDeComando.h"
 
 #include "CodigoGuardado.h"
+#include "DiretorioDeTrabalho.h"
 #include "ContextoSefaz.h"
 #include "ControleFuncoes.h"
 #include "ExecucaoDoSubcomando.h"
@@ -9,15 +10,17 @@
 #include "InterpretadorDeEstado.h"
 #include "ModuloGrafico.h"
 #include "PedidoAoControle.h"
+#include "PrazoDoComando.h"
 #include "ResultadoDoComando.h"
 #include "SorteioDeSessoes.h"
 #include "TabelaDeSubcomandos.h"
+#include "VerificacaoDeSaude.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <memory>
@@ -35,6 +38,9 @@ const QString opcaoDiretorio = QStringLiteral("dir");
 const QString opcaoAjuda = QStringLiteral("help");
 const QString opcaoCodigoArquivo = QStringLiteral("codigo-arquivo");
 const QString opcaoCodigoEntrada = QStringLiteral("codigo-stdin");
+const QString opcaoPrazo = QStringLiteral("timeout");
+const QString opcaoFormato = QStringLiteral("formato");
+constexpr int prazoPadraoDaMonitoracao = 10;
 
 QList<QCommandLineOption> opcoesComuns()
 {
@@ -100,14 +106,23 @@ void imprime(FILE *saida, const QString &texto)
     std::fputs(texto.toUtf8().constData(), saida);
 }
 
-// O log e o ini ficam onde o Zunda os põe: junto do executável, ou nos dados do usuário quando
-// ali não se pode escrever (programa instalado).
-QString diretorioPadrao()
+// As mensagens do leitor de opções do Qt vêm em inglês e sem tradução carregada: ditas aqui.
+QString erroDaLinha(const QCommandLineParser &linha)
 {
-    const QString doExecutavel = QCoreApplication::applicationDirPath();
-    if (QFileInfo(doExecutavel).isWritable())
-        return doExecutavel;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QStringList desconhecidas = linha.unknownOptionNames();
+    const auto comTracos = [](const QString &nome) {
+        return (nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nome;
+    };
+    if (!desconhecidas.isEmpty())
+        return QStringLiteral("opção desconhecida: %1").arg(comTracos(desconhecidas.first()));
+    static const QRegularExpression entreAspas(QStringLiteral("'([^']*)'"));
+    const QString texto = linha.errorText();
+    const QString opcao = entreAspas.match(texto).captured(1);
+    if (texto.startsWith(QLatin1String("Missing value")))
+        return QStringLiteral("falta o valor da opção %1").arg(opcao);
+    if (texto.startsWith(QLatin1String("Unexpected value")))
+        return QStringLiteral("a opção %1 não leva valor").arg(opcao.section(QLatin1Char('='), 0, 0));
+    return QStringLiteral("linha de comando inválida: %1").arg(texto);
 }
 
 // Sem registro, as mensagens do Qt não vão para o terminal: a saída é só a do programa. Só a
@@ -120,8 +135,9 @@ void descartaMensagem(QtMsgType tipo, const QMessageLogContext &, const QString 
 
 } // namespace
 
-int LinhaDeComando::executa(const QStringList &argumentos)
+int LinhaDeComando::executa(const QStringList &recebidos)
 {
+    const QStringList argumentos = subcomandoPrimeiro(recebidos);
     const bool emJson = argumentos.contains(QStringLiteral("--json"));
     if (argumentos.isEmpty()) {
         imprime(stderr, ajudaGeral());
@@ -138,55 +154,47 @@ int LinhaDeComando::executa(const QStringList &argumentos)
     }
     const Subcomando *subcomando = encontra(argumentos);
     if (!subcomando)
-        return termina(ResultadoDoComando::deUso(
-                           QStringLiteral("subcomando desconhecido: %1 (veja zunda-cli --help)").arg(primeiro)),
-                       primeiro, emJson);
+        return semSubcomando(argumentos, emJson);
 
     QCommandLineParser linha;
     linha.addOptions(opcoesDe(*subcomando));
     if (!linha.parse(QStringList{QStringLiteral("zunda-cli")} + argumentos))
-        return termina(ResultadoDoComando::deUso(linha.errorText()), subcomando->nome, emJson);
+        return termina(ResultadoDoComando::deUso(erroDaLinha(linha)), *subcomando, emJson);
     if (linha.isSet(opcaoAjuda)) {
         imprime(stdout, ajudaDe(*subcomando));
         return ResultadoDoComando::Aceito;
     }
-    const int quantos = linha.positionalArguments().size() - (subcomando->nome.count(QLatin1Char(' ')) + 1);
-    if (quantos < subcomando->minimoDeArgumentos || quantos > subcomando->maximoDeArgumentos)
-        return termina(ResultadoDoComando::deUso(QStringLiteral("uso: zunda-cli %1 %2 [OPÇÕES]")
-                                                     .arg(subcomando->nome, subcomando->argumentos)
-                                                     .simplified()),
-                       subcomando->nome, emJson);
-    int uf = ufPadrao;
+    ExecucaoDoSubcomando execucao(*subcomando, linha, QDir::currentPath());
+    std::unique_ptr<PrazoDoComando> prazo;
+    const ResultadoDoComando resultado = roda(execucao, &prazo);
+    // Daqui em diante sai o desfecho normal, e só ele.
+    prazo.reset();
+    return termina(resultado, *subcomando, emJson, linha.value(opcaoFormato));
+}
+
+ResultadoDoComando LinhaDeComando::roda(ExecucaoDoSubcomando &execucao, std::unique_ptr<PrazoDoComando> *prazo)
+{
+    const Subcomando &subcomando = execucao.subcomando();
     QString erro;
-    if (!leUf(linha, &uf, &erro))
-        return termina(ResultadoDoComando::deUso(erro), subcomando->nome, emJson);
-
-    const QString diretorioDeChamada = QDir::currentPath();
-    const QString diretorio = linha.isSet(opcaoDiretorio) ? QDir(diretorioDeChamada).absoluteFilePath(linha.value(opcaoDiretorio))
-                                                         : diretorioPadrao();
-    if (!preparaRuntime(diretorio, &erro))
-        return termina(ResultadoDoComando::deUso(erro), subcomando->nome, emJson);
-
-    ExecucaoDoSubcomando execucao(*subcomando, linha, diretorioDeChamada);
+    if (subcomando.monitoracao && !iniciaPrazo(execucao, prazo, &erro))
+        return ResultadoDoComando::deUso(erro);
+    const int quantos = execucao.argumentos().size();
+    if (quantos < subcomando.minimoDeArgumentos || quantos > subcomando.maximoDeArgumentos)
+        return ResultadoDoComando::deUso(
+            QStringLiteral("uso: zunda-cli %1 %2 [OPÇÕES]").arg(subcomando.nome, subcomando.argumentos).simplified());
+    int uf = ufPadrao;
+    if (!leUf(execucao, &uf, &erro))
+        return ResultadoDoComando::deUso(erro);
     execucao.defineUf(uf);
-    if (subcomando->codigo != Subcomando::SemCodigo) {
-        FonteDoCodigo fonte;
-        fonte.arquivo = linha.isSet(opcaoCodigoArquivo) ? execucao.caminho(linha.value(opcaoCodigoArquivo)) : QString();
-        fonte.entradaPadrao = linha.isSet(opcaoCodigoEntrada);
-        fonte.pedido = QStringLiteral("Código de ativação");
-        fonte.variavel = QStringLiteral("ZUNDA_CODIGO");
+
+    const QString diretorio = execucao.tem(opcaoDiretorio) ? execucao.caminho(execucao.valor(opcaoDiretorio))
+                                                           : DiretorioDeTrabalho::doPrograma();
+    if (!preparaRuntime(diretorio, subcomando.soLeitura, &erro))
+        return ResultadoDoComando::deUso(erro);
+    if (subcomando.codigo != Subcomando::SemCodigo) {
         QString codigo;
-        if (!fonte.le(&codigo, &erro))
-            return termina(ResultadoDoComando::deUso(erro), subcomando->nome, emJson);
-        if (codigo.isEmpty())
-            codigo = CodigoGuardado::le(execucao.ini());
-        if (codigo.isEmpty() && subcomando->codigo == Subcomando::CodigoExigido)
-            return termina(ResultadoDoComando::deUso(QStringLiteral(
-                               "sem código de ativação: use --codigo-arquivo, --codigo-stdin ou ZUNDA_CODIGO")),
-                           subcomando->nome, emJson);
-        if (!codigo.isEmpty() && !PedidoAoControle::codigoValido(new ControleFuncoes, codigo, &erro))
-            return termina(ResultadoDoComando::deUso(QStringLiteral("código de ativação: %1").arg(erro)),
-                           subcomando->nome, emJson);
+        if (!leCodigo(execucao, &codigo, &erro))
+            return ResultadoDoComando::deUso(erro);
         execucao.defineCodigo(codigo);
     }
 
@@ -195,7 +203,92 @@ int LinhaDeComando::executa(const QStringList &argumentos)
     auto sorteio = std::make_shared<SorteioDeSessoes>(
         QDir(ExecucaoDoSubcomando::diretorioDeEstado()).filePath(QStringLiteral("sessoes-usadas")));
     ContextoSefaz::instancia().usaFonteDeSessoes([sorteio] { return sorteio->proxima(); });
-    return termina(subcomando->executa(execucao), subcomando->nome, emJson);
+    return subcomando.executa(execucao);
+}
+
+// O prazo vale desde já: ler o código da entrada ou carregar o driver também contam.
+bool LinhaDeComando::iniciaPrazo(const ExecucaoDoSubcomando &execucao, std::unique_ptr<PrazoDoComando> *prazo,
+                                 QString *erro)
+{
+    VerificacaoDeSaude::Formato formato = VerificacaoDeSaude::Plugin;
+    if (execucao.tem(opcaoFormato) && !VerificacaoDeSaude::leFormato(execucao.valor(opcaoFormato), &formato)) {
+        *erro = QStringLiteral("formato desconhecido: %1 (plugin ou prometheus)").arg(execucao.valor(opcaoFormato));
+        return false;
+    }
+    int segundos = prazoPadraoDaMonitoracao;
+    if (execucao.tem(opcaoPrazo) && !execucao.inteiro(opcaoPrazo, 1, 3600, &segundos, erro))
+        return false;
+    const ResultadoDoComando esgotado = VerificacaoDeSaude(VerificacaoDeSaude::Limites(), formato).esgotado(segundos);
+    prazo->reset(new PrazoDoComando(segundos, esgotado.saidaPadrao(execucao.subcomando().nome, execucao.tem(opcaoJson)),
+                                    esgotado.saida));
+    return true;
+}
+
+bool LinhaDeComando::leCodigo(const ExecucaoDoSubcomando &execucao, QString *codigo, QString *erro)
+{
+    FonteDoCodigo fonte;
+    fonte.arquivo = execucao.tem(opcaoCodigoArquivo) ? execucao.caminho(execucao.valor(opcaoCodigoArquivo)) : QString();
+    fonte.entradaPadrao = execucao.tem(opcaoCodigoEntrada);
+    fonte.pedido = QStringLiteral("Código de ativação");
+    fonte.variavel = QStringLiteral("ZUNDA_CODIGO");
+    if (!fonte.le(codigo, erro))
+        return false;
+    if (codigo->isEmpty())
+        *codigo = CodigoGuardado::le(execucao.ini());
+    if (codigo->isEmpty() && execucao.subcomando().codigo == Subcomando::CodigoExigido) {
+        *erro = QStringLiteral("sem código de ativação: use --codigo-arquivo, --codigo-stdin ou ZUNDA_CODIGO");
+        return false;
+    }
+    if (!codigo->isEmpty() && !PedidoAoControle::codigoValido(new ControleFuncoes, *codigo, erro)) {
+        *erro = QStringLiteral("código de ativação: %1").arg(*erro);
+        return false;
+    }
+    return true;
+}
+
+// Só a primeira palavra de um subcomando de duas ("rede"): a ajuda do grupo ou o uso dele.
+int LinhaDeComando::semSubcomando(const QStringList &argumentos, bool emJson)
+{
+    const QString primeiro = argumentos.first();
+    QString ajuda;
+    QStringList usos;
+    for (const Subcomando &subcomando : TabelaDeSubcomandos::subcomandos()) {
+        if (!subcomando.nome.startsWith(primeiro + QLatin1Char(' ')) || primeiro.startsWith(QLatin1Char('-')))
+            continue;
+        const QString uso = (subcomando.nome + QLatin1Char(' ') + subcomando.argumentos).trimmed();
+        ajuda += linhaDeAjuda(uso, subcomando.resumo);
+        usos << QStringLiteral("zunda-cli ") + uso;
+    }
+    ResultadoDoComando resultado =
+        ResultadoDoComando::deUso(QStringLiteral("subcomando desconhecido: %1 (veja zunda-cli --help)").arg(primeiro));
+    if (!usos.isEmpty() && (argumentos.contains(QStringLiteral("--help")) || argumentos.contains(QStringLiteral("-h")))) {
+        imprime(stdout, QStringLiteral("Uso: zunda-cli %1 SUBCOMANDO [OPÇÕES]\n\nSubcomandos:\n%2\nVeja zunda-cli "
+                                       "%1 SUBCOMANDO --help.\n")
+                            .arg(primeiro, ajuda));
+        return ResultadoDoComando::Aceito;
+    }
+    if (!usos.isEmpty())
+        resultado.erro = QStringLiteral("uso: %1 (veja zunda-cli %2 --help)").arg(usos.join(QStringLiteral(" | ")), primeiro);
+    resultado.imprime(primeiro, emJson);
+    return resultado.saida;
+}
+
+// As opções comuns antes do subcomando ("--uf 23 status") passam para depois dele.
+QStringList LinhaDeComando::subcomandoPrimeiro(const QStringList &argumentos)
+{
+    QStringList comValor;
+    for (const QCommandLineOption &opcao : opcoesComuns())
+        if (!opcao.valueName().isEmpty())
+            for (const QString &nome : opcao.names())
+                comValor << (nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nome;
+    int indice = 0;
+    while (indice < argumentos.size() && argumentos.at(indice).startsWith(QLatin1Char('-')))
+        indice += comValor.contains(argumentos.at(indice)) ? 2 : 1;
+    if (indice == 0 || indice >= argumentos.size())
+        return argumentos;
+    const Subcomando *subcomando = encontra(argumentos.mid(indice));
+    const int palavras = subcomando ? subcomando->nome.count(QLatin1Char(' ')) + 1 : 1;
+    return argumentos.mid(indice, palavras) + argumentos.mid(0, indice) + argumentos.mid(indice + palavras);
 }
 
 std::unique_ptr<QCoreApplication> LinhaDeComando::criaAplicacao(int &argc, char **argv)
@@ -205,7 +298,7 @@ std::unique_ptr<QCoreApplication> LinhaDeComando::criaAplicacao(int &argc, char 
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);
-    const Subcomando *subcomando = encontra(argumentos);
+    const Subcomando *subcomando = encontra(subcomandoPrimeiro(argumentos));
     // Sem o módulo, a aplicação comum: o subcomando diz depois por que não roda.
     ModuloGrafico *modulo = subcomando && subcomando->grafico ? ModuloGrafico::carrega(nullptr) : nullptr;
     if (modulo)
@@ -234,9 +327,9 @@ QList<QCommandLineOption> LinhaDeComando::opcoesDe(const Subcomando &subcomando)
     return opcoes + subcomando.opcoes;
 }
 
-bool LinhaDeComando::leUf(const QCommandLineParser &linha, int *uf, QString *erro)
+bool LinhaDeComando::leUf(const ExecucaoDoSubcomando &execucao, int *uf, QString *erro)
 {
-    const QString informada = linha.isSet(opcaoUf) ? linha.value(opcaoUf) : qEnvironmentVariable("ZUNDA_UF");
+    const QString informada = execucao.tem(opcaoUf) ? execucao.valor(opcaoUf) : qEnvironmentVariable("ZUNDA_UF");
     if (informada.isEmpty())
         return true;
     bool ok = false;
@@ -249,10 +342,12 @@ bool LinhaDeComando::leUf(const QCommandLineParser &linha, int *uf, QString *err
     return true;
 }
 
-bool LinhaDeComando::preparaRuntime(const QString &diretorio, QString *erro)
+// Um subcomando que só lê roda também sem onde escrever (usuário da monitoração sem home): o ini
+// falta ou é só lido, e o log não é gravado.
+bool LinhaDeComando::preparaRuntime(const QString &diretorio, bool soLeitura, QString *erro)
 {
     QDir().mkpath(diretorio);
-    if (!QFileInfo(diretorio).isDir() || !QFileInfo(diretorio).isWritable()) {
+    if (!soLeitura && (!QFileInfo(diretorio).isDir() || !QFileInfo(diretorio).isWritable())) {
         *erro = QStringLiteral("diretório de dados sem permissão de escrita: %1").arg(diretorio);
         return false;
     }
@@ -263,10 +358,18 @@ bool LinhaDeComando::preparaRuntime(const QString &diretorio, QString *erro)
     return true;
 }
 
-int LinhaDeComando::termina(const ResultadoDoComando &resultado, const QString &comando, bool emJson)
+int LinhaDeComando::termina(const ResultadoDoComando &resultado, const Subcomando &subcomando, bool emJson,
+                            const QString &formato)
 {
-    resultado.imprime(comando, emJson);
-    return resultado.saida;
+    VerificacaoDeSaude::Formato lido = VerificacaoDeSaude::Plugin;
+    // O erro de uso traz o motivo em `erro`; o CRITICAL da verificação, também 2, traz a linha dela.
+    const bool desconhecido =
+        subcomando.monitoracao && resultado.saida == ResultadoDoComando::Uso && !resultado.erro.isEmpty();
+    if (desconhecido)
+        VerificacaoDeSaude::leFormato(formato, &lido);
+    const ResultadoDoComando final = desconhecido ? VerificacaoDeSaude::desconhecido(resultado, lido) : resultado;
+    final.imprime(subcomando.nome, emJson);
+    return final.saida;
 }
 
 QString LinhaDeComando::textoDasSaidas()

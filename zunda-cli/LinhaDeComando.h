@@ -7,7 +7,8 @@
 
 #include <memory>
 
-class QCommandLineParser;
+class ExecucaoDoSubcomando;
+class PrazoDoComando;
 class QCoreApplication;
 class ResultadoDoComando;
 struct Subcomando;
@@ -23,13 +24,21 @@ public:
 
 private:
     static const Subcomando *encontra(const QStringList &argumentos);
+    static QStringList subcomandoPrimeiro(const QStringList &argumentos);
+    static int semSubcomando(const QStringList &argumentos, bool emJson);
+    static ResultadoDoComando roda(ExecucaoDoSubcomando &execucao, std::unique_ptr<PrazoDoComando> *prazo);
+    static bool iniciaPrazo(const ExecucaoDoSubcomando &execucao, std::unique_ptr<PrazoDoComando> *prazo,
+                            QString *erro);
+    static bool leCodigo(const ExecucaoDoSubcomando &execucao, QString *codigo, QString *erro);
     static QList<QCommandLineOption> opcoesDe(const Subcomando &subcomando);
     static QString ajudaGeral();
     static QString ajudaDe(const Subcomando &subcomando);
     static QString textoDasSaidas();
-    static int termina(const ResultadoDoComando &resultado, const QString &comando, bool emJson);
-    static bool preparaRuntime(const QString &diretorio, QString *erro);
-    static bool leUf(const QCommandLineParser &linha, int *uf, QString *erro);
+    // Na monitoração, um erro de uso é UNKNOWN, numa linha na saída padrão.
+    static int termina(const ResultadoDoComando &resultado, const Subcomando &subcomando, bool emJson,
+                       const QString &formato = QString());
+    static bool preparaRuntime(const QString &diretorio, bool soLeitura, QString *erro);
+    static bool leUf(const ExecucaoDoSubcomando &execucao, int *uf, QString *erro);
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "LinhaDeAndamento.h"
 #include "RespostaDoEquipamento.h"
 #include "ResultadoDoComando.h"
+#include "SondaDaPonte.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -85,7 +86,7 @@ bool PedidoAoControle::falhou(ResultadoDoComando *resultado) const
             return true;
         }
         if (passo == ERRO_TEMPO_ESGOTADO) {
-            *resultado = ResultadoDoComando::semResposta(QStringLiteral("sem resposta do equipamento (tempo esgotado)"));
+            *resultado = ResultadoDoComando::semResposta(SondaDaPonte::motivoDoSilencio());
             return true;
         }
         if (passo == ERRO_EXCECAO || passo == ERRO_PARAMETROS || passo == ERRO_FUNCAO_DESCONHECIDA) {

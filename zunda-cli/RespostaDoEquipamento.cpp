@@ -1,6 +1,7 @@
 #include "RespostaDoEquipamento.h"
 
 #include "IControl.h"
+#include "SondaDaPonte.h"
 
 #include <QRegularExpression>
 
@@ -108,7 +109,6 @@ bool RespostaDoEquipamento::aceita() const
     return codigo().size() == 5 && (codigo().endsWith(QLatin1String("000")) || codigo() == csrCriado);
 }
 
-// O driver que não carrega responde com o seu texto de falha, sem nenhum "|".
 bool RespostaDoEquipamento::semBiblioteca() const
 {
     return !m_texto.isEmpty() && m_campos.size() < 2;
@@ -117,7 +117,7 @@ bool RespostaDoEquipamento::semBiblioteca() const
 ResultadoDoComando RespostaDoEquipamento::resultado() const
 {
     if (m_texto.isEmpty())
-        return ResultadoDoComando::semResposta(QStringLiteral("sem resposta do equipamento (tempo esgotado)"));
+        return ResultadoDoComando::semResposta(SondaDaPonte::motivoDoSilencio());
     if (semBiblioteca())
         return ResultadoDoComando::semResposta(
             QStringLiteral("biblioteca do driver não carregada: %1").arg(m_texto.simplified()));

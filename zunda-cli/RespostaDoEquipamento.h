@@ -38,9 +38,10 @@ public:
     // biblioteca do driver (3) com o motivo. O JSON leva os campos com nome.
     ResultadoDoComando resultado() const;
     QJsonObject campos() const;
+    // O driver que não carrega responde com o seu texto de falha, sem nenhum "|".
+    bool semBiblioteca() const;
 
 private:
-    bool semBiblioteca() const;
     static QString escondeSenhas(const QString &texto);
 
     QString m_texto;

@@ -31,26 +31,30 @@ QString ResultadoDoComando::nomeDaSaida(int saida)
     }
 }
 
+QByteArray ResultadoDoComando::saidaPadrao(const QString &comando, bool emJson) const
+{
+    if (!emJson) {
+        QByteArray texto;
+        for (const QString &linha : linhas)
+            texto += linha.toUtf8() + '\n';
+        return texto;
+    }
+    QJsonObject objeto = json;
+    objeto.insert(QStringLiteral("comando"), comando);
+    objeto.insert(QStringLiteral("saida"), saida);
+    if (!objeto.contains(QStringLiteral("resultado")))
+        objeto.insert(QStringLiteral("resultado"), nomeDaSaida(saida));
+    if (!erro.isEmpty())
+        objeto.insert(QStringLiteral("erro"), erro);
+    return QJsonDocument(objeto).toJson(QJsonDocument::Compact) + '\n';
+}
+
 void ResultadoDoComando::imprime(const QString &comando, bool emJson) const
 {
     FILE *const padrao = naSaidaDeErro ? stderr : stdout;
-    if (emJson) {
-        QJsonObject objeto = json;
-        objeto.insert(QStringLiteral("comando"), comando);
-        objeto.insert(QStringLiteral("saida"), saida);
-        if (!objeto.contains(QStringLiteral("resultado")))
-            objeto.insert(QStringLiteral("resultado"), nomeDaSaida(saida));
-        if (!erro.isEmpty())
-            objeto.insert(QStringLiteral("erro"), erro);
-        std::fputs(QJsonDocument(objeto).toJson(QJsonDocument::Compact).constData(), padrao);
-        std::fputs("\n", padrao);
-    } else {
-        for (const QString &linha : linhas) {
-            std::fputs(linha.toUtf8().constData(), padrao);
-            std::fputs("\n", padrao);
-        }
-        if (!erro.isEmpty())
-            std::fprintf(stderr, "zunda-cli: %s\n", erro.toUtf8().constData());
-    }
+    const QByteArray texto = saidaPadrao(comando, emJson);
+    std::fwrite(texto.constData(), 1, size_t(texto.size()), padrao);
+    if (!emJson && !erro.isEmpty())
+        std::fprintf(stderr, "zunda-cli: %s\n", erro.toUtf8().constData());
     std::fflush(padrao);
 }

@@ -29,6 +29,8 @@ public:
     // Sem JSON: as linhas na saída padrão e o erro na de erro. Com JSON: um objeto só na saída padrão.
     // Com naSaidaDeErro, o que iria para a saída padrão vai para a de erro.
     void imprime(const QString &comando, bool emJson) const;
+    // O que `imprime` põe na saída padrão.
+    QByteArray saidaPadrao(const QString &comando, bool emJson) const;
 
     static QString nomeDaSaida(int saida);
 };

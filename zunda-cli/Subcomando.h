@@ -29,6 +29,8 @@ struct Subcomando
     ResultadoDoComando (*executa)(ExecucaoDoSubcomando &execucao) = nullptr;
     QStringList saidas;                  // "N o que quer dizer", para a ajuda; vazia: as do equipamento
     bool grafico = false;                // roda sobre o módulo gráfico (fontes, PDF), sem o equipamento
+    bool soLeitura = false;              // não grava nada: roda sem diretório de dados nem de estado
+    bool monitoracao = false;            // erros de uso saem como UNKNOWN (3), com prazo total (-t)
 };
 
 #endif

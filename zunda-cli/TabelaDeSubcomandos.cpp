@@ -45,32 +45,41 @@ const char *const textoDaRecuperacao =
 QList<Subcomando> monta()
 {
     QList<Subcomando> tabela;
-    tabela << Subcomando{"consultar", "", 0, 0, "o equipamento responde? (ConsultarSAT)",
+    Subcomando consultar{"consultar", "", 0, 0, "o equipamento responde? (ConsultarSAT)",
                          "Consulta o equipamento: responde 08000 quando está em operação.", Subcomando::SemCodigo, {},
                          &ComandosDeConsulta::consultar};
-    tabela << Subcomando{"status", "", 0, 0, "estado operacional em resumo e tabela",
-                         "Mostra o estado operacional do equipamento, como a tela de funções: o resumo e a tabela "
-                         "de campos. Com --uf 23, a variante do MF-e, com os documentos de rede.",
-                         Subcomando::CodigoOpcional, {}, &ComandosDeConsulta::status};
-    tabela << Subcomando{"verificar", "", 0, 0, "verificação de saúde para monitoração",
-                         "Verifica a saúde do equipamento pelo estado operacional, nas convenções dos plugins de "
-                         "monitoração: uma linha de resumo, dados de desempenho depois de \"|\" e a saída 0 OK, "
-                         "1 WARNING, 2 CRITICAL, 3 UNKNOWN. CRITICAL: sem resposta, equipamento bloqueado, "
-                         "certificado ou transmissão além do limite crítico, memória acima do limite crítico.",
-                         Subcomando::CodigoOpcional,
-                         {opcao("validade-aviso", "WARNING com o certificado vencendo em até DIAS (30).", "DIAS"),
-                          opcao("validade-critico", "CRITICAL com o certificado vencendo em até DIAS (7).", "DIAS"),
-                          opcao("transmissao-aviso", "WARNING com a última transmissão à Sefaz há HORAS ou mais "
-                                                     "(24).",
-                                "HORAS"),
-                          opcao("transmissao-critico", "CRITICAL com a última transmissão há HORAS ou mais (72).",
-                                "HORAS"),
-                          opcao("memoria-aviso", "WARNING com a memória usada em PCT% ou mais (80).", "PCT"),
-                          opcao("memoria-critico", "CRITICAL com a memória usada em PCT% ou mais (90).", "PCT"),
-                          opcao("pendentes-aviso", "WARNING com N ou mais CF-e pendentes de transmissão (1; 0 "
-                                                   "desliga).",
-                                "N")},
-                         &ComandosDeConsulta::verificar, {"0 OK", "1 WARNING", "2 CRITICAL", "3 UNKNOWN"}};
+    consultar.soLeitura = true;
+    tabela << consultar;
+    Subcomando status{"status", "", 0, 0, "estado operacional em resumo e tabela",
+                      "Mostra o estado operacional do equipamento, como a tela de funções: o resumo e a tabela "
+                      "de campos. Com --uf 23, a variante do MF-e, com os documentos de rede.",
+                      Subcomando::CodigoOpcional, {}, &ComandosDeConsulta::status};
+    status.soLeitura = true;
+    tabela << status;
+    Subcomando verificar{
+        "verificar", "", 0, 0, "verificação de saúde para monitoração",
+        "Verifica a saúde do equipamento pelo estado operacional, nas convenções dos plugins de monitoração: uma "
+        "linha de resumo, dados de desempenho depois de \"|\" com os limites na sintaxe de faixas (\"30:\" alerta "
+        "abaixo de 30, \"24\" acima de 24) e a saída 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN. CRITICAL: sem "
+        "resposta, equipamento bloqueado, certificado, transmissão ou memória além do limite crítico. Uso errado: "
+        "UNKNOWN. Com --formato prometheus, os mesmos números como métricas (saída 0 quando escritas). Qualquer "
+        "limite aceita \"desliga\".",
+        Subcomando::CodigoOpcional,
+        {QCommandLineOption({"t", "timeout"}, "Prazo da verificação inteira, em segundos (10); esgotado, CRITICAL.",
+                            "SEGUNDOS"),
+         opcao("formato", "plugin (padrão) ou prometheus (as métricas no formato de texto, com HELP e TYPE).",
+               "FORMATO"),
+         opcao("validade-aviso", "WARNING com o certificado vencendo em menos de DIAS (30).", "DIAS"),
+         opcao("validade-critico", "CRITICAL com o certificado vencendo em menos de DIAS (7).", "DIAS"),
+         opcao("transmissao-aviso", "WARNING com a última transmissão à Sefaz há mais de HORAS (24).", "HORAS"),
+         opcao("transmissao-critico", "CRITICAL com a última transmissão há mais de HORAS (72).", "HORAS"),
+         opcao("memoria-aviso", "WARNING com mais de PCT% da memória usada (80).", "PCT"),
+         opcao("memoria-critico", "CRITICAL com mais de PCT% da memória usada (90).", "PCT"),
+         opcao("pendentes-aviso", "WARNING com mais de N CF-e pendentes de transmissão (0).", "N")},
+        &ComandosDeConsulta::verificar, {"0 OK", "1 WARNING", "2 CRITICAL", "3 UNKNOWN (também uso errado)"}};
+    verificar.soLeitura = true;
+    verificar.monitoracao = true;
+    tabela << verificar;
     tabela << Subcomando{"sessao", "N", 1, 1, "resposta guardada da sessão N (ConsultarNumeroSessao)",
                          "Pede ao equipamento a resposta que ele guardou da sessão N e a mostra pelos campos da "
                          "função que a deu. Com --destino, o CF-e de uma venda ou cancelamento é gravado como o "

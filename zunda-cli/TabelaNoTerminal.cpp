@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -23,7 +24,7 @@ TabelaNoTerminal::TabelaNoTerminal(const QString &tabela)
     }
 }
 
-QList<int> TabelaNoTerminal::largurasDasColunas() const
+QList<int> TabelaNoTerminal::largurasDasColunas(bool quebrando) const
 {
     int colunas = 0;
     for (const QStringList &linha : m_linhas)
@@ -34,39 +35,39 @@ QList<int> TabelaNoTerminal::largurasDasColunas() const
         int natural = 1;
         for (const QStringList &linha : m_linhas)
             natural = std::max(natural, int(linha.value(coluna).size()));
-        larguras << std::min(natural, colunas == 2 ? maiorRotulo : maiorColunaInterna);
+        larguras << (quebrando ? std::min(natural, colunas == 2 ? maiorRotulo : maiorColunaInterna) : natural);
         usada += larguras.last() + espacoEntreColunas;
     }
-    larguras << std::max(largura - usada, 10);
+    larguras << (quebrando ? std::max(largura - usada, 10) : std::numeric_limits<int>::max());
     return larguras;
 }
 
-// Quebra nos espaços quando dá, no meio da palavra quando ela sozinha passa da largura.
+// Quebra só nos espaços: a palavra maior que a largura fica inteira na sua linha e passa dela.
 QStringList TabelaNoTerminal::quebra(const QString &texto, int largura)
 {
     QStringList partes;
-    QString resto = texto.simplified();
-    while (resto.size() > largura) {
-        int corte = resto.lastIndexOf(QLatin1Char(' '), largura);
-        if (corte <= 0)
-            corte = largura;
-        partes << resto.left(corte).trimmed();
-        resto = resto.mid(corte).trimmed();
+    QString linha;
+    for (const QString &palavra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!linha.isEmpty() && linha.size() + 1 + palavra.size() > largura) {
+            partes << linha;
+            linha.clear();
+        }
+        linha += (linha.isEmpty() ? QString() : QStringLiteral(" ")) + palavra;
     }
-    partes << resto;
+    partes << linha;
     return partes;
 }
 
-QStringList TabelaNoTerminal::linhas() const
+QStringList TabelaNoTerminal::linhas(bool quebrando) const
 {
-    const QList<int> larguras = largurasDasColunas();
+    const QList<int> larguras = largurasDasColunas(quebrando);
     QStringList saida;
     int linhaDoTraco = -1;
     for (int indice = 0; indice < m_linhas.size(); ++indice) {
         QList<QStringList> celulas;
         int alturaDaLinha = 1;
         for (int coluna = 0; coluna < larguras.size(); ++coluna) {
-            celulas << quebra(m_linhas.at(indice).value(coluna), larguras.at(coluna));
+            celulas << quebra(m_linhas.at(indice).value(coluna).simplified(), larguras.at(coluna));
             alturaDaLinha = std::max(alturaDaLinha, int(celulas.last().size()));
         }
         for (int parte = 0; parte < alturaDaLinha; ++parte) {
@@ -76,7 +77,7 @@ QStringList TabelaNoTerminal::linhas() const
                 texto += coluna + 1 < larguras.size() ? celula.leftJustified(larguras.at(coluna) + espacoEntreColunas)
                                                       : celula;
             }
-            QString linha = texto.left(largura);
+            QString linha = texto;
             while (linha.endsWith(QLatin1Char(' ')))
                 linha.chop(1);
             saida << linha;

@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // A tabela em texto dos intérpretes (colunas "$|", linhas "$$", a primeira é o cabeçalho) em
-// linhas de terminal que cabem em 80 colunas, e em JSON: um objeto por linha, com o cabeçalho
-// como nomes.
+// linhas de texto e em JSON: um objeto por linha, com o cabeçalho como nomes. Num terminal as
+// células quebram para caber em 80 colunas; num pipe cada linha da tabela é uma linha só, para o
+// grep achar o que procura. Uma palavra nunca é cortada (a chave de 44 algarismos fica inteira).
 class TabelaNoTerminal
 {
 public:
@@ -15,12 +16,14 @@ public:
 
     explicit TabelaNoTerminal(const QString &tabela);
 
-    QStringList linhas() const;
+    // Com `quebrando`, cabe em `largura` colunas (menos uma palavra maior que a célula).
+    QStringList linhas(bool quebrando) const;
+    static bool saidaEhTerminal();
     QJsonArray json() const;
     bool vazia() const { return m_linhas.size() < 2; }
 
 private:
-    QList<int> largurasDasColunas() const;
+    QList<int> largurasDasColunas(bool quebra) const;
     static QStringList quebra(const QString &texto, int largura);
 
     QList<QStringList> m_linhas;

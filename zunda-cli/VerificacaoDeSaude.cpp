@@ -25,6 +25,25 @@ constexpr int campoPendentesDoMfe = 58;
 const QString desbloqueado = QStringLiteral("0");
 const QString rotuloDoEstadoDeOperacao = QStringLiteral("Estado de operação do SAT");
 
+// As métricas do Prometheus, na ordem em que saem, com o que cada uma mede.
+struct Metrica
+{
+    const char *medida; // o nome nos dados de desempenho; vazio nas que não têm um
+    const char *nome;
+    const char *ajuda;
+};
+const Metrica metricasDoPrometheus[] = {
+    {"certificado_dias", "zunda_certificado_dias", "Dias que faltam para o certificado do equipamento vencer."},
+    {"memoria", "zunda_memoria_usada_porcento", "Memória de trabalho do equipamento em uso, em porcento."},
+    {"transmissao_horas", "zunda_transmissao_horas", "Horas desde a última transmissão de CF-e à Sefaz."},
+    {"pendentes", "zunda_cfe_pendentes", "CF-e emitidos ainda não transmitidos à Sefaz."},
+};
+
+QString blocoDaMetrica(const QString &nome, const QString &ajuda, qint64 valor)
+{
+    return QStringLiteral("# HELP %1 %2\n# TYPE %1 gauge\n%1 %3").arg(nome, ajuda).arg(valor);
+}
+
 QDateTime dataHora(const QString &campo)
 {
     return QDateTime::fromString(campo, QStringLiteral("yyyyMMddhhmmss"));
@@ -61,14 +80,30 @@ bool VerificacaoDeSaude::leLimites(const ExecucaoDoSubcomando &execucao, Limites
     };
     for (const auto &opcao : opcoes) {
         const QString nome = QString::fromLatin1(opcao.opcao);
-        if (execucao.tem(nome) && !execucao.inteiro(nome, 0, opcao.maior, opcao.valor, erro))
+        if (!execucao.tem(nome))
+            continue;
+        if (execucao.valor(nome) == QLatin1String("desliga"))
+            *opcao.valor = desligado;
+        else if (!execucao.inteiro(nome, 0, opcao.maior, opcao.valor, erro))
             return false;
     }
     return true;
 }
 
-VerificacaoDeSaude::VerificacaoDeSaude(const Limites &limites)
+bool VerificacaoDeSaude::leFormato(const QString &nome, Formato *formato)
+{
+    if (nome == QLatin1String("plugin"))
+        *formato = Plugin;
+    else if (nome == QLatin1String("prometheus"))
+        *formato = Prometheus;
+    else
+        return false;
+    return true;
+}
+
+VerificacaoDeSaude::VerificacaoDeSaude(const Limites &limites, Formato formato)
     : m_limites(limites)
+    , m_formato(formato)
 {
 }
 
@@ -76,17 +111,18 @@ ResultadoDoComando VerificacaoDeSaude::avalia(const QString &resposta, const QSt
 {
     const RespostaDoEquipamento estado(resposta, RespostaDoEquipamento::camposDoEstado());
     const ResultadoDoComando basico = estado.resultado();
-    if (resposta.isEmpty()) {
-        acusa(Critico, QStringLiteral("sem resposta do equipamento"));
-    } else if (basico.saida == ResultadoDoComando::SemResposta) {
-        acusa(Desconhecido, basico.erro);
+    if (resposta.isEmpty() || basico.saida == ResultadoDoComando::SemResposta) {
+        // Sem resposta é CRITICAL; a biblioteca que não carrega não diz nada do equipamento.
+        acusa(estado.semBiblioteca() ? Desconhecido : Critico, basico.erro);
     } else if (!estado.aceita()) {
         acusa(Desconhecido, QStringLiteral("estado operacional recusado: %1").arg(basico.linhas.value(0)));
     } else {
+        m_respondeu = true;
         // As contas usam o relógio do equipamento, que é o que vale para o vencimento e a transmissão.
         const QDateTime doEquipamento = dataHora(estado.campo(campoDataHoraAtual));
         const QDateTime agora = doEquipamento.isValid() ? doEquipamento : QDateTime::currentDateTime();
-        if (estado.campo(campoEstadoDeOperacao) != desbloqueado)
+        m_bloqueado = estado.campo(campoEstadoDeOperacao) != desbloqueado ? 1 : 0;
+        if (m_bloqueado)
             acusa(Critico, QStringLiteral("equipamento bloqueado: %1")
                                .arg(valorInterpretado(tabela, rotuloDoEstadoDeOperacao)));
         confereCertificado(estado.campo(campoVencimento), agora);
@@ -104,6 +140,25 @@ ResultadoDoComando VerificacaoDeSaude::avalia(const QString &resposta, const QSt
     return saida;
 }
 
+ResultadoDoComando VerificacaoDeSaude::esgotado(int segundos)
+{
+    acusa(Critico, QStringLiteral("sem resposta do equipamento em %1 s (--timeout)").arg(segundos));
+    return resultado(QString());
+}
+
+ResultadoDoComando VerificacaoDeSaude::desconhecido(const ResultadoDoComando &falha, Formato formato)
+{
+    ResultadoDoComando saida = falha;
+    saida.saida = Desconhecido;
+    saida.json.insert(QStringLiteral("resultado"), nomeDoEstado(Desconhecido));
+    // As métricas não levam texto: o motivo fica na saída de erro.
+    if (formato == Plugin) {
+        saida.linhas = QStringList{QStringLiteral("ZUNDA UNKNOWN - %1").arg(falha.erro)};
+        saida.erro.clear();
+    }
+    return saida;
+}
+
 void VerificacaoDeSaude::acusa(Estado estado, const QString &problema)
 {
     // UNKNOWN só vale quando nada pior foi achado: CRITICAL pesa mais que não saber.
@@ -111,6 +166,17 @@ void VerificacaoDeSaude::acusa(Estado estado, const QString &problema)
     if (gravidade(estado) > gravidade(m_estado))
         m_estado = estado;
     m_problemas << problema;
+}
+
+// Na sintaxe de faixas, "N" alerta acima de N e "N:" abaixo de N.
+QString VerificacaoDeSaude::acima(int limite)
+{
+    return limite == desligado ? QString() : QString::number(limite);
+}
+
+QString VerificacaoDeSaude::abaixo(int limite)
+{
+    return limite == desligado ? QString() : QString::number(limite) + QLatin1Char(':');
 }
 
 void VerificacaoDeSaude::confereCertificado(const QString &vencimento, const QDateTime &agora)
@@ -121,13 +187,11 @@ void VerificacaoDeSaude::confereCertificado(const QString &vencimento, const QDa
         return;
     }
     const qint64 dias = agora.date().daysTo(data);
-    m_desempenho << QStringLiteral("certificado_dias=%1;%2;%3")
-                        .arg(dias)
-                        .arg(m_limites.validadeAvisoDias)
-                        .arg(m_limites.validadeCriticoDias);
-    if (dias <= m_limites.validadeCriticoDias)
+    const int aviso = m_limites.validadeAvisoDias, critico = m_limites.validadeCriticoDias;
+    m_medidas << Medida{QStringLiteral("certificado_dias"), dias, QString(), abaixo(aviso), abaixo(critico), QString()};
+    if (critico != desligado && dias < critico)
         acusa(Critico, QStringLiteral("certificado vence em %1 dias").arg(dias));
-    else if (dias <= m_limites.validadeAvisoDias)
+    else if (aviso != desligado && dias < aviso)
         acusa(Aviso, QStringLiteral("certificado vence em %1 dias").arg(dias));
 }
 
@@ -139,13 +203,12 @@ void VerificacaoDeSaude::confereTransmissao(const QString &ultima, const QDateTi
         return;
     }
     const qint64 horas = std::max<qint64>(quando.secsTo(agora) / 3600, 0);
-    m_desempenho << QStringLiteral("transmissao_horas=%1;%2;%3")
-                        .arg(horas)
-                        .arg(m_limites.transmissaoAvisoHoras)
-                        .arg(m_limites.transmissaoCriticoHoras);
-    if (horas >= m_limites.transmissaoCriticoHoras)
+    const int aviso = m_limites.transmissaoAvisoHoras, critico = m_limites.transmissaoCriticoHoras;
+    m_medidas << Medida{QStringLiteral("transmissao_horas"), horas, QString(), acima(aviso), acima(critico),
+                        QStringLiteral("0")};
+    if (critico != desligado && horas > critico)
         acusa(Critico, QStringLiteral("última transmissão à Sefaz há %1 horas").arg(horas));
-    else if (horas >= m_limites.transmissaoAvisoHoras)
+    else if (aviso != desligado && horas > aviso)
         acusa(Aviso, QStringLiteral("última transmissão à Sefaz há %1 horas").arg(horas));
 }
 
@@ -161,8 +224,9 @@ void VerificacaoDeSaude::conferePendentes(const QStringList &campos)
         static const QRegularExpression soZeros(QStringLiteral("^0*$"));
         pendentes = soZeros.match(campos.value(campoListaInicial - 1)).hasMatch() ? 0 : 1;
     }
-    m_desempenho << QStringLiteral("pendentes=%1;%2").arg(pendentes).arg(m_limites.pendentesAviso);
-    if (m_limites.pendentesAviso > 0 && pendentes >= m_limites.pendentesAviso)
+    const int aviso = m_limites.pendentesAviso;
+    m_medidas << Medida{QStringLiteral("pendentes"), pendentes, QString(), acima(aviso), QString(), QStringLiteral("0")};
+    if (aviso != desligado && pendentes > aviso)
         acusa(Aviso, QStringLiteral("%1 CF-e pendentes de transmissão").arg(pendentes));
 }
 
@@ -173,13 +237,12 @@ void VerificacaoDeSaude::confereMemoria(const QString &total, const QString &usa
     if (deTotal <= 0 || deUsada < 0)
         return;
     const int porcento = int(std::lround(100.0 * double(deUsada) / double(deTotal)));
-    m_desempenho << QStringLiteral("memoria=%1%;%2;%3;0;100")
-                        .arg(porcento)
-                        .arg(m_limites.memoriaAvisoPorcento)
-                        .arg(m_limites.memoriaCriticoPorcento);
-    if (porcento >= m_limites.memoriaCriticoPorcento)
+    const int aviso = m_limites.memoriaAvisoPorcento, critico = m_limites.memoriaCriticoPorcento;
+    m_medidas << Medida{QStringLiteral("memoria"), porcento, QStringLiteral("%"), acima(aviso), acima(critico),
+                        QStringLiteral("0;100")};
+    if (critico != desligado && porcento > critico)
         acusa(Critico, QStringLiteral("memória %1% usada").arg(porcento));
-    else if (porcento >= m_limites.memoriaAvisoPorcento)
+    else if (aviso != desligado && porcento > aviso)
         acusa(Aviso, QStringLiteral("memória %1% usada").arg(porcento));
 }
 
@@ -207,18 +270,55 @@ QString VerificacaoDeSaude::nomeDoEstado(int estado)
     }
 }
 
+// 'rótulo'=valor[unidade];aviso;crítico;mínimo;máximo, sem os ";" vazios do fim.
+QStringList VerificacaoDeSaude::desempenho() const
+{
+    QStringList dados;
+    for (const Medida &medida : m_medidas) {
+        QString texto = QStringLiteral("%1=%2%3;%4;%5;%6")
+                            .arg(medida.nome)
+                            .arg(medida.valor)
+                            .arg(medida.unidade, medida.aviso, medida.critico, medida.faixa);
+        while (texto.endsWith(QLatin1Char(';')))
+            texto.chop(1);
+        dados << texto;
+    }
+    return dados;
+}
+
+QStringList VerificacaoDeSaude::metricas() const
+{
+    QStringList blocos{blocoDaMetrica(QStringLiteral("zunda_up"),
+                                      QStringLiteral("1 quando o equipamento respondeu ao estado operacional."),
+                                      m_respondeu ? 1 : 0)};
+    for (const Metrica &metrica : metricasDoPrometheus)
+        for (const Medida &medida : m_medidas)
+            if (medida.nome == QLatin1String(metrica.medida))
+                blocos << blocoDaMetrica(QLatin1String(metrica.nome), QString::fromUtf8(metrica.ajuda), medida.valor);
+    if (m_bloqueado >= 0)
+        blocos << blocoDaMetrica(QStringLiteral("zunda_bloqueado"), QStringLiteral("1 quando o equipamento está bloqueado."),
+                                 m_bloqueado);
+    return blocos;
+}
+
 ResultadoDoComando VerificacaoDeSaude::resultado(const QString &semProblemas) const
 {
     ResultadoDoComando saida;
     saida.saida = m_estado;
     const QString resumo = m_problemas.isEmpty() ? semProblemas : m_problemas.join(QStringLiteral("; "));
-    QString linha = QStringLiteral("ZUNDA %1 - %2").arg(nomeDoEstado(m_estado), resumo);
-    if (!m_desempenho.isEmpty())
-        linha += QStringLiteral(" | ") + m_desempenho.join(QLatin1Char(' '));
-    saida.linhas << linha;
+    if (m_formato == Prometheus) {
+        // O estado vai nas métricas; a saída 0 diz só que elas foram escritas.
+        saida.saida = Ok;
+        saida.linhas = metricas();
+    } else {
+        QString linha = QStringLiteral("ZUNDA %1 - %2").arg(nomeDoEstado(m_estado), resumo);
+        if (!m_medidas.isEmpty())
+            linha += QStringLiteral(" | ") + desempenho().join(QLatin1Char(' '));
+        saida.linhas << linha;
+    }
     saida.json.insert(QStringLiteral("resultado"), nomeDoEstado(m_estado));
     saida.json.insert(QStringLiteral("resumo"), resumo);
     saida.json.insert(QStringLiteral("problemas"), QJsonArray::fromStringList(m_problemas));
-    saida.json.insert(QStringLiteral("desempenho"), QJsonArray::fromStringList(m_desempenho));
+    saida.json.insert(QStringLiteral("desempenho"), QJsonArray::fromStringList(desempenho()));
     return saida;
 }

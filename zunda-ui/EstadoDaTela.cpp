@@ -11,6 +11,10 @@
 
 #include <cstdint>
 
+// Nos arquivos de cada sistema: o formato nativo do Windows é o registro, sem arquivo para
+// proteger nem criar.
+bool guardadoEmArquivo(const QSettings &settings);
+
 namespace {
 
 const QString grupoAtivacao = QStringLiteral("ATIVACAO");
@@ -20,9 +24,10 @@ const QString chaveDaCifra = QStringLiteral("KEY_CRYPT");
 const QString enderecoPadrao = valorDeFabrica::endereco;
 
 // Um arquivo novo já nasce só do dono; a gravação das configurações mantém as permissões do que existe.
-void criaSoDoDono(const QString &arquivo)
+void criaSoDoDono(const QSettings &settings)
 {
-    if (QFile::exists(arquivo))
+    const QString arquivo = settings.fileName();
+    if (!guardadoEmArquivo(settings) || QFile::exists(arquivo))
         return;
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
     QFile novo(arquivo);
@@ -37,7 +42,7 @@ public:
     explicit Armazenamento(const QString &grupo)
         : m_settings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA"))
     {
-        criaSoDoDono(m_settings.fileName());
+        criaSoDoDono(m_settings);
         m_settings.beginGroup(grupo);
     }
 
@@ -45,6 +50,8 @@ public:
     ~Armazenamento()
     {
         m_settings.sync();
+        if (!guardadoEmArquivo(m_settings))
+            return;
         const QString arquivo = m_settings.fileName();
         const auto dosOutros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;

@@ -1,3 +1,4 @@
+#include "DiretorioDeTrabalho.h"
 #include "Inicializador.h"
 #include "ListaInWindow.h"
 #include "MedidaDePartida.h"
@@ -7,20 +8,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
-// Log e ini ficam junto do executável; instalado em diretório sem escrita, vão para os dados do usuário.
 QString diretorioDeTrabalho()
 {
-    const QString doExecutavel = QCoreApplication::applicationDirPath();
-    if (QFileInfo(doExecutavel).isWritable())
-        return doExecutavel;
-    const QString doUsuario = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(doUsuario);
-    return doUsuario;
+    const QString diretorio = DiretorioDeTrabalho::doPrograma();
+    QDir().mkpath(diretorio);
+    return diretorio;
 }
 
 } // namespace

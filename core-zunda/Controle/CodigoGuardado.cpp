@@ -2,6 +2,7 @@
 
 #include "CifraDeValores.h"
 #include "IConfiguracao.h"
+#include "SegredoNaMemoria.h"
 
 #include <QRandomGenerator>
 
@@ -24,10 +25,11 @@ void gravaCifrados(IConfiguracao *ini, const QString &codigo, const QString &con
     // Uma chave nova a cada gravação, como nas configurações das telas.
     const std::uint64_t chave = QRandomGenerator::system()->generate64();
     CifraDeValores cifra = cifraDaChave(chave);
-    ini->atualizaParametroString(secao, chaveDaCifra, QString::number(chave));
-    ini->atualizaParametroString(secao, chaveDoCodigo, codigo.isEmpty() ? QString() : cifra.cifraParaTexto(codigo));
-    ini->atualizaParametroString(secao, chaveDaConfirmacao,
-                                 confirmacao.isEmpty() ? QString() : cifra.cifraParaTexto(confirmacao));
+    // A chave e os dois textos cifrados só valem juntos: uma gravação só.
+    ini->atualizaParametros(secao, {{chaveDaCifra, QString::number(chave)},
+                                    {chaveDoCodigo, codigo.isEmpty() ? QString() : cifra.cifraParaTexto(codigo)},
+                                    {chaveDaConfirmacao,
+                                     confirmacao.isEmpty() ? QString() : cifra.cifraParaTexto(confirmacao)}});
 }
 
 // Decifra o par guardado. Sem chave, ou com um valor que não decifra com ela, o texto é tido
@@ -64,15 +66,18 @@ QString leValor(IConfiguracao *ini, const QString &chave)
 
 QString CodigoGuardado::le(IConfiguracao *ini)
 {
+    SegredoNaMemoria::protege();
     return leValor(ini, chaveDoCodigo);
 }
 
 QString CodigoGuardado::leConfirmacao(IConfiguracao *ini)
 {
+    SegredoNaMemoria::protege();
     return leValor(ini, chaveDaConfirmacao);
 }
 
 void CodigoGuardado::grava(IConfiguracao *ini, const QString &codigo, const QString &confirmacao)
 {
+    SegredoNaMemoria::protege();
     gravaCifrados(ini, codigo, confirmacao);
 }

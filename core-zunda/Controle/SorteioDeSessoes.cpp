@@ -1,16 +1,11 @@
 #include "SorteioDeSessoes.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 
 namespace {
 
 constexpr int menor = 100000;
 constexpr int maior = 999999;
-constexpr int esperaDaTravaMs = 5000;
 
 void guardaRecente(QList<int> *usados, int numero)
 {
@@ -28,50 +23,33 @@ SorteioDeSessoes::SorteioDeSessoes(const QString &arquivo)
 
 int SorteioDeSessoes::proxima()
 {
-    QDir().mkpath(QFileInfo(m_arquivo).absolutePath());
-    QLockFile trava(m_arquivo + QStringLiteral(".trava"));
-    const bool travado = trava.tryLock(esperaDaTravaMs);
-    QList<int> usados = travado ? leUsados() : QList<int>();
-    for (int numero : qAsConst(m_usadosNoProcesso))
-        if (!usados.contains(numero))
-            usados.append(numero);
-    const int numero = sorteiaFora(usados);
+    int numero = 0;
+    if (!sorteiaNoArquivo(&numero))
+        numero = sorteiaFora({});
     guardaRecente(&m_usadosNoProcesso, numero);
-    if (travado) {
-        guardaRecente(&usados, numero);
-        gravaUsados(usados);
-    }
     return numero;
 }
 
-QList<int> SorteioDeSessoes::leUsados() const
+int SorteioDeSessoes::sorteiaComOsDoArquivo(const QByteArray &conteudo, QByteArray *regravado)
 {
     QList<int> usados;
-    QFile arquivo(m_arquivo);
-    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
-        return usados;
-    while (!arquivo.atEnd()) {
+    for (const QByteArray &linha : conteudo.split('\n')) {
         bool ok = false;
-        const int numero = arquivo.readLine().trimmed().toInt(&ok);
+        const int numero = linha.trimmed().toInt(&ok);
         if (ok && numero >= menor && numero <= maior)
             guardaRecente(&usados, numero);
     }
-    return usados;
+    const int numero = sorteiaFora(usados);
+    guardaRecente(&usados, numero);
+    regravado->clear();
+    for (int usado : qAsConst(usados))
+        *regravado += QByteArray::number(usado) + '\n';
+    return numero;
 }
 
-// Regravado sob a trava, sem sincronizar com o disco: um arquivo perdido numa queda só esquece números.
-void SorteioDeSessoes::gravaUsados(const QList<int> &usados) const
+int SorteioDeSessoes::sorteiaFora(QList<int> usados) const
 {
-    QByteArray conteudo;
-    for (int numero : usados)
-        conteudo += QByteArray::number(numero) + '\n';
-    QFile arquivo(m_arquivo);
-    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        arquivo.write(conteudo);
-}
-
-int SorteioDeSessoes::sorteiaFora(const QList<int> &usados)
-{
+    usados += m_usadosNoProcesso;
     int numero;
     do
         numero = static_cast<int>(QRandomGenerator::system()->bounded(menor, maior + 1));

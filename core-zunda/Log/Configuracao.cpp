@@ -15,13 +15,20 @@ void loga(int nivel, const QString &mensagem)
     loga(nivel, contexto, mensagem);
 }
 
-// Os códigos são segredo: o log mostra que foram lidos ou escritos, nunca o valor.
-QString valorParaLog(const QString &chave, const QString &valor)
+// Os códigos e a chave que os decifra são segredo: o log mostra que foram lidos ou escritos,
+// nunca o valor.
+bool ehSecreta(const QString &chave)
 {
     static const QStringList chavesSecretas = {QStringLiteral("CodigoAtivacao"),
                                                QStringLiteral("ConfirmeCodigoAtivacao"),
+                                               QStringLiteral("ChaveCodigoAtivacao"),
                                                QStringLiteral("CodigoPadrao")};
-    if (valor.isEmpty() || !chavesSecretas.contains(chave))
+    return chavesSecretas.contains(chave);
+}
+
+QString valorParaLog(const QString &chave, const QString &valor)
+{
+    if (valor.isEmpty() || !ehSecreta(chave))
         return valor;
     return QStringLiteral("********");
 }
@@ -66,20 +73,35 @@ QVariant Configuracao::obtemParametro(const QString &secao, const QString &chave
 
 void Configuracao::atualizaParametroString(const QString &secao, const QString &chave, const QString &valor)
 {
+    atualizaParametros(secao, {{chave, valor}});
+}
+
+void Configuracao::atualizaParametros(const QString &secao, const QList<QPair<QString, QString>> &valores)
+{
     try {
         criaArquivoSoDoDono();
-        m_settings.setValue(QStringLiteral("%1/%2").arg(secao, chave), valor);
+        bool secreto = false;
+        for (const auto &valor : valores) {
+            m_settings.setValue(QStringLiteral("%1/%2").arg(secao, valor.first), valor.second);
+            secreto = secreto || (ehSecreta(valor.first) && !valor.second.isEmpty());
+        }
+        // Um ini que já existia (CodigoPadrao posto à mão, com a permissão padrão) fica só do dono
+        // antes de receber um segredo; a regravação mantém a permissão.
+        if (secreto)
+            deixaSoDoDono();
         m_settings.sync();
         // Diretório sem escrita, disco cheio: o valor não foi guardado e o log não pode dizer que foi.
-        if (m_settings.status() != QSettings::NoError) {
-            loga(3, QStringLiteral("Falha gravando parametro [%1]%2 em %3").arg(secao, chave, m_caminho));
-            return;
+        for (const auto &valor : valores) {
+            if (m_settings.status() != QSettings::NoError)
+                loga(3, QStringLiteral("Falha gravando parametro [%1]%2 em %3").arg(secao, valor.first, m_caminho));
+            else
+                loga(0, QStringLiteral("Atualizacao de parametro [%1]%2 = %3")
+                            .arg(secao, valor.first, valorParaLog(valor.first, valor.second)));
         }
-        loga(0, QStringLiteral("Atualizacao de parametro [%1]%2 = %3").arg(secao, chave, valorParaLog(chave, valor)));
     } catch (const std::exception &e) {
-        logaExcecao(contexto, "atualizaParametroString", &e);
+        logaExcecao(contexto, "atualizaParametros", &e);
     } catch (...) {
-        logaExcecao(contexto, "atualizaParametroString", nullptr);
+        logaExcecao(contexto, "atualizaParametros", nullptr);
     }
 }
 
@@ -91,4 +113,12 @@ void Configuracao::criaArquivoSoDoDono()
     if (arquivo.exists() || !arquivo.open(QIODevice::WriteOnly))
         return;
     arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void Configuracao::deixaSoDoDono()
+{
+    const auto dosOutros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFile::permissions(m_caminho) & dosOutros)
+        QFile::setPermissions(m_caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -2,18 +2,25 @@
 
 #include "DadosDeTeste.h"
 #include "ExecucaoDoCli.h"
+#include "PortaLivre.h"
 #include "ProcessoDoProjeto.h"
 #include "PseudoTerminal.h"
+#include "TesteVerificacaoDeSaude.h"
 #include "VendaDeTeste.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -28,6 +35,8 @@ namespace {
 const QByteArray codigoDeFabrica = "00000000";
 const QByteArray codigoNovo = "NovoSegredo22";
 const QByteArray codigoDoMfe = "SegredoDoMfe7";
+// O código de outro usuário, num arquivo que todos leem.
+const QByteArray codigoAlheio = "CodigoAlheio9";
 // A senha da rede sem fio volta nos documentos de rede do estado do MF-e.
 const QByteArray senhaDoWifi = "SenhaDoWifi9";
 
@@ -65,7 +74,8 @@ void TesteZundaCli::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY2(m_cadeia.inicia(CadeiaEmTeste::Modo::Sat), qPrintable(m_cadeia.diagnostico()));
-    m_codigos = QStringList{codigo(), codigoDeEmergencia(), QString::fromLatin1(codigoNovo), QString::fromLatin1(codigoDoMfe)};
+    m_codigos = QStringList{codigo(), codigoDeEmergencia(), QString::fromLatin1(codigoNovo), QString::fromLatin1(codigoDoMfe),
+                            QString::fromLatin1(codigoAlheio)};
     escreve(QStringLiteral("codigo"), codigo().toUtf8(), true);
     escreve(QStringLiteral("fabrica"), codigoDeFabrica, true);
     escreve(QStringLiteral("novo"), codigoNovo, true);
@@ -179,6 +189,15 @@ void TesteZundaCli::comandos_data()
     QTest::newRow("opção desconhecida") << sat << QStringList{"consultar", "--codigo", "x"} << nada << 2 << ""
                                         << "resultado=uso";
     QTest::newRow("sem código") << sat << QStringList{"bloquear"} << nada << 2 << "" << "resultado=uso";
+    QTest::newRow("opção desconhecida, em português") << sat << QStringList{"consultar", "--naoexiste"} << nada << 2
+                                                      << "" << "erro=opção desconhecida: --naoexiste";
+    QTest::newRow("reiniciar no SAT") << sat << QStringList{"reiniciar"} + comCodigo << nada << 2 << ""
+                                      << "erro=reiniciar é só do MF-e (--uf 23)";
+    QTest::newRow("rede sem o resto") << sat << QStringList{"rede"} + comCodigo << nada << 2 << "" << "resultado=uso";
+    QTest::newRow("ajuda do grupo rede") << sat << QStringList{"rede", "--help"} << nada << 0
+                                         << "rede configurar ARQUIVO" << "";
+    QTest::newRow("opções comuns antes do subcomando") << sat << QStringList{"--uf", "35", "--json", "consultar"} << nada
+                                                       << 0 << "" << "campos.codigoRetorno=08000";
 
     // O SAT, da fábrica à troca de código.
     QTest::newRow("consultar") << sat << QStringList{"consultar"} << nada << 0 << "08000 - SAT em operação"
@@ -287,8 +306,9 @@ void TesteZundaCli::comandos()
         static const QRegularExpression anuncio(QStringLiteral("^zunda-cli: sessão \\d+: enviando [^\n]*\n"));
         if (saida == 0)
             QVERIFY2(QString(execucao.erro).remove(anuncio).isEmpty(), qPrintable(execucao.erro));
-        // Tabelas e mensagens cabem em 80 colunas; só um caminho de arquivo ou a linha da monitoração passam.
-        for (const QString &linhaImpressa : execucao.padrao.split(QLatin1Char('\n')))
+        // As mensagens cabem em 80 colunas; só um caminho de arquivo ou a linha da monitoração passam.
+        // As tabelas, depois da linha vazia, só quebram num terminal.
+        for (const QString &linhaImpressa : execucao.padrao.section(QStringLiteral("\n\n"), 0, 0).split(QLatin1Char('\n')))
             QVERIFY2(linhaImpressa.size() <= 80 || linhaImpressa.contains(m_dir.path())
                          || argumentos.first() == QLatin1String("verificar"),
                      qPrintable(linhaImpressa));
@@ -394,7 +414,7 @@ void TesteZundaCli::verificarDeOkACritico()
     QCOMPARE(execucao.saida, 1);
     QVERIFY2(execucao.padrao.startsWith(QStringLiteral("ZUNDA WARNING - certificado vence em 20 dias |")),
              qPrintable(execucao.padrao));
-    QVERIFY2(execucao.padrao.contains(QStringLiteral("certificado_dias=20;30;7")), qPrintable(execucao.padrao));
+    QVERIFY2(execucao.padrao.contains(QStringLiteral("certificado_dias=20;30:;7:")), qPrintable(execucao.padrao));
     execucao = roda(argumentosDe(QStringList{"verificar", "--validade-aviso", "10"} + comCodigo));
     QCOMPARE(execucao.saida, 0);
 
@@ -413,6 +433,175 @@ void TesteZundaCli::verificarDeOkACritico()
     execucao = roda(argumentosDe({"consultar"}));
     QCOMPARE(execucao.saida, 3);
     QVERIFY2(execucao.erro.contains(QStringLiteral("sem resposta do equipamento")), qPrintable(execucao.erro));
+}
+
+ExecucaoDoCli TesteZundaCli::rodaComAmbiente(const QStringList &argumentos, const QByteArray &variavel,
+                                             const QByteArray &valor)
+{
+    const QByteArray anterior = qgetenv(variavel.constData());
+    const bool havia = qEnvironmentVariableIsSet(variavel.constData());
+    qputenv(variavel.constData(), valor);
+    const ExecucaoDoCli execucao = roda(argumentos);
+    if (havia)
+        qputenv(variavel.constData(), anterior);
+    else
+        qunsetenv(variavel.constData());
+    return execucao;
+}
+
+void TesteZundaCli::verificarUsoErradoEhUnknown_data()
+{
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("opção desconhecida") << QStringList{"--naoexiste"} << "opção desconhecida: --naoexiste";
+    QTest::newRow("limite que não é número") << QStringList{"--validade-aviso", "trinta"} << "--validade-aviso";
+    QTest::newRow("prazo zero") << QStringList{"-t", "0"} << "--timeout";
+    QTest::newRow("argumento a mais") << QStringList{"demais"} << "uso: zunda-cli verificar";
+    QTest::newRow("formato desconhecido") << QStringList{"--formato", "xml"} << "formato desconhecido: xml";
+    QTest::newRow("código legível por outros") << QStringList{"--codigo-arquivo", "@aberto"} << "chmod 600";
+}
+
+// A monitoração lê 2 como CRITICAL: um uso errado é UNKNOWN (3), com a linha na saída padrão.
+void TesteZundaCli::verificarUsoErradoEhUnknown()
+{
+    QFETCH(QStringList, argumentos);
+    QFETCH(QString, motivo);
+    const ExecucaoDoCli execucao = roda(argumentosDe(QStringList{"verificar"} + argumentos));
+    QCOMPARE(execucao.saida, 3);
+    QVERIFY2(execucao.padrao.startsWith(QStringLiteral("ZUNDA UNKNOWN - ")) && execucao.padrao.count('\n') == 1
+                 && execucao.padrao.contains(motivo),
+             qPrintable(execucao.padrao + execucao.erro));
+}
+
+// Um serviço que aceita a conexão e nunca responde: o prazo -t vale para a verificação inteira,
+// bem antes do tempo limite da biblioteca (10 s aqui).
+void TesteZundaCli::verificarComPrazoContraCadeiaMuda()
+{
+    QTcpServer mudo;
+    QVERIFY(mudo.listen(QHostAddress::LocalHost));
+    const QByteArray endereco = "127.0.0.1:" + QByteArray::number(mudo.serverPort());
+    QElapsedTimer relogio;
+    relogio.start();
+    const ExecucaoDoCli execucao =
+        rodaComAmbiente(argumentosDe({"verificar", "-t", "2", "--codigo-arquivo", "@codigo"}), "SAT_BRIDGE", endereco);
+    const qint64 decorrido = relogio.elapsed();
+    QVERIFY2(decorrido < 3000, qPrintable(QString::number(decorrido)));
+    QCOMPARE(execucao.saida, 2);
+    QVERIFY2(execucao.padrao == QStringLiteral("ZUNDA CRITICAL - sem resposta do equipamento em 2 s (--timeout)\n"),
+             qPrintable(execucao.padrao + execucao.erro));
+}
+
+// As métricas do Prometheus da cadeia de verdade, lidas pelo leitor da biblioteca cliente.
+void TesteZundaCli::verificarEmPrometheus()
+{
+    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat));
+    const ExecucaoDoCli execucao =
+        roda(argumentosDe({"verificar", "--formato", "prometheus", "--codigo-arquivo", "@codigo"}));
+    QCOMPARE(execucao.saida, 0);
+    TesteVerificacaoDeSaude::confereMetricas(
+        execucao.padrao, {"zunda_up gauge True zunda_up 1", "zunda_bloqueado gauge True zunda_bloqueado 0"});
+    for (const char *nome : {"zunda_certificado_dias ", "zunda_memoria_usada_porcento ", "zunda_transmissao_horas ",
+                             "zunda_cfe_pendentes "})
+        QVERIFY2(execucao.padrao.contains(QLatin1Char('\n') + QLatin1String(nome)), nome);
+}
+
+// A biblioteca responde vazio nos dois casos; a mensagem diz qual foi.
+void TesteZundaCli::conexaoRecusadaDitaComoTal()
+{
+    const QByteArray fechado = "127.0.0.1:" + QByteArray::number(portaLivre());
+    const ExecucaoDoCli execucao = rodaComAmbiente(argumentosDe({"consultar"}), "SAT_BRIDGE", fechado);
+    QCOMPARE(execucao.saida, 3);
+    QVERIFY2(execucao.erro.contains(QStringLiteral("conexão recusada em ") + QString::fromLatin1(fechado)),
+             qPrintable(execucao.erro));
+    const ExecucaoDoCli verificacao =
+        rodaComAmbiente(argumentosDe({"verificar", "--codigo-arquivo", "@codigo"}), "SAT_BRIDGE", fechado);
+    QCOMPARE(verificacao.saida, 2);
+    QVERIFY2(verificacao.padrao.startsWith(QStringLiteral("ZUNDA CRITICAL - sem resposta do equipamento: conexão recusada")),
+             qPrintable(verificacao.padrao));
+}
+
+// Num pipe nada é quebrado: o grep acha a chave inteira do CF-e que o log registrou.
+void TesteZundaCli::logNumPipeAchaAChave()
+{
+    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat));
+    const ExecucaoDoCli venda = roda(argumentosDe({"vender", "@venda.xml", "--destino", "@cfe", "--codigo-arquivo", "@codigo"}));
+    QCOMPARE(venda.saida, 0);
+    const QString chave = QRegularExpression(QStringLiteral("CFe[0-9]{44}")).match(venda.padrao).captured(0);
+    QVERIFY2(!chave.isEmpty(), qPrintable(venda.padrao));
+
+    QProcess pipe;
+    pipe.start(QStringLiteral("/bin/sh"), QStringList{"-c", "\"$0\" \"$@\" | grep -F -- " + chave,
+                                                      ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli"))}
+                                              + argumentosDe({"log", "--codigo-arquivo", "@codigo"}));
+    QVERIFY(pipe.waitForFinished(60000));
+    QCOMPARE(pipe.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(pipe.readAllStandardOutput()).contains(chave));
+}
+
+// Enquanto o programa lê o arquivo do código, outra thread troca o nome entre o arquivo do
+// usuário, um arquivo que todos leem com outro código e um link para este. O código alheio nunca é
+// aceito: cada execução usa o do usuário ou recusa o arquivo. O código alheio é curto demais para
+// a regra dos controladores, e a recusa dele tem mensagem própria; com o do usuário, o certificado
+// que falta encerra a execução antes do equipamento.
+void TesteZundaCli::arquivoDoCodigoTrocadoDuranteALeitura()
+{
+    QDir().mkpath(arquivo(QStringLiteral("troca")));
+    escreve(QStringLiteral("troca/do-usuario"), codigo().toUtf8(), true);
+    escreve(QStringLiteral("troca/alheio"), "x");
+    const QByteArray doUsuario = QFile::encodeName(arquivo(QStringLiteral("troca/do-usuario")));
+    const QByteArray alheio = QFile::encodeName(arquivo(QStringLiteral("troca/alheio")));
+    const QByteArray nome = QFile::encodeName(arquivo(QStringLiteral("troca/codigo")));
+    const QByteArray novo = nome + ".novo";
+    QVERIFY(::link(doUsuario.constData(), nome.constData()) == 0);
+
+    std::atomic<bool> parar{false};
+    std::thread troca([&] {
+        for (int vez = 0; !parar; ++vez) {
+            ::unlink(novo.constData());
+            const int escolha = vez % 3;
+            if (escolha == 2)
+                ::symlink(alheio.constData(), novo.constData());
+            else
+                ::link(escolha == 0 ? doUsuario.constData() : alheio.constData(), novo.constData());
+            ::rename(novo.constData(), nome.constData());
+        }
+    });
+    const QStringList argumentos = argumentosDe({"certificado", "@nao-existe.pem", "--codigo-arquivo", "@troca/codigo"});
+    int doUsuarioUsado = 0, recusados = 0;
+    QString alheioAceito;
+    for (int execucao = 0; execucao < 150 && alheioAceito.isEmpty(); ++execucao) {
+        const ExecucaoDoCli resultado = roda(argumentos);
+        if (resultado.saida == 2 && resultado.erro.contains(arquivo(QStringLiteral("nao-existe.pem"))))
+            ++doUsuarioUsado;
+        else if (resultado.saida == 2 && resultado.erro.contains(QStringLiteral("arquivo do código")))
+            ++recusados;
+        else
+            alheioAceito = resultado.erro;
+    }
+    parar = true;
+    troca.join();
+    qInfo("código do usuário usado %d vezes, arquivo recusado %d", doUsuarioUsado, recusados);
+    QVERIFY2(alheioAceito.isEmpty(), qPrintable(alheioAceito));
+}
+
+// O usuário da monitoração sem home gravável (useradd --system -d /nonexistent): os comandos que
+// só leem rodam sem diretório de dados nem de estado. Um arquivo no caminho impede criar os dois,
+// também para o root.
+void TesteZundaCli::usuarioSemHomeVerificaEConsulta()
+{
+    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat));
+    escreve(QStringLiteral("sem-home"), "um arquivo, não um diretório");
+    const QString semHome = arquivo(QStringLiteral("sem-home"));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(semHome));
+    const QStringList dados{"--dir", semHome + QStringLiteral("/dados")};
+    const ExecucaoDoCli verificacao = roda(QStringList{"verificar", "--codigo-arquivo", arquivo(QStringLiteral("codigo"))} + dados);
+    const ExecucaoDoCli consulta = roda(QStringList{"consultar"} + dados);
+    qputenv("HOME", home);
+    QCOMPARE(verificacao.saida, 0);
+    QVERIFY2(verificacao.padrao.startsWith(QStringLiteral("ZUNDA OK - ")), qPrintable(verificacao.padrao + verificacao.erro));
+    QCOMPARE(consulta.saida, 0);
+    QVERIFY2(consulta.padrao.startsWith(QStringLiteral("08000")), qPrintable(consulta.padrao + consulta.erro));
 }
 
 // Nenhum arquivo que os programas escreveram (logs do zunda-cli e do serviço, arquivos de trabalho)

@@ -26,13 +26,22 @@ private slots:
     void destinosEspeciais();
     void impressoraNaSaidaPadrao();
     void arquivoNumDiretorioFechado();
-    // Para o serviço no fim: depois dele, só o que não usa o equipamento.
+    void verificarUsoErradoEhUnknown_data();
+    void verificarUsoErradoEhUnknown();
+    void verificarComPrazoContraCadeiaMuda();
+    void verificarEmPrometheus();
+    void conexaoRecusadaDitaComoTal();
+    void logNumPipeAchaAChave();
+    void arquivoDoCodigoTrocadoDuranteALeitura();
+    void usuarioSemHomeVerificaEConsulta();
+    // Por último entre os que usam a cadeia: termina com o serviço parado.
     void verificarDeOkACritico();
     void nenhumCodigoNoLog();
 
 private:
     QStringList argumentosDe(const QStringList &modelo) const;
     ExecucaoDoCli roda(const QStringList &argumentos, const QByteArray &entrada = QByteArray());
+    ExecucaoDoCli rodaComAmbiente(const QStringList &argumentos, const QByteArray &variavel, const QByteArray &valor);
     bool usaModo(CadeiaEmTeste::Modo modo);
     bool esperaCadeiaLivre();
     void escreve(const QString &nome, const QByteArray &conteudo, bool soDoDono = false) const;

@@ -1,6 +1,7 @@
 #include "AmbienteDeTeste.h"
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
+#include "TesteTabelaNoTerminal.h"
 #include "TesteVerificacaoDeSaude.h"
 #include "TesteZundaCli.h"
 
@@ -13,7 +14,8 @@ int main(int argc, char *argv[])
     LogDeTeste log;
     // Folgado para sanitizers numa máquina ocupada; o zunda-cli herda o mesmo tempo limite.
     qputenv("SAT_TIMEOUT_MS", "30000");
+    TesteTabelaNoTerminal tabela;
     TesteVerificacaoDeSaude saude;
     TesteZundaCli cli;
-    return executaTestes(argc, argv, {&saude, &cli});
+    return executaTestes(argc, argv, {&tabela, &saude, &cli});
 }

@@ -11,6 +11,9 @@ class TesteSorteioDeSessoes : public QObject
 private slots:
     void guardaAsUltimasCemEntreExecucoes();
     void arquivoIlegivelNaoImpedeOSorteio();
+    void estadoSoDoUsuario();
+    void armadilhasNoLugarDoArquivo_data();
+    void armadilhasNoLugarDoArquivo();
 };
 
 #endif

@@ -4,17 +4,33 @@
 #include "LogDeTeste.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
+const char *const variavelFilho = "TESTE_CONFIGURACAO_FILHO";
+
 QString conteudo(const QString &caminho)
 {
     QFile arquivo(caminho);
-    arquivo.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
     return QString::fromUtf8(arquivo.readAll());
 }
+
+// O ini lido do disco a cada vez, sem o cache de arquivos do QSettings deste processo.
+QMap<QString, QString> valoresDoIni(const QString &caminho)
+{
+    QMap<QString, QString> valores;
+    for (const QString &linha : conteudo(caminho).split(QLatin1Char('\n')))
+        if (linha.contains(QLatin1Char('=')))
+            valores.insert(linha.section(QLatin1Char('='), 0, 0), linha.section(QLatin1Char('='), 1));
+    return valores;
+}
+
+const QStringList chavesDoConjunto{"ChaveCodigoAtivacao", "CodigoAtivacao", "ConfirmeCodigoAtivacao"};
 
 bool soDoDono(const QString &caminho)
 {
@@ -82,6 +98,10 @@ void TesteConfiguracao::codigoDeAtivacaoNaoApareceNoLog()
     configuracao.obtemParametroString("CADASTRO", "CodigoPadrao", "fabrica77");
     QVERIFY(log.contem(2, "Param [CADASTRO]CodigoPadrao = ******** (DEFAULT)"));
     QVERIFY(!log.algumaContem("fabrica77"));
+    // A chave da cifra dos códigos guardados vale tanto quanto eles.
+    configuracao.atualizaParametroString("CADASTRO", "ChaveCodigoAtivacao", "918273645");
+    configuracao.obtemParametroString("CADASTRO", "ChaveCodigoAtivacao", "");
+    QVERIFY(!log.algumaContem("918273645"));
     QVERIFY(conteudo(configuracao.caminho()).contains("CodigoAtivacao=segredo123\n"));
 }
 
@@ -136,4 +156,64 @@ void TesteConfiguracao::iniSemEscritaNaoTrava()
     QVERIFY(log.contem(3, QString("Falha gravando parametro [CADASTRO]CodigoAtivacao em %1/ZUNDA.ini")
                               .arg(bloqueio.fileName())));
     QVERIFY(!log.algumaContem("Atualizacao de parametro"));
+}
+
+// O CodigoPadrao posto à mão num ini com a permissão padrão: ao receber um segredo, o arquivo
+// fica só do dono; um valor comum não muda a permissão de ninguém.
+void TesteConfiguracao::segredoDeixaOIniSoDoDono()
+{
+    LogDeTeste log;
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("ZUNDA.ini");
+    gravaIni(caminho, "[CADASTRO]\nCodigoPadrao=fabrica77\n");
+    const auto comum = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(caminho, comum));
+    Configuracao configuracao(PerfilDeExecucao::zunda(dir.path()));
+    configuracao.atualizaParametroString("VINCULACAO", "CNPJ", "16716114000172");
+    QCOMPARE(QFile::permissions(caminho) & comum, comum);
+    configuracao.atualizaParametros("CADASTRO", {{"ChaveCodigoAtivacao", "1"}, {"CodigoAtivacao", "cifrado"}});
+    QVERIFY(soDoDono(caminho));
+    QVERIFY(conteudo(caminho).contains("CodigoPadrao=fabrica77\n"));
+}
+
+bool TesteConfiguracao::ehProcessoFilho()
+{
+    return qEnvironmentVariableIsSet(variavelFilho);
+}
+
+int TesteConfiguracao::executaProcessoFilho()
+{
+    Configuracao configuracao(PerfilDeExecucao::zunda(qEnvironmentVariable(variavelFilho)));
+    for (int geracao = 1;; ++geracao) {
+        QList<QPair<QString, QString>> valores;
+        for (const QString &chave : chavesDoConjunto)
+            valores << qMakePair(chave, QString::number(geracao));
+        configuracao.atualizaParametros("CADASTRO", valores);
+    }
+}
+
+// Morto a qualquer momento no meio das gravações, o ini tem o conjunto inteiro de uma geração só.
+void TesteConfiguracao::gravacaoConjuntaSobreviveAoKill()
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("ZUNDA.ini");
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        QProcess filho;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(variavelFilho, dir.path());
+        filho.setProcessEnvironment(ambiente);
+        filho.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(filho.waitForStarted());
+        // Espera o filho gravar umas gerações nesta rodada, um número diferente a cada rodada.
+        const int antes = valoresDoIni(caminho).value("CodigoAtivacao").toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(valoresDoIni(caminho).value("CodigoAtivacao").toInt() > antes + rodada % 3, 30000);
+        filho.kill();
+        QVERIFY(filho.waitForFinished());
+
+        const QMap<QString, QString> lido = valoresDoIni(caminho);
+        const QString geracao = lido.value("ChaveCodigoAtivacao");
+        QVERIFY(!geracao.isEmpty());
+        for (const QString &chave : chavesDoConjunto)
+            QCOMPARE(lido.value(chave), geracao);
+    }
 }

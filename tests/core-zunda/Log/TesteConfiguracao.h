@@ -6,6 +6,11 @@
 class TesteConfiguracao : public QObject
 {
     Q_OBJECT
+public:
+    // O processo filho grava conjuntos de valores sem parar, até ser morto.
+    static bool ehProcessoFilho();
+    static int executaProcessoFilho();
+
 private slots:
     void ausenteDaOPadraoEmNivel2();
     void valorEscritoFicaSobASecao();
@@ -13,6 +18,8 @@ private slots:
     void leituras_data();
     void leituras();
     void iniSemEscritaNaoTrava();
+    void segredoDeixaOIniSoDoDono();
+    void gravacaoConjuntaSobreviveAoKill();
 };
 
 #endif

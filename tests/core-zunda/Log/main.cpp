@@ -3,6 +3,7 @@
 #include "TesteCifraDeValores.h"
 #include "TesteCodificacao.h"
 #include "TesteConfiguracao.h"
+#include "TesteDiretorioDeTrabalho.h"
 #include "TesteInicializador.h"
 #include "TesteLogDebug.h"
 
@@ -13,12 +14,15 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (TesteLogDebug::ehProcessoFilho())
         return TesteLogDebug::executaProcessoFilho();
+    if (TesteConfiguracao::ehProcessoFilho())
+        return TesteConfiguracao::executaProcessoFilho();
 
     AmbienteDeTeste ambiente;
     TesteCifraDeValores cifra;
     TesteCodificacao codificacao;
     TesteLogDebug log;
     TesteConfiguracao configuracao;
+    TesteDiretorioDeTrabalho diretorio;
     TesteInicializador inicializador; // por último: cria o singleton do processo
-    return executaTestes(argc, argv, {&cifra, &codificacao, &log, &configuracao, &inicializador});
+    return executaTestes(argc, argv, {&cifra, &codificacao, &log, &configuracao, &diretorio, &inicializador});
 }

@@ -1,0 +1,6 @@
+#include <QSettings>
+
+bool guardadoEmArquivo(const QSettings &)
+{
+    return true;
+}
