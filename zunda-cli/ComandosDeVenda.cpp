@@ -4,6 +4,7 @@
 #include "ComandosDeCadastro.h"
 #include "ControleFimAFim.h"
 #include "ControleFuncoes.h"
+#include "DiretorioDeTrabalho.h"
 #include "DocumentoDeCancelamento.h"
 #include "ExecucaoDoSubcomando.h"
 #include "GravacaoNoDestino.h"
@@ -147,14 +148,14 @@ QString ComandosDeVenda::gravaCFe(const ExecucaoDoSubcomando &execucao, const QS
 
 void ComandosDeVenda::guardaUltimaVenda(const QString &caminho)
 {
-    QDir().mkpath(ExecucaoDoSubcomando::diretorioDeEstado());
+    QDir().mkpath(DiretorioDeTrabalho::deEstado());
     QFile::remove(arquivoDaUltimaVenda());
     QFile::copy(caminho, arquivoDaUltimaVenda());
 }
 
 QString ComandosDeVenda::arquivoDaUltimaVenda()
 {
-    return QDir(ExecucaoDoSubcomando::diretorioDeEstado()).filePath(QStringLiteral("ultima-venda.xml"));
+    return QDir(DiretorioDeTrabalho::deEstado()).filePath(QStringLiteral("ultima-venda.xml"));
 }
 
 ResultadoDoComando ComandosDeVenda::testeFimAFim(ExecucaoDoSubcomando &execucao)

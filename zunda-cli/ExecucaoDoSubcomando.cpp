@@ -79,10 +79,3 @@ bool ExecucaoDoSubcomando::leArquivo(const QString &informado, QByteArray *conte
     return true;
 }
 
-QString ExecucaoDoSubcomando::diretorioDeEstado()
-{
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty())
-        base = QDir::home().filePath(QStringLiteral(".local/state"));
-    return QDir(base).filePath(QStringLiteral("zunda"));
-}

@@ -43,8 +43,6 @@ public:
     QString caminho(const QString &informado) const;
     // Conteúdo de um arquivo de entrada; falso, com uma linha de motivo, quando ele falta ou não lê.
     bool leArquivo(const QString &informado, QByteArray *conteudo, QString *erro) const;
-    // Onde a linha de comando guarda o que vale entre execuções (sessões usadas, última venda).
-    static QString diretorioDeEstado();
 
 private:
     const Subcomando &m_subcomando;

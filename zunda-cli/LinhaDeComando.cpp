@@ -12,7 +12,6 @@
 #include "PedidoAoControle.h"
 #include "PrazoDoComando.h"
 #include "ResultadoDoComando.h"
-#include "SorteioDeSessoes.h"
 #include "TabelaDeSubcomandos.h"
 #include "VerificacaoDeSaude.h"
 
@@ -200,9 +199,7 @@ ResultadoDoComando LinhaDeComando::roda(ExecucaoDoSubcomando &execucao, std::uni
 
     // Os arquivos que os controladores gravam no diretório atual ficam com o log e o ini.
     QDir::setCurrent(diretorio);
-    auto sorteio = std::make_shared<SorteioDeSessoes>(
-        QDir(ExecucaoDoSubcomando::diretorioDeEstado()).filePath(QStringLiteral("sessoes-usadas")));
-    ContextoSefaz::instancia().usaFonteDeSessoes([sorteio] { return sorteio->proxima(); });
+    ContextoSefaz::instancia().usaSorteioDoUsuario();
     return subcomando.executa(execucao);
 }
 

@@ -1,3 +1,4 @@
+#include "ContextoSefaz.h"
 #include "DiretorioDeTrabalho.h"
 #include "Inicializador.h"
 #include "ListaInWindow.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
 
     Inicializador::definePerfil(PerfilDeExecucao::zunda(diretorioDeTrabalho()));
     Inicializador::instancia();
+    ContextoSefaz::instancia().usaSorteioDoUsuario();
     TraducaoDoQt::instala(&app);
 
     static TelaDeWidgets tela;

@@ -17,6 +17,9 @@ public:
     // Um programa cujos números não podem repetir entre execuções instala a sua fonte antes do
     // primeiro pedido; sem ela, os números contam a partir de 1 em cada execução.
     void usaFonteDeSessoes(std::function<int()> fonte) { m_fonteDeSessoes = std::move(fonte); }
+    // Os números sorteados que o Zunda e o zunda-cli dividem nesta máquina. Com a contagem de 1 a
+    // cada execução, a consulta da sessão de uma venda sem resposta acharia a venda de outra execução.
+    void usaSorteioDoUsuario();
     DriverSefaz &driver() { return m_driver; }
 
     ContextoSefaz(const ContextoSefaz &) = delete;

@@ -26,3 +26,11 @@ bool DiretorioDeTrabalho::noSistema(const QString &caminho)
             return true;
     return false;
 }
+
+QString DiretorioDeTrabalho::deEstado()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty())
+        base = QDir::home().filePath(QStringLiteral(".local/state"));
+    return QDir(base).filePath(QStringLiteral("zunda"));
+}

@@ -11,6 +11,9 @@ class DiretorioDeTrabalho
 {
 public:
     static QString doPrograma();
+    // O estado que vale entre execuções e entre os dois programas (números de sessão usados, a
+    // última venda): $XDG_STATE_HOME/zunda, ou ~/.local/state/zunda.
+    static QString deEstado();
     static QString escolhe(const QString &doExecutavel, bool executavelComEscrita, const QString &doUsuario);
     static bool noSistema(const QString &caminho);
 };
