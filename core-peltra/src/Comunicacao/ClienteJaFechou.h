@@ -1,0 +1,10 @@
+#ifndef CLIENTEJAFECHOU_H
+#define CLIENTEJAFECHOU_H
+
+#include <QtGlobal>
+
+// Verdadeiro quando o outro lado do socket (não bloqueante) já mandou o fim e não resta nada para
+// ler. Não consome nada do socket.
+bool clienteJaFechou(qintptr descritor);
+
+#endif

@@ -1,0 +1,11 @@
+#include "ClienteJaFechou.h"
+
+#include <sys/socket.h>
+
+bool clienteJaFechou(qintptr descritor)
+{
+    if (descritor < 0)
+        return true;
+    char byte;
+    return ::recv(int(descritor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
