@@ -234,6 +234,10 @@ void TradutorDRS::slot_processar(pbs::Message m)
 
 void TradutorDRS::responde(pbs::Message m)
 {
+    if (m.marcaDaConexao().isEmpty()) {
+        loga(3, QStringLiteral("Resposta %1 sem pedido: descartada").arg(QString::fromUtf8(m.code())));
+        return;
+    }
     QIODevice *conexao = m_conexaoDaMarca.value(m.marcaDaConexao());
     if (!conexao) {
         loga(3, QStringLiteral("Resposta %1 para conexão já encerrada: descartada").arg(QString::fromUtf8(m.code())));
