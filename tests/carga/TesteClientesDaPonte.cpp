@@ -106,12 +106,13 @@ void TesteClientesDaPonte::inundacaoDePedidosGrandesNaoEncheAMemoria()
     qInfo("memória da ponte depois da inundação: %lld KiB", MedidasDoProcesso::memoriaResidenteKiB(pid));
 }
 
-// Com o limite sem atividade de 1 s e um equipamento que leva 2 s em cada pedido grande, a conexão
-// que inunda passa mais de 1 s sem ser lida, esperando a fila andar: não é fechada por isso.
+// Com o prazo de 3 s para cada pedido chegar inteiro e um equipamento que leva 2 s em cada pedido
+// grande, a conexão que inunda passa mais que isso sem ser lida, esperando a fila andar: não é
+// fechada por isso (o prazo conta só enquanto o pedido chega).
 void TesteClientesDaPonte::conexaoSegurandoAVezNaoEhSemAtividade()
 {
     PonteEmTeste ponte;
-    ponte.servico.defineParametro(QStringLiteral("TCP"), QStringLiteral("SegundosSemAtividade"), 1);
+    ponte.servico.defineParametro(QStringLiteral("TCP"), QStringLiteral("SegundosPorPedido"), 3);
     ponte.equipamento.defineResposta([](const pbs::Message &pedido) {
         if (pedido.content().size() > MiB)
             QThread::msleep(2000);
@@ -122,5 +123,5 @@ void TesteClientesDaPonte::conexaoSegurandoAVezNaoEhSemAtividade()
     ClienteQueInunda inundador(ponte.servico.porta(), pedidoDoMaiorTamanho(), 60);
     QTRY_VERIFY_WITH_TIMEOUT(ponte.equipamento.pedidosRecebidos() >= pedidosNoInicio + 3, 60000);
     QVERIFY(!inundador.terminou());
-    QVERIFY(!ponte.servico.log().contains(QStringLiteral("sem atividade")));
+    QVERIFY(!ponte.servico.log().contains(QStringLiteral("sem completar o pedido")));
 }

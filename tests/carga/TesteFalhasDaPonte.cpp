@@ -127,6 +127,8 @@ void TesteFalhasDaPonte::initTestCase()
     m_equipamento = std::make_unique<EquipamentoNoTerminal>();
     m_receptorDeStatus = std::make_unique<ReceptorQueNaoLe>();
     m_servico = std::make_unique<ServicoEmTeste>(m_equipamento->porta(), m_receptorDeStatus->serverPort());
+    // Um pedido que ninguém mais espera sai do equipamento depois de 1 s de silêncio, não de 30.
+    m_servico->defineParametro(QStringLiteral("SERIAL"), QStringLiteral("PrazoDeSilencio"), 1);
     QVERIFY2(m_servico->inicia(), qPrintable(m_servico->diagnostico()));
 }
 
@@ -300,8 +302,8 @@ QByteArray respostaDe(qint64 sessao)
 
 } // namespace
 
-// Dois clientes com pedidos em curso ao mesmo tempo, o mesmo código: o equipamento segura o
-// primeiro e responde os dois de uma vez, na ordem dos pedidos. Cada um recebe a sua resposta.
+// Dois clientes com pedidos ao mesmo tempo, o mesmo código: o equipamento segura a resposta do
+// primeiro, e o segundo pedido só é escrito depois dela. Cada um recebe a sua resposta.
 void TesteFalhasDaPonte::doisClientesIntercalados()
 {
     const qint64 sessaoA = ++m_sessao;
@@ -309,11 +311,10 @@ void TesteFalhasDaPonte::doisClientesIntercalados()
     auto segurada = std::make_shared<QByteArray>();
     m_equipamento->defineResposta([segurada](const pbs::Message &pedido) {
         const QByteArray resposta = EquipamentoNoTerminal::respostaPadrao(pedido);
-        if (segurada->isEmpty()) {
-            *segurada = resposta;
-            return QByteArray();
-        }
-        return *segurada + resposta;
+        if (!segurada->isEmpty())
+            return resposta;
+        *segurada = resposta;
+        return QByteArray();
     });
     const int pedidosNoInicio = m_equipamento->pedidosRecebidos();
     QTcpSocket a;
@@ -322,14 +323,17 @@ void TesteFalhasDaPonte::doisClientesIntercalados()
     a.write(pedido("ConsultarSAT", sessaoA));
     QTRY_COMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
     b.write(pedido("ConsultarSAT", sessaoB));
+    QVERIFY(b.waitForBytesWritten(prazoDaTrocaMs));
+    QCOMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
 
-    QCOMPARE(primeiraResposta(b), respostaDe(sessaoB));
+    QVERIFY(m_equipamento->envia(*segurada));
     QCOMPARE(primeiraResposta(a), respostaDe(sessaoA));
+    QCOMPARE(primeiraResposta(b), respostaDe(sessaoB));
 }
 
-// O equipamento descarta um pedido e responde o seguinte, de outro código: o descartado sai da
-// fila, e o próximo pedido com o código dele recebe a própria resposta, não vai para quem ainda
-// espera a que nunca veio.
+// O equipamento descarta um pedido e quem o fez desiste (fecha a conexão, como a biblioteca no
+// tempo limite): depois do prazo de silêncio o pedido sai do equipamento, e os seguintes, de
+// outro código ou do mesmo, recebem cada um a própria resposta.
 void TesteFalhasDaPonte::respostaQueNaoVemSaiDaFila()
 {
     const qint64 perdida = ++m_sessao;
@@ -344,11 +348,11 @@ void TesteFalhasDaPonte::respostaQueNaoVemSaiDaFila()
     QVERIFY(conectado(esperando, m_servico->porta()));
     esperando.write(pedido("ConsultarSAT", perdida));
     QTRY_COMPARE(m_equipamento->pedidosRecebidos(), pedidosNoInicio + 1);
+    esperando.abort();
 
     QCOMPARE(trocaNumaConexao(m_servico->porta(), pedido("ConsultarStatusOperacional", outra)), respostaDe(outra));
     QCOMPARE(trocaNumaConexao(m_servico->porta(), pedido("ConsultarSAT", seguinte)), respostaDe(seguinte));
-    QVERIFY(esperando.bytesAvailable() == 0 && !esperando.waitForReadyRead(200));
-    QTRY_VERIFY(m_servico->log().contains("ERRO [TradutorCSE] Pedido ConsultarSAT ficou sem resposta do equipamento"));
+    QVERIFY(m_servico->log().contains("ninguém mais espera o pedido ConsultarSAT: pedido abandonado"));
 }
 
 // Um pedido de 1,4 MiB e outro logo atrás, na mesma conexão, com o equipamento ocupado por um

@@ -155,7 +155,8 @@ bool ServidorTCP::abreVaga()
         return true;
     QIODevice *maisAntiga = nullptr;
     for (auto conexao = m_conexoesAbertas.cbegin(); conexao != m_conexoesAbertas.cend(); ++conexao) {
-        if (!m_comPedido.contains(conexao.key())
+        // Um pedaço ainda não consumido pode ser um pedido que acabou de chegar.
+        if (!m_comPedido.contains(conexao.key()) && !m_aguardandoConsumo.contains(conexao.key())
             && (!maisAntiga || conexao.value() < m_conexoesAbertas.value(maisAntiga)))
             maisAntiga = conexao.key();
     }

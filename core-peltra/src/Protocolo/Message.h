@@ -44,6 +44,8 @@ public:
     static const char *resultText(int result);
     // Verdadeiro enquanto nenhuma mensagem está pela metade na recepção.
     bool isIdle() const;
+    // Verdadeiro com o cabeçalho aceito e o corpo (já reservado) ainda chegando.
+    bool isReceivingBody() const { return estado == Corpo; }
 
     // A conexão do serviço de onde veio o pedido desta mensagem. Só vale dentro do processo: não
     // é cabeçalho, e a serialização e o reconhecimento não o tocam.

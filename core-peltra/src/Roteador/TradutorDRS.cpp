@@ -73,7 +73,7 @@ void TradutorDRS::consome(QIODevice *conexao, Conexao &estado)
         while (estado.posicao < estado.pedaco.size()) {
             const bool suspensa = estado.aguardando;
             estado.aguardando = false;
-            if (estado.reconhecedor.isIdle() && !podeComecarMensagem(estado)) {
+            if (!emCorpo(estado) && !podeComecarMensagem(estado)) {
                 if (!suspensa)
                     loga(1, QStringLiteral("Conexão %1 com %2 bytes à espera do equipamento: leitura suspensa até a fila andar")
                                 .arg(QString::fromUtf8(estado.marca))
@@ -159,16 +159,22 @@ qint64 TradutorDRS::totalEmEspera() const
     return total;
 }
 
-// O tamanho declarado já é reservado; antes de o cabeçalho acabar, vale o maior possível.
+// Com o cabeçalho completo, o tamanho declarado já está reservado; antes, só o cabeçalho.
 qint64 TradutorDRS::pelaMetade(const Conexao &estado)
 {
     if (estado.reconhecedor.isIdle())
         return 0;
-    const QByteArray declarado = estado.reconhecedor.header("content-size");
-    return declarado.isEmpty() ? maiorPedido : declarado.toLongLong() + maiorCabecalho;
+    return emCorpo(estado) ? estado.reconhecedor.header("content-size").toLongLong() + maiorCabecalho : maiorCabecalho;
 }
 
-// Uma mensagem que começa pode reservar o maior pedido: só começa se ele cabe.
+bool TradutorDRS::emCorpo(const Conexao &estado)
+{
+    return estado.reconhecedor.isReceivingBody();
+}
+
+// O fim do cabeçalho reserva o corpo declarado, até o maior pedido: uma conexão sem cabeçalho
+// completo só é lida quando esse tanto cabe. Cada conexão é conferida com as reservas que as
+// outras já fizeram, então juntas nunca passam do limite. No corpo, a leitura segue (já reservado).
 bool TradutorDRS::podeComecarMensagem(const Conexao &estado) const
 {
     return emEspera(estado) + maiorPedido <= limitePorConexao && totalEmEspera() + maiorPedido <= limiteTotal;

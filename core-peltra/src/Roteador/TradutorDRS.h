@@ -12,8 +12,8 @@ class QIODevice;
 
 // Lado do driver: monta em mensagens os bytes que o driver manda pelo servidor TCP, entrega-as
 // ao roteador marcadas com a conexão de onde vieram e escreve cada resposta na conexão que a
-// marca dela indica. Uma mensagem nova só começa a ser lida quando o que ela pode ocupar cabe nos
-// limites de memória: o resto espera no cliente.
+// marca dela indica. Um cabeçalho só é lido quando o corpo que ele pode declarar cabe nos limites
+// de memória: o resto espera no cliente.
 class TradutorDRS : public IProcessadorDeMensagens
 {
     Q_OBJECT
@@ -71,6 +71,7 @@ private:
     qint64 emEspera(const Conexao &estado) const;
     qint64 totalEmEspera() const;
     static qint64 pelaMetade(const Conexao &estado);
+    static bool emCorpo(const Conexao &estado);
 
     IDeviceCom *m_enlace;
     QHash<QIODevice *, Conexao> m_conexoes;
