@@ -102,10 +102,14 @@ bool conecta(QTcpSocket &cliente, quint16 porta)
     return false;
 }
 
-// Repete o pedido até o equipamento recebê-lo: enquanto a serial não abre, os pedidos se perdem.
-bool pedidoChega(QTcpSocket &cliente, PseudoTerminal &terminal, const QByteArray &codigo, pbs::Message *recebido)
+// Repete o pedido até o equipamento recebê-lo: enquanto a serial não abre, os pedidos se perdem
+// e a ponte fecha a conexão (a tentativa seguinte vai numa nova).
+bool pedidoChega(QTcpSocket &cliente, quint16 porta, PseudoTerminal &terminal, const QByteArray &codigo,
+                 pbs::Message *recebido)
 {
     for (int tentativa = 0; tentativa < 30; ++tentativa) {
+        if (cliente.state() != QAbstractSocket::ConnectedState && !conecta(cliente, porta))
+            return false;
         cliente.write(pedido(codigo, "1:7,"));
         cliente.flush();
         *recebido = pbs::Message();
@@ -154,7 +158,7 @@ void TesteServico::pedidoVaiAoEquipamentoERespostaVolta()
     QVERIFY(conecta(cliente, servico.portaTcp));
 
     pbs::Message noEquipamento;
-    QVERIFY(pedidoChega(cliente, terminal, "ConsultarSAT", &noEquipamento));
+    QVERIFY(pedidoChega(cliente, servico.portaTcp, terminal, "ConsultarSAT", &noEquipamento));
     QCOMPARE(noEquipamento.code(), QByteArray("ConsultarSAT"));
     QCOMPARE(noEquipamento.source(), QByteArray("4"));
     QVERIFY2(QRegularExpression("^\\d{20}$").match(QString::fromLatin1(noEquipamento.header("IDCC"))).hasMatch(),
@@ -192,7 +196,7 @@ void TesteServico::quedaEVoltaDoEquipamento()
     QVERIFY(conecta(cliente, servico.portaTcp));
 
     pbs::Message recebido;
-    QVERIFY(pedidoChega(cliente, *terminal, "ConsultarSAT", &recebido));
+    QVERIFY(pedidoChega(cliente, servico.portaTcp, *terminal, "ConsultarSAT", &recebido));
 
     // O equipamento some; volta noutro pseudo-terminal no mesmo link.
     terminal.reset();
@@ -203,7 +207,7 @@ void TesteServico::quedaEVoltaDoEquipamento()
     QFile::remove(servico.link);
     QVERIFY(QFile::link(terminal->caminhoEscravo(), servico.link));
 
-    QVERIFY(pedidoChega(cliente, *terminal, "ConsultarStatusOperacional", &recebido));
+    QVERIFY(pedidoChega(cliente, servico.portaTcp, *terminal, "ConsultarStatusOperacional", &recebido));
     QCOMPARE(recebido.code(), QByteArray("ConsultarStatusOperacional"));
     QCOMPARE(servico.processo.termina(), 0);
 }
