@@ -298,8 +298,10 @@ void TesteRespostasDaPonte::pedidosGrandesDeSessentaConexoes()
     const QByteArray grande = EquipamentoNoTerminal::mensagem("ConsultarSAT", QByteArray(20 * MiB, 'x'));
     const int pedidosNoInicio = ponte.equipamento.pedidosRecebidos();
     std::vector<std::unique_ptr<ClienteQueInunda>> clientes;
+    // Duas vezes: o cliente fica na conexão, esperando, como quem quer a resposta (os pedidos de
+    // uma conexão que acabou saem da fila).
     for (int i = 0; i < 60; ++i)
-        clientes.push_back(std::make_unique<ClienteQueInunda>(ponte.servico.porta(), grande, 1));
+        clientes.push_back(std::make_unique<ClienteQueInunda>(ponte.servico.porta(), grande, 2));
     // Com todas mandando, alguns pedidos grandes já passaram pela ponte e as filas dela estão cheias.
     QTRY_VERIFY_WITH_TIMEOUT(ponte.equipamento.pedidosRecebidos() >= pedidosNoInicio + 4, 200000);
     const qint64 maiorKiB = MedidasDoProcesso::maiorMemoriaResidenteKiB(pid);

@@ -21,8 +21,8 @@ std::atomic<int> instancias{0};
 // conexões terminarem antes de tentar de novo.
 constexpr int pausaDepoisDeFalhaNoAceiteMs = 1000;
 // O maior pedaço entregue de uma vez, e o que o socket guarda de cada conexão enquanto ela espera:
-// o resto fica no sistema, que segura o cliente.
-constexpr qint64 tamanhoDoPedaco = 256 * 1024;
+// o resto fica no sistema, que segura o cliente. Pequeno: com todas as vagas tomadas, são 64 de cada.
+constexpr qint64 tamanhoDoPedaco = 64 * 1024;
 
 QString identificador(const QIODevice *conexao)
 {

@@ -12,9 +12,6 @@
 namespace {
 
 const QString contexto = QStringLiteral("TradutorDRS");
-// O que uma conexão pode ter à espera do equipamento ao começar outra mensagem: um cliente que
-// manda muitos pedidos não toma a memória dos outros.
-constexpr qint64 limitePorConexao = TradutorDRS::maiorPedido + TradutorDRS::maiorPedido / 2;
 // Reservas do reconhecedor acima disto são devolvidas quando ele fica sem mensagem pela metade.
 constexpr int maiorReservaOciosa = 64 * 1024;
 constexpr int maiorIntervaloDaVarreduraMs = 1000;
@@ -73,7 +70,7 @@ void TradutorDRS::consome(QIODevice *conexao, Conexao &estado)
         while (estado.posicao < estado.pedaco.size()) {
             const bool suspensa = estado.aguardando;
             estado.aguardando = false;
-            if (!emCorpo(estado) && !podeComecarMensagem(estado)) {
+            if (!emCorpo(estado) && !podeComecarMensagem()) {
                 if (!suspensa)
                     loga(1, QStringLiteral("Conexão %1 com %2 bytes à espera do equipamento: leitura suspensa até a fila andar")
                                 .arg(QString::fromUtf8(estado.marca))
@@ -175,9 +172,9 @@ bool TradutorDRS::emCorpo(const Conexao &estado)
 // O fim do cabeçalho reserva o corpo declarado, até o maior pedido: uma conexão sem cabeçalho
 // completo só é lida quando esse tanto cabe. Cada conexão é conferida com as reservas que as
 // outras já fizeram, então juntas nunca passam do limite. No corpo, a leitura segue (já reservado).
-bool TradutorDRS::podeComecarMensagem(const Conexao &estado) const
+bool TradutorDRS::podeComecarMensagem() const
 {
-    return emEspera(estado) + maiorPedido <= limitePorConexao && totalEmEspera() + maiorPedido <= limiteTotal;
+    return totalEmEspera() + maiorPedido <= limiteTotal;
 }
 
 void TradutorDRS::retomaAsQueCabem()
@@ -185,7 +182,7 @@ void TradutorDRS::retomaAsQueCabem()
     const auto conexoes = m_conexoes.keys();
     for (QIODevice *conexao : conexoes) {
         const auto estado = m_conexoes.find(conexao);
-        if (estado != m_conexoes.end() && estado->aguardando && podeComecarMensagem(*estado))
+        if (estado != m_conexoes.end() && estado->aguardando && podeComecarMensagem())
             consome(conexao, *estado);
     }
 }

@@ -23,9 +23,10 @@ public:
     // O maior pedido que o reconhecedor aceita: corpo de 20 MiB e o cabeçalho.
     static constexpr qint64 maiorCabecalho = 4096;
     static constexpr qint64 maiorPedido = 20 * 1024 * 1024 + maiorCabecalho;
-    // O que todas as conexões juntas podem deixar à espera do equipamento ou pela metade; o pedido
-    // que está sendo escrito no equipamento fica fora, e com ele o total é de três pedidos.
-    static constexpr qint64 limiteTotal = 2 * maiorPedido;
+    // O que todas as conexões juntas podem deixar à espera do equipamento ou pela metade. O pedido
+    // que vai ao equipamento sai daqui e fica duas vezes na memória enquanto é serializado: com o
+    // que sobra para os outros, a ponte nunca segura mais que três pedidos do maior tamanho.
+    static constexpr qint64 limiteTotal = maiorPedido + maiorPedido / 2;
     static constexpr int prazoDoPedidoPadraoMs = 30000;
     // Um pedido que não chega inteiro nesse tempo, contado do primeiro byte, fecha a conexão.
     void definePrazoDoPedido(int ms);
@@ -67,7 +68,7 @@ private:
     void mudaPedidosEmCurso(QIODevice *conexao, Conexao &estado, int diferenca);
     void retomaAsQueCabem();
     void fechaPedidosLentos();
-    bool podeComecarMensagem(const Conexao &estado) const;
+    bool podeComecarMensagem() const;
     qint64 emEspera(const Conexao &estado) const;
     qint64 totalEmEspera() const;
     static qint64 pelaMetade(const Conexao &estado);
