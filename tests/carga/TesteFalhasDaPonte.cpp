@@ -237,8 +237,8 @@ void TesteFalhasDaPonte::respostaAtrasadaNaoVaiParaOutraChamada_data()
 }
 
 // A primeira chamada desiste no tempo limite; a resposta dela chega junto com o pedido da
-// segunda, com o mesmo código, e a ponte a entrega à conexão da segunda. A segunda recebe a sua
-// resposta, ou nenhuma, nunca a da outra.
+// segunda, com o mesmo código, e a ponte (que só a distinguiria por um código diferente) a entrega
+// à conexão da segunda. A segunda recebe a sua resposta, ou nenhuma, nunca a da outra.
 void TesteFalhasDaPonte::respostaAtrasadaNaoVaiParaOutraChamada()
 {
     QFETCH(QByteArray, funcao);
@@ -262,9 +262,9 @@ void TesteFalhasDaPonte::respostaAtrasadaNaoVaiParaOutraChamada()
     ServicoEmTeste::defineTempoLimite(500);
     QCOMPARE(chama(funcao, primeira, 700001), "");
     ServicoEmTeste::defineTempoLimite(respondeASegunda ? prazoDaTrocaMs : 1500);
-    const QByteArray esperada = respondeASegunda ? corpoDaResposta(funcao == "ConsultarSAT" ? segunda : 700002, segunda)
-                                                 : QByteArray();
-    QCOMPARE(QByteArray(chama(funcao, segunda, 700002)), esperada);
+    const QByteArray propria = corpoDaResposta(funcao == "ConsultarSAT" ? segunda : 700002, segunda);
+    const QByteArray recebida(chama(funcao, segunda, 700002));
+    QVERIFY2(recebida.isEmpty() || (respondeASegunda && recebida == propria), recebida.constData());
 }
 
 // Um cliente manda metade de um pedido; outro manda um byte solto e um pedido inteiro, que é

@@ -9,3 +9,9 @@ bool clienteJaFechou(qintptr descritor)
     char byte;
     return ::recv(int(descritor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
+
+bool clienteTemBytes(qintptr descritor)
+{
+    char byte;
+    return descritor >= 0 && ::recv(int(descritor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}

@@ -10,3 +10,9 @@ bool clienteJaFechou(qintptr descritor)
     char byte;
     return ::recv(SOCKET(descritor), &byte, 1, MSG_PEEK) == 0;
 }
+
+bool clienteTemBytes(qintptr descritor)
+{
+    char byte;
+    return descritor >= 0 && ::recv(SOCKET(descritor), &byte, 1, MSG_PEEK) > 0;
+}

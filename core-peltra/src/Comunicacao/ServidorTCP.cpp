@@ -4,6 +4,7 @@
 #include "EventLoopThread.h"
 #include "ExigeConexao.h"
 #include "Loga.h"
+#include "ProtegeOperacao.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -83,7 +84,7 @@ void ServidorTCP::marcaPedidoEmCurso(QIODevice *conexao, bool emCurso)
 
 void ServidorTCP::slot_inicializa(quint16 porta)
 {
-    try {
+    protegeOperacao(m_nome, "slot_inicializa", [&] {
         if (!m_servidor) {
             m_servidor = new QTcpServer(this);
             if (!connect(m_servidor, &QTcpServer::newConnection, this, &ServidorTCP::processConnection))
@@ -103,11 +104,7 @@ void ServidorTCP::slot_inicializa(quint16 porta)
             loga(0, QStringLiteral("listen() porta %1").arg(porta));
         else
             loga(3, QStringLiteral("Erro em listen() porta %1").arg(porta));
-    } catch (const std::exception &e) {
-        logaExcecao("slot_inicializa", &e);
-    } catch (...) {
-        logaExcecao("slot_inicializa", nullptr);
-    }
+    });
 }
 
 void ServidorTCP::processConnection()
@@ -155,8 +152,7 @@ bool ServidorTCP::abreVaga()
         return true;
     QIODevice *maisAntiga = nullptr;
     for (auto conexao = m_conexoesAbertas.cbegin(); conexao != m_conexoesAbertas.cend(); ++conexao) {
-        // Um pedaço ainda não consumido pode ser um pedido que acabou de chegar.
-        if (!m_comPedido.contains(conexao.key()) && !m_aguardandoConsumo.contains(conexao.key())
+        if (!temPedido(conexao.key())
             && (!maisAntiga || conexao.value() < m_conexoesAbertas.value(maisAntiga)))
             maisAntiga = conexao.key();
     }
@@ -165,6 +161,14 @@ bool ServidorTCP::abreVaga()
     loga(1, QStringLiteral("Conexão %1 fechada para dar a vaga a outra.").arg(identificador(maisAntiga)));
     static_cast<QTcpSocket *>(maisAntiga)->abort();
     return m_conexoesAbertas.size() < m_maximoDeConexoes;
+}
+
+// Um pedaço ainda não consumido, ou bytes ainda não lidos, podem ser um pedido que acabou de chegar.
+bool ServidorTCP::temPedido(QIODevice *conexao) const
+{
+    const auto *socket = static_cast<QTcpSocket *>(conexao);
+    return m_comPedido.contains(conexao) || m_aguardandoConsumo.contains(conexao) || socket->bytesAvailable() > 0
+           || clienteTemBytes(socket->socketDescriptor());
 }
 
 // O fim que o cliente mandou só é visto quando o socket é lido; aqui se olha sem ler.
@@ -187,17 +191,13 @@ void ServidorTCP::readSocket()
 
 void ServidorTCP::repassaUmPedaco(QTcpSocket *socket)
 {
-    try {
+    protegeOperacao(m_nome, "readSocket", [&] {
         const QByteArray pedaco = socket->read(tamanhoDoPedaco);
         if (pedaco.isEmpty())
             return;
         m_aguardandoConsumo.insert(socket);
         emit recebe(pedaco, socket);
-    } catch (const std::exception &e) {
-        logaExcecao("readSocket", &e);
-    } catch (...) {
-        logaExcecao("readSocket", nullptr);
-    }
+    });
 }
 
 // A conexão pode já ter acabado: o ponteiro só é usado se ainda está entre as abertas.
@@ -240,7 +240,7 @@ void ServidorTCP::desconectar()
 
 void ServidorTCP::slot_envia(std::string dados, QIODevice *conexao)
 {
-    try {
+    protegeOperacao(m_nome, "slot_envia", [&] {
         if (conexao) {
             enviaPara(dados, conexao);
             return;
@@ -249,11 +249,7 @@ void ServidorTCP::slot_envia(std::string dados, QIODevice *conexao)
         const auto conexoes = m_conexoesAbertas.keys();
         for (QIODevice *aberta : conexoes)
             enviaPara(dados, aberta);
-    } catch (const std::exception &e) {
-        logaExcecao("slot_envia", &e);
-    } catch (...) {
-        logaExcecao("slot_envia", nullptr);
-    }
+    });
 }
 
 void ServidorTCP::enviaPara(const std::string &dados, QIODevice *conexao)
@@ -278,9 +274,4 @@ void ServidorTCP::enviaPara(const std::string &dados, QIODevice *conexao)
 void ServidorTCP::loga(int nivel, const QString &mensagem) const
 {
     ::loga(nivel, m_nome, mensagem);
-}
-
-void ServidorTCP::logaExcecao(const char *operacao, const std::exception *e) const
-{
-    ::logaExcecao(m_nome, operacao, e);
 }

@@ -49,10 +49,10 @@ private slots:
 private:
     bool abreVaga();
     void esqueceAsFechadasPeloCliente();
+    bool temPedido(QIODevice *conexao) const;
     void repassaUmPedaco(QTcpSocket *socket);
     void enviaPara(const std::string &dados, QIODevice *conexao);
     void loga(int nivel, const QString &mensagem) const;
-    void logaExcecao(const char *operacao, const std::exception *e) const;
 
     EventLoopThread *m_thread;
     QTcpServer *m_servidor = nullptr;

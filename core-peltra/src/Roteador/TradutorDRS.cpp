@@ -68,13 +68,17 @@ void TradutorDRS::consome(QIODevice *conexao, Conexao &estado)
 {
     protegeOperacao(contexto, "consome", [&] {
         while (estado.posicao < estado.pedaco.size()) {
-            const bool suspensa = estado.aguardando;
-            estado.aguardando = false;
-            if (!emCorpo(estado) && !podeComecarMensagem()) {
-                if (!suspensa)
+            // As que já esperam vêm antes: só a retomada passa.
+            const bool naVez = conexao == m_retomada || m_suspensas.isEmpty();
+            if (!emCorpo(estado) && (!naVez || !podeComecarMensagem())) {
+                if (conexao == m_retomada) {
+                    m_suspensas.prepend(conexao);
+                } else if (!estado.aguardando) {
+                    m_suspensas.append(conexao);
                     loga(1, QStringLiteral("Conexão %1 com %2 bytes à espera do equipamento: leitura suspensa até a fila andar")
                                 .arg(QString::fromUtf8(estado.marca))
                                 .arg(emEspera(estado)));
+                }
                 estado.aguardando = true;
                 return;
             }
@@ -177,13 +181,19 @@ bool TradutorDRS::podeComecarMensagem() const
     return totalEmEspera() + maiorPedido <= limiteTotal;
 }
 
+// Na ordem em que pararam: uma conexão que volta logo a encher a fila não passa à frente das outras.
 void TradutorDRS::retomaAsQueCabem()
 {
-    const auto conexoes = m_conexoes.keys();
-    for (QIODevice *conexao : conexoes) {
+    while (!m_suspensas.isEmpty() && podeComecarMensagem()) {
+        QIODevice *conexao = m_suspensas.takeFirst();
         const auto estado = m_conexoes.find(conexao);
-        if (estado != m_conexoes.end() && estado->aguardando && podeComecarMensagem())
-            consome(conexao, *estado);
+        if (estado == m_conexoes.end())
+            continue;
+        m_retomada = conexao;
+        consome(conexao, *estado);
+        m_retomada = nullptr;
+        if (estado->aguardando)
+            return;
     }
 }
 
@@ -215,6 +225,7 @@ void TradutorDRS::conexaoEncerrada(QIODevice *conexao)
             loga(2, QStringLiteral("erro de parser"));
         const QByteArray marca = estado->marca;
         m_conexaoDaMarca.remove(marca);
+        m_suspensas.removeAll(conexao);
         m_conexoes.erase(estado);
         emit conexaoAcabou(marca);
         retomaAsQueCabem();

@@ -77,6 +77,9 @@ private:
     IDeviceCom *m_enlace;
     QHash<QIODevice *, Conexao> m_conexoes;
     QHash<QByteArray, QIODevice *> m_conexaoDaMarca;
+    // As que pararam de ser lidas esperando memória, na ordem em que pararam.
+    QList<QIODevice *> m_suspensas;
+    QIODevice *m_retomada = nullptr;
     // Bytes na fila do equipamento por marca.
     QHash<QByteArray, qint64> m_naFila;
     qint64 m_totalNaFila = 0;
