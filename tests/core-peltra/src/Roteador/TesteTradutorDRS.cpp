@@ -141,3 +141,29 @@ void TesteTradutorDRS::entradaQuebradaSoVaiParaOLog()
     QCOMPARE(quantasLinhas(m_log, 2, "erro de parser"), 2);
     QVERIFY(m.enlace.envios().isEmpty());
 }
+
+// Um cabeçalho que declara o maior corpo reserva a memória: um pedido pequeno de outra conexão
+// espera (a conexão não volta a ser lida), e um terceiro, que chega depois, espera atrás dele.
+// Quando a reserva acaba (a conexão grande cai), os dois seguem na ordem em que pararam.
+void TesteTradutorDRS::memoriaLimitadaNoTotalEmOrdemDeChegada()
+{
+    Montagem m(m_log);
+    QBuffer pequena;
+    QBuffer terceira;
+    const QByteArray cabecalhoGrande = "smx\r\ncode:Grande\r\ncontent-size:"
+        + QByteArray::number(TradutorDRS::maiorPedido - TradutorDRS::maiorCabecalho)
+        + "\r\nedc-word:1\r\nsource:9\r\nversion:1.0\r\n\r\n\r\ninicio do corpo";
+    m.enlace.recebeDeOutraThread(cabecalhoGrande, &m.conexao);
+    QTRY_COMPARE(m.enlace.retomadas(), QVector<QIODevice *>{&m.conexao});
+
+    m.enlace.recebeDeOutraThread(serializada("Pequeno"), &pequena);
+    m.enlace.recebeDeOutraThread(serializada("Terceiro"), &terceira);
+    QTRY_VERIFY(m_log.algumaContem("leitura suspensa até a fila andar"));
+    QTest::qWait(200);
+    QCOMPARE(m.destino.quantas(), 0);
+    QCOMPARE(m.enlace.retomadas().size(), 1);
+
+    emit m.enlace.conexaoEncerrada(&m.conexao);
+    QTRY_COMPARE(m.destino.codigos(), (QStringList{"Pequeno", "Terceiro"}));
+    QCOMPARE(m.enlace.retomadas(), (QVector<QIODevice *>{&m.conexao, &pequena, &terceira}));
+}
