@@ -4,6 +4,7 @@
 #include "ConexaoComAPonte.h"
 #include "ConfiguracaoDaPonte.h"
 #include "Message.h"
+#include "PercorreMensagens.h"
 #include "TravaEntreProcessos.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ bool ecoaUmaDas(const QByteArray &corpo, const QVector<qint64> &sessoes)
 
 QByteArray ClienteDaPonte::chama(const QByteArray &codigo, const QList<QByteArray> &argumentos)
 {
-    const ConfiguracaoDaPonte configuracao = ConfiguracaoDaPonte::doAmbiente();
+    const ConfiguracaoDaPonte configuracao = ConfiguracaoDaPonte::doAmbiente(codigo);
     const Prazo prazo = Prazo::daquiA(configuracao.tempoLimiteMs());
     if (!configuracao.valida())
         return QByteArray();
@@ -77,24 +78,19 @@ QByteArray ClienteDaPonte::aguardaResposta(ConexaoComAPonte &conexao, const QByt
         const QByteArray bytes = conexao.recebe(prazo);
         if (bytes.isEmpty())
             return QByteArray();
-        const char *proximo = bytes.constData();
-        int restantes = bytes.size();
-        while (restantes > 0) {
-            int consumidos = 0;
-            const auto resultado = resposta.parse(proximo, restantes, &consumidos);
-            if (resultado == pbs::Message::MessageReady && ehAResposta(resposta, codigo, sessoes))
-                return resposta.content();
-            if (consumidos <= 0)
-                break;
-            proximo += consumidos;
-            restantes -= consumidos;
-        }
+        bool achou = false;
+        percorreMensagensAte(resposta, bytes, 0, [&](pbs::Message::ParseResult resultado) {
+            achou = resultado == pbs::Message::MessageReady && ehAResposta(resposta, codigo, sessoes);
+            return !achou;
+        });
+        if (achou)
+            return resposta.content();
     }
 }
 
-// A ponte escreve na conexão que falou por último: a resposta atrasada de uma chamada que já
-// desistiu chega à chamada seguinte. O código não basta para separá-las; a sessão ecoada no
-// primeiro campo, sim. A consulta de sessão devolve a resposta guardada da sessão consultada,
+// Uma ponte mais antiga escreve na conexão que falou por último: a resposta atrasada de uma chamada
+// que já desistiu chega à chamada seguinte. O código não basta para separá-las; a sessão ecoada
+// no primeiro campo, sim. A consulta de sessão devolve a resposta guardada da sessão consultada,
 // com o eco dela.
 QVector<qint64> ClienteDaPonte::sessoesAceitas(const QByteArray &codigo, const QList<QByteArray> &argumentos)
 {

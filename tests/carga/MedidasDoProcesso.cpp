@@ -23,16 +23,30 @@ int descritoresAbertos(qint64 pid)
     return pid == qint64(getpid()) ? quantos - 1 : quantos;
 }
 
-qint64 memoriaResidenteKiB(qint64 pid)
+namespace {
+
+qint64 linhaDoStatusKiB(qint64 pid, const QByteArray &nome)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &linha : status.readAll().split('\n')) {
-        if (linha.startsWith("VmRSS:"))
-            return linha.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (linha.startsWith(nome))
+            return linha.mid(nome.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+} // namespace
+
+qint64 memoriaResidenteKiB(qint64 pid)
+{
+    return linhaDoStatusKiB(pid, "VmRSS:");
+}
+
+qint64 maiorMemoriaResidenteKiB(qint64 pid)
+{
+    return linhaDoStatusKiB(pid, "VmHWM:");
 }
 
 } // namespace MedidasDoProcesso

@@ -107,31 +107,22 @@ void TesteClientesDaPonte::inundacaoDePedidosGrandesNaoEncheAMemoria()
     qInfo("memória da ponte depois da inundação: %lld KiB", MedidasDoProcesso::memoriaResidenteKiB(pid));
 }
 
-// Com o limite sem atividade de 1 s e um equipamento que leva 2 s em cada pedido grande, a conexão
-// que inunda passa mais de 1 s sem ser lida, esperando a fila andar: não é fechada por isso.
+// Com o prazo de 3 s para cada pedido chegar inteiro e um equipamento que leva 2 s em cada pedido
+// grande, a conexão que inunda passa mais que isso sem ser lida, esperando a fila andar: não é
+// fechada por isso (o prazo conta só enquanto o pedido chega).
 void TesteClientesDaPonte::conexaoSegurandoAVezNaoEhSemAtividade()
 {
     PonteEmTeste ponte;
-    ponte.servico.defineParametro(QStringLiteral("TCP"), QStringLiteral("SegundosSemAtividade"), 1);
+    ponte.servico.defineParametro(QStringLiteral("TCP"), QStringLiteral("SegundosPorPedido"), 3);
     ponte.equipamento.defineResposta([](const pbs::Message &pedido) {
         if (pedido.content().size() > MiB)
             QThread::msleep(2000);
         return EquipamentoNoTerminal::respostaCurta(pedido);
     });
     QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
-    // Na partida, enquanto a porta não abre, uma sondagem fica sem resposta e a ponte pode fechá-la
-    // por falta de atividade antes de a biblioteca desistir: só contam as linhas de depois.
-    const QTime inicioDaInundacao = QTime::currentTime();
     const int pedidosNoInicio = ponte.equipamento.pedidosRecebidos();
     ClienteQueInunda inundador(ponte.servico.porta(), pedidoDoMaiorTamanho(), 60);
     QTRY_VERIFY_WITH_TIMEOUT(ponte.equipamento.pedidosRecebidos() >= pedidosNoInicio + 3, 60000);
     QVERIFY(!inundador.terminou());
-    const QRegularExpression fechamento(QStringLiteral("^\\d+ (\\d\\d:\\d\\d:\\d\\d\\.\\d{3}) .*sem atividade"));
-    QStringList fechadas;
-    for (const QString &linha : ponte.servico.log().split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch hora = fechamento.match(linha);
-        if (hora.hasMatch() && QTime::fromString(hora.captured(1), QStringLiteral("hh:mm:ss.zzz")) >= inicioDaInundacao)
-            fechadas << linha;
-    }
-    QVERIFY2(fechadas.isEmpty(), qPrintable(fechadas.join(QLatin1Char('\n'))));
+    QVERIFY(!ponte.servico.log().contains(QStringLiteral("sem completar o pedido")));
 }

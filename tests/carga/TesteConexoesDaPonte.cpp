@@ -3,7 +3,6 @@
 #include "ExportacoesDoDriver.h"
 #include "MedidasDoProcesso.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpSocket>
@@ -17,8 +16,8 @@ using MedidasDoProcesso::descritoresAbertos;
 namespace {
 
 constexpr int maximoDeConexoes = 64;
-// Curto para o teste, mas bem mais que o tempo de abrir as mil conexões.
-constexpr int segundosSemAtividade = 4;
+// Prazo para um pedido chegar inteiro: curto para o teste.
+constexpr int segundosPorPedido = 4;
 
 int linhasCom(const QStringList &linhas, const QString &texto)
 {
@@ -32,7 +31,7 @@ void TesteConexoesDaPonte::initTestCase()
     m_equipamento = std::make_unique<EquipamentoNoTerminal>();
     m_receptorDeStatus = std::make_unique<ReceptorQueNaoLe>();
     m_servico = std::make_unique<ServicoEmTeste>(m_equipamento->porta(), m_receptorDeStatus->serverPort());
-    m_servico->defineParametro(QStringLiteral("TCP"), QStringLiteral("SegundosSemAtividade"), segundosSemAtividade);
+    m_servico->defineParametro(QStringLiteral("TCP"), QStringLiteral("SegundosPorPedido"), segundosPorPedido);
     QVERIFY2(m_servico->inicia(), qPrintable(m_servico->diagnostico()));
 }
 
@@ -42,16 +41,15 @@ void TesteConexoesDaPonte::cleanupTestCase()
 }
 
 // Mil conexões abertas ao mesmo tempo, que não mandam nada ou param no meio de uma mensagem: a
-// ponte segura no máximo o limite delas e fecha as outras na hora (uma linha de log pela rajada);
-// as que segura, fecha quando passa o tempo sem atividade. Depois, uma chamada é atendida.
+// ponte segura no máximo o limite delas, cada nova tomando a vaga da mais antiga (uma linha de log
+// pela rajada); as que param no meio do pedido, fecha no prazo do pedido. Uma chamada é atendida
+// mesmo com todas as vagas tomadas, e cada conexão fechada devolve o seu descritor.
 void TesteConexoesDaPonte::milConexoesOciosas()
 {
     const qint64 pid = m_servico->pid();
     const int descritoresNoInicio = descritoresAbertos(pid);
     const QByteArray meiaMensagem = "smx\r\nversion:1.0\r\ncode:ConsultarSAT\r\ncontent-size:40\r\n\r\nmetade";
 
-    QElapsedTimer chegada;
-    chegada.start();
     std::vector<std::unique_ptr<QTcpSocket>> conexoes;
     for (int i = 0; i < 1000; ++i) {
         conexoes.push_back(std::make_unique<QTcpSocket>());
@@ -66,27 +64,25 @@ void TesteConexoesDaPonte::milConexoesOciosas()
     };
     const auto abertas = [&] { return quantasEm(QAbstractSocket::ConnectedState); };
     const auto fechadas = [&] { return quantasEm(QAbstractSocket::UnconnectedState); };
-    // A ponte já passou por todas: as que ficaram abertas esperam o tempo sem atividade.
     QTRY_VERIFY_WITH_TIMEOUT(abertas() + fechadas() == 1000 && abertas() <= maximoDeConexoes, 60000);
-    // Daqui em diante nenhuma conexão nova chega à ponte, e nenhuma rajada começa.
-    const qint64 chegadaMs = chegada.elapsed();
     QVERIFY(abertas() > 0);
     QVERIFY2(descritoresAbertos(pid) <= descritoresNoInicio + maximoDeConexoes,
              qPrintable(QString::number(descritoresAbertos(pid))));
-
-    QTRY_VERIFY_WITH_TIMEOUT(fechadas() == 1000, (segundosSemAtividade + 60) * 1000);
+    // As que pararam no meio da mensagem fecham no prazo do pedido.
+    const auto meiasAbertas = [&] {
+        int quantas = 0;
+        for (size_t i = 1; i < conexoes.size(); i += 2)
+            quantas += conexoes[i]->state() == QAbstractSocket::ConnectedState;
+        return quantas;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(meiasAbertas() == 0, (segundosPorPedido + 60) * 1000);
     const QStringList log = m_servico->log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // Uma linha por rajada, não por conexão recusada. Numa máquina lenta a chegada passa do tempo
-    // sem atividade: a cada varredura as seguradas mais antigas fecham, outras entram, e começa
-    // outra rajada. Numa janela de T ms cabem no máximo T / período + 1 varreduras.
-    const int rajadas = linhasCom(log, QStringLiteral("Limite de %1 conexões simultâneas atingido").arg(maximoDeConexoes));
-    const qint64 varredurasNaChegada = chegadaMs / (segundosSemAtividade * 1000 / 4) + 1;
-    QVERIFY2(rajadas >= 1 && rajadas <= 1 + varredurasNaChegada,
-             qPrintable(QStringLiteral("%1 linhas em %2 ms").arg(rajadas).arg(chegadaMs)));
-    QVERIFY(linhasCom(log, QStringLiteral("sem atividade há %1 s: fechada.").arg(segundosSemAtividade)) > 0);
+    QVERIFY(linhasCom(log, QStringLiteral("Limite de %1 conexões simultâneas atingido").arg(maximoDeConexoes)) >= 1);
+    QVERIFY(linhasCom(log, QStringLiteral("sem completar o pedido em %1 s: fechada.").arg(segundosPorPedido)) > 0);
 
     const qint64 sessao = 4242;
     QCOMPARE(QByteArray(ConsultarSAT(int(sessao))), EquipamentoNoTerminal::eco(sessao) + "|08000|SAT em operação||");
+    conexoes.clear();
     QTRY_VERIFY_WITH_TIMEOUT(descritoresAbertos(pid) <= descritoresNoInicio, 30000);
 }
 

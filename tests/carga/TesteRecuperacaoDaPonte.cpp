@@ -156,7 +156,7 @@ void TesteRecuperacaoDaPonte::respostaSemPedidoNaoVaiANinguem()
     QTcpSocket &cliente = *conexao;
 
     const QByteArray avulsa = EquipamentoNoTerminal::mensagem("ConsultarSAT", "000001|08000|avulsa||");
-    const QString descartada = QStringLiteral("ERRO [TradutorDRS] Resposta ConsultarSAT sem pedido: descartada");
+    const QString descartada = QStringLiteral("ERRO [TradutorCSE] Resposta ConsultarSAT sem pedido: descartada");
     // Repete até a porta abrir e a mensagem ser lida; o que chegar ao cliente é a falta.
     const QDeadlineTimer prazo(30000);
     while (!ponte.servico.log().contains(descartada) && !prazo.hasExpired()) {

@@ -6,6 +6,7 @@
 #include "TesteFalhasDaPonte.h"
 #include "TesteRecuperacaoDaPonte.h"
 #include "TesteRelatoriosSemLeitura.h"
+#include "TesteRespostasDaPonte.h"
 
 #include <QCoreApplication>
 
@@ -19,5 +20,6 @@ int main(int argc, char *argv[])
     TesteClientesDaPonte clientes;
     TesteRecuperacaoDaPonte recuperacao;
     TesteRelatoriosSemLeitura relatorios(log);
-    return executaTestes(argc, argv, {&conexoes, &ponte, &clientes, &recuperacao, &relatorios});
+    TesteRespostasDaPonte respostas;
+    return executaTestes(argc, argv, {&conexoes, &ponte, &clientes, &recuperacao, &relatorios, &respostas});
 }

@@ -2,6 +2,7 @@
 
 #include "EnumeradorDePortas.h"
 #include "Loga.h"
+#include "ProtegeOperacao.h"
 #include "TravaComPrazo.h"
 
 #include <QFileInfo>
@@ -24,11 +25,6 @@ constexpr qint64 maiorEsperaNaPorta = 64 * 1024;
 void loga(int nivel, const QString &mensagem)
 {
     ::loga(nivel, contexto, mensagem);
-}
-
-void logaExcecao(const char *operacao, const std::exception *e)
-{
-    ::logaExcecao(contexto, operacao, e);
 }
 
 void falhaFatal(const QString &logada, const char *fatal)
@@ -109,7 +105,7 @@ void ComunicacaoSerial::reiniciaConexao()
 
 void ComunicacaoSerial::iniciaSerial()
 {
-    try {
+    protegeOperacao(contexto, "iniciaSerial", [&] {
         TravaComPrazo trava(m_mutex, prazoDoMutexMs);
         if (!trava.obtida())
             loga(2, QStringLiteral("timeout obtendo mutex em iniciaSerial()"));
@@ -119,11 +115,7 @@ void ComunicacaoSerial::iniciaSerial()
         if (!connect(m_porta, &QSerialPort::readyRead, this, &ComunicacaoSerial::readSerial))
             loga(5, QStringLiteral("Falha conectando a readyRead()"));
         m_criacaoPendente = false;
-    } catch (const std::exception &e) {
-        logaExcecao("iniciaSerial", &e);
-    } catch (...) {
-        logaExcecao("iniciaSerial", nullptr);
-    }
+    });
 }
 
 // Entre várias portas do equipamento, a usada há mais tempo vem primeiro.
@@ -157,7 +149,7 @@ QString ComunicacaoSerial::buscaPorta()
 
 void ComunicacaoSerial::abreCanal()
 {
-    try {
+    protegeOperacao(contexto, "abreCanal", [&] {
         if (!m_porta)
             iniciaSerial();
         const QString localizacao = buscaPorta();
@@ -184,16 +176,12 @@ void ComunicacaoSerial::abreCanal()
             m_aberturaPendente = true;
             iniciaTimerDeAbertura();
         }
-    } catch (const std::exception &e) {
-        logaExcecao("abreCanal", &e);
-    } catch (...) {
-        logaExcecao("abreCanal", nullptr);
-    }
+    });
 }
 
 void ComunicacaoSerial::fechaCanal()
 {
-    try {
+    protegeOperacao(contexto, "fechaCanal", [&] {
         if (!m_porta) {
             loga(0, QStringLiteral("Fechando Porta serial ainda não instanciada"));
             return;
@@ -208,11 +196,7 @@ void ComunicacaoSerial::fechaCanal()
         } else {
             loga(3, QStringLiteral("Tentou fechar porta não aberta: %1").arg(m_nomePorta));
         }
-    } catch (const std::exception &e) {
-        logaExcecao("fechaCanal", &e);
-    } catch (...) {
-        logaExcecao("fechaCanal", nullptr);
-    }
+    });
 }
 
 void ComunicacaoSerial::timeoutAbrirCanal()
@@ -258,7 +242,7 @@ bool ComunicacaoSerial::portaPresente() const
 
 void ComunicacaoSerial::readSerial()
 {
-    try {
+    protegeOperacao(contexto, "readSerial", [&] {
         QByteArray bytes;
         {
             TravaComPrazo trava(m_mutex, prazoDoMutexMs);
@@ -267,11 +251,7 @@ void ComunicacaoSerial::readSerial()
             bytes = m_porta->readAll();
         }
         emit recebe(bytes, m_porta);
-    } catch (const std::exception &e) {
-        logaExcecao("readSerial", &e);
-    } catch (...) {
-        logaExcecao("readSerial", nullptr);
-    }
+    });
 }
 
 void ComunicacaoSerial::slot_envia(const std::string &dados, QIODevice *)

@@ -23,6 +23,11 @@ public:
     // a conexão só volta a ser lida quando quem consome os bytes chama isto. Enquanto isso o que o
     // cliente manda fica no sistema, e o TCP o segura. Nos demais enlaces não faz nada.
     virtual void retomaLeitura(QIODevice *conexao) { Q_UNUSED(conexao) }
+    // Nos enlaces de várias conexões: fecha uma delas (o ponteiro pode já não valer: nada acontece).
+    virtual void fechaConexao(QIODevice *conexao) { Q_UNUSED(conexao) }
+    // Nos enlaces de várias conexões: a conexão tem pedido à espera de resposta, e não é fechada
+    // para dar a vaga a outra.
+    virtual void marcaPedidoEmCurso(QIODevice *conexao, bool emCurso) { Q_UNUSED(conexao) Q_UNUSED(emCurso) }
 
 signals:
     void recebe(QByteArray dados, QIODevice *conexao);

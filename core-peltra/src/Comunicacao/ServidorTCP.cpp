@@ -1,10 +1,10 @@
 #include "ServidorTCP.h"
 
+#include "ClienteJaFechou.h"
 #include "EventLoopThread.h"
 #include "ExigeConexao.h"
-#include "IConfiguracao.h"
 #include "Loga.h"
-#include "RegistroDeComponentes.h"
+#include "ProtegeOperacao.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,24 +18,12 @@ namespace {
 
 std::atomic<int> instancias{0};
 
-const QString secaoDoServidor = QStringLiteral("TCP");
-constexpr int maximoDeConexoesPadrao = 64;
-constexpr int segundosSemAtividadePadrao = 60;
 // Sem descritor livre, o accept falha e o QTcpServer para de aceitar de vez; a pausa dá tempo de
 // conexões terminarem antes de tentar de novo.
 constexpr int pausaDepoisDeFalhaNoAceiteMs = 1000;
-// A varredura das conexões sem atividade roda a cada quarto do limite, e ao menos a cada 15 s.
-constexpr qint64 maiorIntervaloDaVarreduraMs = 15000;
 // O maior pedaço entregue de uma vez, e o que o socket guarda de cada conexão enquanto ela espera:
-// o resto fica no sistema, que segura o cliente.
-constexpr qint64 tamanhoDoPedaco = 256 * 1024;
-
-int parametroPositivo(const QString &chave, int padrao)
-{
-    IConfiguracao *configuracao = registroDeComponentes ? registroDeComponentes->obtemConfiguracao() : nullptr;
-    const int valor = configuracao ? configuracao->obtemParametroInt(secaoDoServidor, chave, padrao) : padrao;
-    return valor > 0 ? valor : padrao;
-}
+// o resto fica no sistema, que segura o cliente. Pequeno: com todas as vagas tomadas, são 64 de cada.
+constexpr qint64 tamanhoDoPedaco = 64 * 1024;
 
 QString identificador(const QIODevice *conexao)
 {
@@ -44,14 +32,11 @@ QString identificador(const QIODevice *conexao)
 
 } // namespace
 
-ServidorTCP::ServidorTCP()
+ServidorTCP::ServidorTCP(int maximoDeConexoes)
     : m_thread(new EventLoopThread(nullptr, QStringLiteral(__FILE__)))
     , m_nome(QStringLiteral("ServidorTCP_%1").arg(++instancias))
-    , m_maximoDeConexoes(parametroPositivo(QStringLiteral("MaximoConexoes"), maximoDeConexoesPadrao))
-    , m_limiteSemAtividadeMs(
-          qint64(parametroPositivo(QStringLiteral("SegundosSemAtividade"), segundosSemAtividadePadrao)) * 1000)
+    , m_maximoDeConexoes(maximoDeConexoes > 0 ? maximoDeConexoes : maximoDeConexoesPadrao)
 {
-    m_relogio.start();
     moveToThread(m_thread);
     m_thread->start(QThread::TimeCriticalPriority);
 
@@ -61,6 +46,10 @@ ServidorTCP::ServidorTCP()
     }
     exigeConexao(connect(this, &ServidorTCP::signal_retomaLeitura, this, &ServidorTCP::slot_retomaLeitura), m_nome,
                  QStringLiteral("Falha conectando retomaLeitura()"));
+    exigeConexao(connect(this, &ServidorTCP::signal_fechaConexao, this, &ServidorTCP::slot_fechaConexao), m_nome,
+                 QStringLiteral("Falha conectando fechaConexao()"));
+    exigeConexao(connect(this, &ServidorTCP::signal_pedidoEmCurso, this, &ServidorTCP::slot_pedidoEmCurso), m_nome,
+                 QStringLiteral("Falha conectando pedidoEmCurso()"));
     if (!connect(this, &ServidorTCP::signal_envia, this, &ServidorTCP::slot_envia)) {
         loga(5, QStringLiteral("Falha conectando a signal_envia()"));
         qFatal("[ServidorTCP] Falha conectando signal_envia()");
@@ -83,9 +72,19 @@ void ServidorTCP::retomaLeitura(QIODevice *conexao)
     emit signal_retomaLeitura(conexao);
 }
 
+void ServidorTCP::fechaConexao(QIODevice *conexao)
+{
+    emit signal_fechaConexao(conexao);
+}
+
+void ServidorTCP::marcaPedidoEmCurso(QIODevice *conexao, bool emCurso)
+{
+    emit signal_pedidoEmCurso(conexao, emCurso);
+}
+
 void ServidorTCP::slot_inicializa(quint16 porta)
 {
-    try {
+    protegeOperacao(m_nome, "slot_inicializa", [&] {
         if (!m_servidor) {
             m_servidor = new QTcpServer(this);
             if (!connect(m_servidor, &QTcpServer::newConnection, this, &ServidorTCP::processConnection))
@@ -95,9 +94,6 @@ void ServidorTCP::slot_inicializa(quint16 porta)
                 m_servidor->pauseAccepting();
                 QTimer::singleShot(pausaDepoisDeFalhaNoAceiteMs, m_servidor, &QTcpServer::resumeAccepting);
             });
-            m_varredura = new QTimer(this);
-            connect(m_varredura, &QTimer::timeout, this, &ServidorTCP::encerraOciosas);
-            m_varredura->start(int(std::min(m_limiteSemAtividadeMs / 4, maiorIntervaloDaVarreduraMs)));
         }
         if (m_servidor->isListening()) {
             loga(3, QStringLiteral("inicia(): Já estava em listen()"));
@@ -108,11 +104,7 @@ void ServidorTCP::slot_inicializa(quint16 porta)
             loga(0, QStringLiteral("listen() porta %1").arg(porta));
         else
             loga(3, QStringLiteral("Erro em listen() porta %1").arg(porta));
-    } catch (const std::exception &e) {
-        logaExcecao("slot_inicializa", &e);
-    } catch (...) {
-        logaExcecao("slot_inicializa", nullptr);
-    }
+    });
 }
 
 void ServidorTCP::processConnection()
@@ -122,9 +114,12 @@ void ServidorTCP::processConnection()
         loga(2, QStringLiteral("Não encontrada nenhuma conexão pendente!"));
         return;
     }
-    if (recusaAlemDoLimite(socket))
+    if (!abreVaga()) {
+        socket->abort();
+        socket->deleteLater();
         return;
-    m_conexoesAbertas.insert(socket, m_relogio.elapsed());
+    }
+    m_conexoesAbertas.insert(socket, ++m_chegadas);
     socket->setReadBufferSize(tamanhoDoPedaco);
 
     if (connect(socket, &QTcpSocket::readyRead, this, &ServidorTCP::readSocket))
@@ -135,31 +130,60 @@ void ServidorTCP::processConnection()
         loga(0, QStringLiteral("Conectado a disconnected()"));
     else
         loga(5, QStringLiteral("Falha conectando disconnected()"));
-    connect(socket, &QTcpSocket::bytesWritten, this, &ServidorTCP::registraAtividade);
 
     loga(0, QStringLiteral("Nova conexão de %1: %2").arg(socket->peerAddress().toString(), identificador(socket)));
 }
 
-// Além do limite, a conexão é aceita e fechada na hora: deixada na fila do listen, prenderia o
-// cliente sem resposta. Só a primeira recusa de cada rajada vai ao log.
-bool ServidorTCP::recusaAlemDoLimite(QIODevice *conexao)
+// No limite, as conexões que o cliente já fechou saem primeiro; depois, a que chegou primeiro
+// entre as sem pedido em curso dá a vaga (um cliente parado não segura vagas contra quem chama).
+// Só quando todas têm pedido em curso a nova é fechada. Uma linha de log por rajada.
+bool ServidorTCP::abreVaga()
 {
     if (m_conexoesAbertas.size() < m_maximoDeConexoes) {
-        m_recusando = false;
-        return false;
+        m_noLimite = false;
+        return true;
     }
-    if (!m_recusando)
-        loga(3, QStringLiteral("Limite de %1 conexões simultâneas atingido: as novas são fechadas até uma vaga abrir.")
+    if (!m_noLimite)
+        loga(3, QStringLiteral("Limite de %1 conexões simultâneas atingido: cada nova toma a vaga da mais antiga sem pedido em curso.")
                     .arg(m_maximoDeConexoes));
-    m_recusando = true;
-    static_cast<QTcpSocket *>(conexao)->abort();
-    conexao->deleteLater();
-    return true;
+    m_noLimite = true;
+    esqueceAsFechadasPeloCliente();
+    if (m_conexoesAbertas.size() < m_maximoDeConexoes)
+        return true;
+    QIODevice *maisAntiga = nullptr;
+    for (auto conexao = m_conexoesAbertas.cbegin(); conexao != m_conexoesAbertas.cend(); ++conexao) {
+        if (!temPedido(conexao.key())
+            && (!maisAntiga || conexao.value() < m_conexoesAbertas.value(maisAntiga)))
+            maisAntiga = conexao.key();
+    }
+    if (!maisAntiga)
+        return false;
+    loga(1, QStringLiteral("Conexão %1 fechada para dar a vaga a outra.").arg(identificador(maisAntiga)));
+    static_cast<QTcpSocket *>(maisAntiga)->abort();
+    return m_conexoesAbertas.size() < m_maximoDeConexoes;
+}
+
+// Um pedaço ainda não consumido, ou bytes ainda não lidos, podem ser um pedido que acabou de chegar.
+bool ServidorTCP::temPedido(QIODevice *conexao) const
+{
+    const auto *socket = static_cast<QTcpSocket *>(conexao);
+    return m_comPedido.contains(conexao) || m_aguardandoConsumo.contains(conexao) || socket->bytesAvailable() > 0
+           || clienteTemBytes(socket->socketDescriptor());
+}
+
+// O fim que o cliente mandou só é visto quando o socket é lido; aqui se olha sem ler.
+void ServidorTCP::esqueceAsFechadasPeloCliente()
+{
+    const auto conexoes = m_conexoesAbertas.keys();
+    for (QIODevice *conexao : conexoes) {
+        auto *socket = static_cast<QTcpSocket *>(conexao);
+        if (clienteJaFechou(socket->socketDescriptor()))
+            socket->abort();
+    }
 }
 
 void ServidorTCP::readSocket()
 {
-    registraAtividade();
     auto *socket = qobject_cast<QTcpSocket *>(sender());
     if (socket && !m_aguardandoConsumo.contains(socket))
         repassaUmPedaco(socket);
@@ -167,17 +191,13 @@ void ServidorTCP::readSocket()
 
 void ServidorTCP::repassaUmPedaco(QTcpSocket *socket)
 {
-    try {
+    protegeOperacao(m_nome, "readSocket", [&] {
         const QByteArray pedaco = socket->read(tamanhoDoPedaco);
         if (pedaco.isEmpty())
             return;
         m_aguardandoConsumo.insert(socket);
         emit recebe(pedaco, socket);
-    } catch (const std::exception &e) {
-        logaExcecao("readSocket", &e);
-    } catch (...) {
-        logaExcecao("readSocket", nullptr);
-    }
+    });
 }
 
 // A conexão pode já ter acabado: o ponteiro só é usado se ainda está entre as abertas.
@@ -188,28 +208,20 @@ void ServidorTCP::slot_retomaLeitura(QIODevice *conexao)
     repassaUmPedaco(static_cast<QTcpSocket *>(conexao));
 }
 
-void ServidorTCP::registraAtividade()
+void ServidorTCP::slot_fechaConexao(QIODevice *conexao)
 {
-    const auto aberta = m_conexoesAbertas.find(qobject_cast<QIODevice *>(sender()));
-    if (aberta != m_conexoesAbertas.end())
-        *aberta = m_relogio.elapsed();
+    if (m_conexoesAbertas.contains(conexao))
+        static_cast<QTcpSocket *>(conexao)->abort();
 }
 
-// Nada lido nem enviado por tanto tempo: um cliente parado no meio de uma mensagem, ou que nunca
-// falou (a biblioteca desiste de uma chamada antes disso). Fechá-la devolve a vaga e o descritor.
-void ServidorTCP::encerraOciosas()
+void ServidorTCP::slot_pedidoEmCurso(QIODevice *conexao, bool emCurso)
 {
-    const qint64 agora = m_relogio.elapsed();
-    // Cópia: fechar a conexão a tira do hash (desconectar()).
-    const auto conexoes = m_conexoesAbertas;
-    for (auto conexao = conexoes.cbegin(); conexao != conexoes.cend(); ++conexao) {
-        if (agora - conexao.value() < m_limiteSemAtividadeMs || m_aguardandoConsumo.contains(conexao.key()))
-            continue;
-        loga(3, QStringLiteral("Conexão %1 sem atividade há %2 s: fechada.")
-                    .arg(identificador(conexao.key()))
-                    .arg(m_limiteSemAtividadeMs / 1000));
-        static_cast<QTcpSocket *>(conexao.key())->abort();
-    }
+    if (!m_conexoesAbertas.contains(conexao))
+        return;
+    if (emCurso)
+        m_comPedido.insert(conexao);
+    else
+        m_comPedido.remove(conexao);
 }
 
 void ServidorTCP::desconectar()
@@ -217,8 +229,10 @@ void ServidorTCP::desconectar()
     auto *socket = qobject_cast<QTcpSocket *>(sender());
     if (!socket)
         return;
+    if (!m_conexoesAbertas.remove(socket))
+        return;
     loga(1, QStringLiteral("Cliente %1 desconectou.").arg(identificador(socket)));
-    m_conexoesAbertas.remove(socket);
+    m_comPedido.remove(socket);
     m_aguardandoConsumo.remove(socket);
     emit conexaoEncerrada(socket);
     socket->deleteLater();
@@ -226,7 +240,7 @@ void ServidorTCP::desconectar()
 
 void ServidorTCP::slot_envia(std::string dados, QIODevice *conexao)
 {
-    try {
+    protegeOperacao(m_nome, "slot_envia", [&] {
         if (conexao) {
             enviaPara(dados, conexao);
             return;
@@ -235,11 +249,7 @@ void ServidorTCP::slot_envia(std::string dados, QIODevice *conexao)
         const auto conexoes = m_conexoesAbertas.keys();
         for (QIODevice *aberta : conexoes)
             enviaPara(dados, aberta);
-    } catch (const std::exception &e) {
-        logaExcecao("slot_envia", &e);
-    } catch (...) {
-        logaExcecao("slot_envia", nullptr);
-    }
+    });
 }
 
 void ServidorTCP::enviaPara(const std::string &dados, QIODevice *conexao)
@@ -264,9 +274,4 @@ void ServidorTCP::enviaPara(const std::string &dados, QIODevice *conexao)
 void ServidorTCP::loga(int nivel, const QString &mensagem) const
 {
     ::loga(nivel, m_nome, mensagem);
-}
-
-void ServidorTCP::logaExcecao(const char *operacao, const std::exception *e) const
-{
-    ::logaExcecao(m_nome, operacao, e);
 }

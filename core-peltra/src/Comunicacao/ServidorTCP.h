@@ -3,26 +3,29 @@
 
 #include "IDeviceCom.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
 class EventLoopThread;
 class QTcpServer;
 class QTcpSocket;
-class QTimer;
 
-// Servidor local onde a biblioteca do driver se conecta; roda numa thread própria.
+// Servidor local onde a biblioteca do driver se conecta; roda numa thread própria. Nunca fecha
+// por conta própria uma conexão que se comporta; no limite de conexões, a mais antiga sem pedido
+// em curso dá a vaga à nova.
 class ServidorTCP : public IDeviceCom
 {
     Q_OBJECT
 public:
-    ServidorTCP();
+    static constexpr int maximoDeConexoesPadrao = 64;
+    explicit ServidorTCP(int maximoDeConexoes = maximoDeConexoesPadrao);
 
     // Conexão nula: todas as conexões abertas.
     void envia(const std::string &dados, QIODevice *conexao) override;
     void reiniciaConexao() override;
     void retomaLeitura(QIODevice *conexao) override;
+    void fechaConexao(QIODevice *conexao) override;
+    void marcaPedidoEmCurso(QIODevice *conexao, bool emCurso) override;
 
     QString nome() const { return m_nome; }
 
@@ -30,6 +33,8 @@ signals:
     void signal_envia(std::string dados, QIODevice *conexao);
     void signal_inicializa(quint16 porta);
     void signal_retomaLeitura(QIODevice *conexao);
+    void signal_fechaConexao(QIODevice *conexao);
+    void signal_pedidoEmCurso(QIODevice *conexao, bool emCurso);
 
 private slots:
     void processConnection();
@@ -37,31 +42,30 @@ private slots:
     void slot_envia(std::string dados, QIODevice *conexao);
     void slot_inicializa(quint16 porta);
     void slot_retomaLeitura(QIODevice *conexao);
+    void slot_fechaConexao(QIODevice *conexao);
+    void slot_pedidoEmCurso(QIODevice *conexao, bool emCurso);
     void desconectar();
-    void registraAtividade();
-    void encerraOciosas();
 
 private:
-    bool recusaAlemDoLimite(QIODevice *conexao);
+    bool abreVaga();
+    void esqueceAsFechadasPeloCliente();
+    bool temPedido(QIODevice *conexao) const;
     void repassaUmPedaco(QTcpSocket *socket);
     void enviaPara(const std::string &dados, QIODevice *conexao);
     void loga(int nivel, const QString &mensagem) const;
-    void logaExcecao(const char *operacao, const std::exception *e) const;
 
     EventLoopThread *m_thread;
     QTcpServer *m_servidor = nullptr;
-    // Valor: instante da última atividade da conexão (bytes lidos ou enviados), no relógio abaixo.
-    QHash<QIODevice *, qint64> m_conexoesAbertas;
-    // Conexões com um pedaço entregue, à espera de retomaLeitura(): não são lidas, nem contam
-    // como sem atividade (esperam a vez delas no equipamento).
+    // Valor: ordem de chegada da conexão.
+    QHash<QIODevice *, quint64> m_conexoesAbertas;
+    quint64 m_chegadas = 0;
+    // Conexões com pedido à espera de resposta.
+    QSet<QIODevice *> m_comPedido;
+    // Conexões com um pedaço entregue, à espera de retomaLeitura(): não são lidas.
     QSet<QIODevice *> m_aguardandoConsumo;
     QString m_nome;
-    // Conexões simultâneas e tempo sem atividade, do [TCP] do peltra.ini.
     int m_maximoDeConexoes;
-    qint64 m_limiteSemAtividadeMs;
-    QElapsedTimer m_relogio;
-    QTimer *m_varredura = nullptr;
-    bool m_recusando = false;
+    bool m_noLimite = false;
 };
 
 #endif

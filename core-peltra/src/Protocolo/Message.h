@@ -44,6 +44,13 @@ public:
     static const char *resultText(int result);
     // Verdadeiro enquanto nenhuma mensagem está pela metade na recepção.
     bool isIdle() const;
+    // Verdadeiro com o cabeçalho aceito e o corpo (já reservado) ainda chegando.
+    bool isReceivingBody() const { return estado == Corpo; }
+
+    // A conexão do serviço de onde veio o pedido desta mensagem. Só vale dentro do processo: não
+    // é cabeçalho, e a serialização e o reconhecimento não o tocam.
+    const QByteArray &marcaDaConexao() const { return conexaoDoPedido; }
+    void defineMarcaDaConexao(const QByteArray &marca) { conexaoDoPedido = marca; }
 
     bool isCompressed() const;
     // Comprimem ou descomprimem o corpo com zlib; 0 é sucesso, -100 tipo de conteúdo errado,
@@ -87,6 +94,7 @@ private:
     QByteArray origem;
     QMap<QByteArray, QByteArray> cabecalhos;
     QByteArray conteudo;
+    QByteArray conexaoDoPedido;
 
     Estado estado = AguardandoMensagem;
     int bytesDoCabecalho = 0;

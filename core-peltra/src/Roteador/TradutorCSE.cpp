@@ -1,14 +1,11 @@
 #include "TradutorCSE.h"
 
-#include "CabecalhoDoPedido.h"
 #include "DadosDoSistema.h"
 #include "ExigeConexao.h"
 #include "IDeviceCom.h"
 #include "Loga.h"
 #include "PercorreMensagens.h"
 #include "ProtegeOperacao.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -17,6 +14,8 @@ constexpr int prazoDeConexaoMs = 1000;
 // Depois de cada escrita o equipamento tem esse tempo antes do pedido seguinte. A espera é de um
 // temporizador, não de um sono: enquanto ela corre, respostas e pedidos novos seguem andando.
 constexpr int pausaAposEscritaMs = 100;
+// Quanto os pedidos na fila esperam o enlace voltar depois de um abandono.
+constexpr int prazoDoReinicioMs = 5000;
 const QString naoDisponivel = QStringLiteral("NA");
 
 void loga(int nivel, const QString &mensagem)
@@ -29,6 +28,20 @@ DadosDoSistema &dados()
     return DadosDoSistema::instancia();
 }
 
+QString texto(const QByteArray &codigo)
+{
+    return QString::fromUtf8(codigo);
+}
+
+// O equipamento descarta sem resposta uma mensagem cujo cabeçalho não passa no reconhecimento
+// (por exemplo, maior que o limite): o mesmo reconhecimento, só nos bytes do cabeçalho, diz antes.
+bool cabecalhoAceito(const QByteArray &serializado, int tamanhoDoCorpo)
+{
+    pbs::Message reconhecedor;
+    const auto resultado = reconhecedor.parse(serializado.constData(), serializado.size() - tamanhoDoCorpo);
+    return resultado == pbs::Message::InProgress || resultado == pbs::Message::MessageReady;
+}
+
 } // namespace
 
 TradutorCSE::TradutorCSE(IDeviceCom *enlace)
@@ -38,22 +51,22 @@ TradutorCSE::TradutorCSE(IDeviceCom *enlace)
     for (int item = 12; item <= 18; ++item)
         dados().atualizaDado(item, naoDisponivel);
 
-    m_timerReconexao.setInterval(prazoDeConexaoMs);
-    m_timerReconexao.setSingleShot(true);
-    exigeConexao(connect(&m_timerReconexao, &QTimer::timeout, this, &TradutorCSE::timeoutRspMsg), contexto,
-                 QStringLiteral("Falha conectando timeout() para resposta Msg"),
-                 QStringLiteral("Falha conectando timeout()"));
+    const auto temporizador = [this](QTimer &timer, int intervalo, void (TradutorCSE::*slot)(), const QString &erro) {
+        timer.setInterval(intervalo);
+        timer.setSingleShot(true);
+        exigeConexao(connect(&timer, &QTimer::timeout, this, slot), contexto, erro);
+    };
+    temporizador(m_timerReconexao, prazoDeConexaoMs, &TradutorCSE::timeoutRspMsg,
+                 QStringLiteral("Falha conectando timeout() para resposta Msg"));
     m_timerReconexao.start();
-
-    m_pausaAposEscrita.setInterval(pausaAposEscritaMs);
-    m_pausaAposEscrita.setSingleShot(true);
-    exigeConexao(connect(&m_pausaAposEscrita, &QTimer::timeout, this, &TradutorCSE::agendaEscrita), contexto,
+    temporizador(m_pausaAposEscrita, pausaAposEscritaMs, &TradutorCSE::agendaEscrita,
                  QStringLiteral("Falha conectando timeout() da pausa após a escrita"));
-
-    m_timerSilencio.setInterval(prazoDeSilencioPadraoMs);
-    m_timerSilencio.setSingleShot(true);
-    exigeConexao(connect(&m_timerSilencio, &QTimer::timeout, this, &TradutorCSE::equipamentoEmSilencio), contexto,
+    temporizador(m_timerSilencio, prazoDeSilencioPadraoMs, &TradutorCSE::silencioEsgotado,
                  QStringLiteral("Falha conectando timeout() para silencio do equipamento"));
+    temporizador(m_timerMaximo, prazoMaximoPadraoMs, &TradutorCSE::silencioEsgotado,
+                 QStringLiteral("Falha conectando timeout() para o prazo máximo do pedido"));
+    temporizador(m_timerMensagemParada, prazoDaMensagemParadaMs, &TradutorCSE::mensagemParada,
+                 QStringLiteral("Falha conectando timeout() da mensagem parada"));
 
     exigeConexao(connect(enlace, &IDeviceCom::recebe, this, &TradutorCSE::recebe), contexto,
                  QStringLiteral("Falha conectando recebe()"));
@@ -64,15 +77,28 @@ TradutorCSE::TradutorCSE(IDeviceCom *enlace)
     m_relogioDoPedido.start();
 }
 
+void TradutorCSE::definePrazos(int silencioMs, int maximoMs)
+{
+    m_timerSilencio.setInterval(silencioMs);
+    m_timerMaximo.setInterval(maximoMs);
+}
+
 void TradutorCSE::recebe(QByteArray dados, QIODevice *conexao)
 {
     protegeOperacao(contexto, "recebe", [&] {
         m_bytesRecebidos += dados.size();
         m_conexaoAtual = conexao;
         // O silêncio conta do último byte: uma extração de log grande pode levar minutos chegando.
-        if (m_timerSilencio.isActive() && !dados.isEmpty())
+        if (m_noEquipamento && !dados.isEmpty()) {
+            m_silencioEsgotado = false;
             m_timerSilencio.start();
+            m_timerMaximo.start();
+        }
         percorreMensagens(m_reconhecedor, dados, [this](pbs::Message::ParseResult r) { trataResultado(r); });
+        if (m_reconhecedor.isIdle())
+            m_timerMensagemParada.stop();
+        else if (!dados.isEmpty())
+            m_timerMensagemParada.start();
     });
 }
 
@@ -88,38 +114,40 @@ void TradutorCSE::trataResultado(pbs::Message::ParseResult resultado)
     loga(0, QStringLiteral("Bytes lido sucess %1 bytes").arg(m_bytesRecebidos));
     m_bytesRecebidos = 0;
     dados().atualizaDado(DadosDoSistema::EquipamentoRespondeu, QStringLiteral("1"));
-    pbs::Message resposta = m_reconhecedor;
-    marcaComOPedido(resposta);
-    enviaAoRoteador(resposta);
     loga(0, QStringLiteral("resposta recebida %1 timestamp %2")
-                .arg(QString::fromUtf8(m_reconhecedor.code()))
+                .arg(texto(m_reconhecedor.code()))
                 .arg(m_relogioDoPedido.elapsed()));
+    entregaResposta(m_reconhecedor);
 }
 
-// A resposta é do pedido mais antigo com o mesmo código; os mais antigos que ele não terão
-// resposta (o equipamento os descartou) e saem da fila, para nenhuma resposta seguinte ir a quem
-// não a pediu. Um pedido que espera além do prazo de silêncio também sai, quando há outro mais
-// novo do mesmo código: senão uma resposta perdida deslocaria todas as seguintes. Sem pedido com
-// esse código, a resposta segue sem marca, e não vai a ninguém.
-void TradutorCSE::marcaComOPedido(pbs::Message &resposta)
+// A resposta é do pedido que está no equipamento, qualquer que seja o código: o código só separa
+// a resposta atrasada de um pedido abandonado, que não vai para o pedido seguinte.
+void TradutorCSE::entregaResposta(pbs::Message resposta)
 {
-    resposta.removeHeader(cabecalhoDoPedido());
-    const auto mesmoCodigo = [&resposta](const PedidoEscrito &p) { return p.codigo == resposta.code(); };
-    auto pedido = std::find_if(m_pedidosSemResposta.begin(), m_pedidosSemResposta.end(), mesmoCodigo);
-    while (pedido != m_pedidosSemResposta.end() && pedido->escrito.hasExpired(m_timerSilencio.interval())) {
-        const auto maisNovo = std::find_if(pedido + 1, m_pedidosSemResposta.end(), mesmoCodigo);
-        if (maisNovo == m_pedidosSemResposta.end())
-            break;
-        pedido = maisNovo;
-    }
-    if (pedido == m_pedidosSemResposta.end())
+    const QByteArray codigo = resposta.code();
+    if (!m_codigoAbandonado.isEmpty() && codigo == m_codigoAbandonado
+        && (!m_noEquipamento || codigo != m_noEquipamento->codigo)) {
+        loga(3, QStringLiteral("Resposta %1 atrasada, de pedido abandonado: descartada").arg(texto(codigo)));
+        m_codigoAbandonado.clear();
         return;
-    for (auto perdido = m_pedidosSemResposta.begin(); perdido != pedido; ++perdido)
-        loga(3, QStringLiteral("Pedido %1 ficou sem resposta do equipamento").arg(QString::fromUtf8(perdido->codigo)));
-    resposta.setHeader(cabecalhoDoPedido(), pedido->marca);
-    m_pedidosSemResposta.erase(m_pedidosSemResposta.begin(), pedido + 1);
-    if (m_pedidosSemResposta.isEmpty())
-        m_timerSilencio.stop();
+    }
+    if (!m_noEquipamento) {
+        loga(3, QStringLiteral("Resposta %1 sem pedido: descartada").arg(texto(codigo)));
+        return;
+    }
+    resposta.defineMarcaDaConexao(m_noEquipamento->marca);
+    enviaAoRoteador(resposta);
+    m_codigoAbandonado.clear();
+    concluiPedido();
+}
+
+void TradutorCSE::concluiPedido()
+{
+    m_noEquipamento.reset();
+    m_silencioEsgotado = false;
+    m_timerSilencio.stop();
+    m_timerMaximo.stop();
+    agendaEscrita();
 }
 
 qint64 TradutorCSE::tamanhoNaEspera(const pbs::Message &m)
@@ -133,9 +161,12 @@ qint64 TradutorCSE::tamanhoNaEspera(const pbs::Message &m)
 void TradutorCSE::slot_processar(pbs::Message m)
 {
     protegeOperacao(contexto, "slot_processar", [&] {
-        if (descartaSemEquipamento(m))
+        const QByteArray marca = m.marcaDaConexao();
+        // Sem equipamento o pedido se perde na hora, e quem pediu fica sabendo na hora.
+        if (m_estado == Desconectado) {
+            recusa(marca, QStringLiteral("Pedido %1 descartado: equipamento não conectado").arg(texto(m.code())));
             return;
-        const QByteArray marca = m.header(cabecalhoDoPedido());
+        }
         QQueue<pbs::Message> &fila = m_aEscrever[marca];
         if (fila.isEmpty())
             m_vez.enqueue(marca);
@@ -147,11 +178,18 @@ void TradutorCSE::slot_processar(pbs::Message m)
     });
 }
 
+void TradutorCSE::recusa(const QByteArray &marca, const QString &motivo)
+{
+    loga(3, motivo);
+    emit pedidoSemResposta(marca);
+}
+
 // A escrita vai para o fim da fila de eventos: os pedidos que já chegaram entram antes nas filas
-// das suas conexões, e a escolha da vez os vê.
+// das suas conexões, e a escolha da vez os vê. Só um pedido fica no equipamento de cada vez.
 void TradutorCSE::agendaEscrita()
 {
-    if (m_escritaAgendada || m_vez.isEmpty() || m_pausaAposEscrita.isActive())
+    if (m_escritaAgendada || m_vez.isEmpty() || m_pausaAposEscrita.isActive() || m_noEquipamento
+        || m_estado != Conectado)
         return;
     m_escritaAgendada = true;
     QMetaObject::invokeMethod(this, &TradutorCSE::escreveNaVez, Qt::QueuedConnection);
@@ -161,58 +199,130 @@ void TradutorCSE::escreveNaVez()
 {
     protegeOperacao(contexto, "escreveNaVez", [&] {
         m_escritaAgendada = false;
-        if (m_vez.isEmpty())
+        if (m_vez.isEmpty() || m_noEquipamento || m_estado != Conectado)
             return;
-        const QByteArray marca = m_vez.dequeue();
-        QQueue<pbs::Message> &fila = m_aEscrever[marca];
-        pbs::Message pedido = fila.dequeue();
-        qint64 naFila = m_bytesAEscrever.value(marca) - tamanhoNaEspera(pedido);
-        if (fila.isEmpty()) {
-            m_aEscrever.remove(marca);
-            m_bytesAEscrever.remove(marca);
-            naFila = 0;
-        } else {
-            m_bytesAEscrever.insert(marca, naFila);
-            m_vez.enqueue(marca);
-        }
-        emit esperaDaConexao(marca, naFila);
-        if (escreveNoEquipamento(std::move(pedido)))
+        if (escreveNoEquipamento(tiraDaVez()))
             m_pausaAposEscrita.start();
         else
             agendaEscrita();
     });
 }
 
-// Sem equipamento conectado o pedido se perde; o driver esgota o próprio prazo.
-bool TradutorCSE::descartaSemEquipamento(const pbs::Message &m)
+pbs::Message TradutorCSE::tiraDaVez()
 {
-    if (m_estado == Conectado)
-        return false;
-    loga(3, QStringLiteral("Pedido %1 descartado: equipamento não conectado").arg(QString::fromUtf8(m.code())));
-    return true;
+    const QByteArray marca = m_vez.dequeue();
+    QQueue<pbs::Message> &fila = m_aEscrever[marca];
+    pbs::Message pedido = fila.dequeue();
+    qint64 naFila = m_bytesAEscrever.value(marca) - tamanhoNaEspera(pedido);
+    if (fila.isEmpty()) {
+        m_aEscrever.remove(marca);
+        m_bytesAEscrever.remove(marca);
+        naFila = 0;
+    } else {
+        m_bytesAEscrever.insert(marca, naFila);
+        m_vez.enqueue(marca);
+    }
+    emit esperaDaConexao(marca, naFila);
+    return pedido;
 }
 
 bool TradutorCSE::escreveNoEquipamento(pbs::Message m)
 {
-    if (descartaSemEquipamento(m))
-        return false;
-    const QByteArray marca = m.header(cabecalhoDoPedido());
-    m.removeHeader(cabecalhoDoPedido());
+    const QByteArray marca = m.marcaDaConexao();
+    const QByteArray codigo = m.code();
     m.setSource("4");
     m.setHeader("IDCC", dados().obtemDado(DadosDoSistema::IdentificadorDoPc).toString().toUtf8());
     // Um pedido grande nunca fica mais de duas vezes na memória: cada forma dele é solta assim
     // que a seguinte existe.
     QByteArray serializado = m.serialize();
-    const QByteArray codigo = m.code();
+    const int tamanhoDoCorpo = m.content().size();
     m = pbs::Message();
+    if (!cabecalhoAceito(serializado, tamanhoDoCorpo)) {
+        recusa(marca, QStringLiteral("Pedido %1 recusado: com as linhas do serviço o cabeçalho passa do limite do equipamento")
+                          .arg(texto(codigo)));
+        return false;
+    }
     const std::string bytes = serializado.toStdString();
     serializado.clear();
     m_relogioDoPedido.restart();
-    m_pedidosSemResposta.append({codigo, marca, QElapsedTimer()});
-    m_pedidosSemResposta.last().escrito.start();
-    m_timerSilencio.start();
+    m_noEquipamento = PedidoNoEquipamento{codigo, marca};
     m_enlace->envia(bytes, m_conexaoAtual);
+    // A escrita na serial só volta quando os bytes saíram: o silêncio conta daqui.
+    if (m_noEquipamento) {
+        m_silencioEsgotado = false;
+        m_timerSilencio.start();
+        m_timerMaximo.start();
+    }
     return true;
+}
+
+void TradutorCSE::conexaoEncerrada(QByteArray marca)
+{
+    protegeOperacao(contexto, "conexaoEncerrada", [&] {
+        const auto fila = m_aEscrever.constFind(marca);
+        if (fila != m_aEscrever.cend()) {
+            loga(2, QStringLiteral("%1 pedido(s) da conexão %2 descartado(s): ela acabou antes da vez deles")
+                        .arg(fila->size())
+                        .arg(texto(marca)));
+            m_aEscrever.erase(fila);
+            m_bytesAEscrever.remove(marca);
+            m_vez.removeAll(marca);
+            emit esperaDaConexao(marca, 0);
+        }
+        if (!m_noEquipamento || m_noEquipamento->marca != marca)
+            return;
+        m_noEquipamento->semNinguemEsperando = true;
+        if (m_silencioEsgotado)
+            abandonaPedido(mensagemDeSilencio());
+    });
+}
+
+// O silêncio só abandona o pedido sem ninguém esperando; com alguém esperando, só o prazo máximo.
+void TradutorCSE::silencioEsgotado()
+{
+    protegeOperacao(contexto, "silencioEsgotado", [&] {
+        if (!m_noEquipamento)
+            return;
+        if (sender() == &m_timerMaximo)
+            abandonaPedido(QStringLiteral("Equipamento sem mandar nada há %1 s com o pedido %2 esperando")
+                               .arg(m_timerMaximo.interval() / 1000)
+                               .arg(texto(m_noEquipamento->codigo)));
+        else if (m_noEquipamento->semNinguemEsperando)
+            abandonaPedido(mensagemDeSilencio());
+        else
+            m_silencioEsgotado = true;
+    });
+}
+
+QString TradutorCSE::mensagemDeSilencio() const
+{
+    return QStringLiteral("Equipamento sem mandar nada há %1 s e ninguém mais espera o pedido %2")
+        .arg(m_timerSilencio.interval() / 1000)
+        .arg(texto(m_noEquipamento->codigo));
+}
+
+// Equipamento travado ou surdo: o enlace recomeça como depois de uma queda (um equipamento
+// congelado volta assim) e o pedido seguinte segue quando ele voltar.
+void TradutorCSE::abandonaPedido(const QString &motivo)
+{
+    loga(3, motivo + QStringLiteral(": pedido abandonado, reiniciando o enlace"));
+    m_codigoAbandonado = m_noEquipamento->codigo;
+    emit pedidoSemResposta(m_noEquipamento->marca);
+    m_noEquipamento.reset();
+    reiniciaEnlace();
+    m_estado = Reiniciando;
+    m_inicioDoReinicio.start();
+}
+
+void TradutorCSE::mensagemParada()
+{
+    protegeOperacao(contexto, "mensagemParada", [&] {
+        loga(3, QStringLiteral("Mensagem do equipamento parada há %1 s no meio: %2 bytes descartados")
+                    .arg(prazoDaMensagemParadaMs / 1000)
+                    .arg(m_bytesRecebidos));
+        m_reconhecedor = pbs::Message();
+        m_bytesRecebidos = 0;
+    });
 }
 
 void TradutorCSE::timeoutRspMsg()
@@ -220,7 +330,13 @@ void TradutorCSE::timeoutRspMsg()
     protegeOperacao(contexto, "timeoutRspMsg", [&] {
         reiniciaItensDoEquipamento();
         loga(2, QStringLiteral("Timeout para recepção da resposta a ultima mensagem"));
+        // Logo depois de um abandono a fila espera o enlace voltar; passado o prazo, é falta do equipamento.
+        const bool reiniciando = m_estado == Reiniciando && !m_inicioDoReinicio.hasExpired(prazoDoReinicioMs);
+        if (!reiniciando)
+            descartaFila(QStringLiteral("equipamento não conectado"));
         pedeReconexao();
+        if (reiniciando)
+            m_estado = Reiniciando;
     });
 }
 
@@ -228,18 +344,27 @@ void TradutorCSE::quedaConexao()
 {
     protegeOperacao(contexto, "quedaConexao", [&] {
         loga(2, QStringLiteral("Recebido sinal de queda na conexao."));
+        if (m_noEquipamento)
+            recusa(m_noEquipamento->marca,
+                   QStringLiteral("Pedido %1 ficou sem resposta do equipamento").arg(texto(m_noEquipamento->codigo)));
+        m_noEquipamento.reset();
+        descartaFila(QStringLiteral("enlace perdido"));
         reiniciaEnlace();
     });
 }
 
-// Porta ainda presente, equipamento mudo: tratado como uma queda.
-void TradutorCSE::equipamentoEmSilencio()
+// Sem equipamento, ninguém na fila deve esperar: cada conexão com pedido ali é avisada.
+void TradutorCSE::descartaFila(const QString &motivo)
 {
-    protegeOperacao(contexto, "equipamentoEmSilencio", [&] {
-        loga(3, QStringLiteral("Equipamento sem mandar nada há %1 s com pedido sem resposta; reiniciando o enlace")
-                    .arg(m_timerSilencio.interval() / 1000));
-        reiniciaEnlace();
-    });
+    for (auto fila = m_aEscrever.cbegin(); fila != m_aEscrever.cend(); ++fila) {
+        recusa(fila.key(), QStringLiteral("%1 pedido(s) da conexão %2 descartado(s): %3")
+                               .arg(fila->size())
+                               .arg(texto(fila.key()), motivo));
+        emit esperaDaConexao(fila.key(), 0);
+    }
+    m_aEscrever.clear();
+    m_bytesAEscrever.clear();
+    m_vez.clear();
 }
 
 void TradutorCSE::reiniciaEnlace()
@@ -248,13 +373,19 @@ void TradutorCSE::reiniciaEnlace()
     pedeReconexao();
 }
 
+// O que estava pela metade no reconhecedor foi cortado pelo reinício: não engole a próxima resposta.
 void TradutorCSE::pedeReconexao()
 {
-    // O que estava escrito não terá resposta: a fila recomeça com o enlace.
-    for (const PedidoEscrito &perdido : qAsConst(m_pedidosSemResposta))
-        loga(3, QStringLiteral("Pedido %1 ficou sem resposta do equipamento").arg(QString::fromUtf8(perdido.codigo)));
-    m_pedidosSemResposta.clear();
+    if (m_noEquipamento)
+        recusa(m_noEquipamento->marca,
+               QStringLiteral("Pedido %1 ficou sem resposta do equipamento").arg(texto(m_noEquipamento->codigo)));
+    m_noEquipamento.reset();
+    m_silencioEsgotado = false;
     m_timerSilencio.stop();
+    m_timerMaximo.stop();
+    m_timerMensagemParada.stop();
+    m_reconhecedor = pbs::Message();
+    m_bytesRecebidos = 0;
     m_enlace->reiniciaConexao();
     m_estado = Desconectado;
     m_timerReconexao.start();
@@ -266,6 +397,7 @@ void TradutorCSE::serialConectado()
     m_timerReconexao.stop();
     dados().atualizaDado(DadosDoSistema::EnlaceDoEquipamento, 1);
     dados().atualizaDado(DadosDoSistema::EquipamentoRespondeu, QStringLiteral("1"));
+    agendaEscrita();
 }
 
 void TradutorCSE::reiniciaItensDoEquipamento()

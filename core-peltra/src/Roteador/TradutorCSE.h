@@ -5,26 +5,32 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QList>
 #include <QQueue>
 #include <QTimer>
+
+#include <optional>
 
 class IDeviceCom;
 class QIODevice;
 
 // Lado do equipamento: escreve na serial os pedidos que o roteador entrega, marcados com o
-// identificador deste PC, e monta em mensagens o que o equipamento responde. Enquanto a serial
-// não se declara conectada, pede ao enlace que reconecte a cada segundo.
+// identificador deste PC, um de cada vez, e monta em mensagens o que o equipamento responde. A
+// resposta é sempre do pedido que está no equipamento, seja qual for o código dela. Enquanto a
+// serial não se declara conectada, pede ao enlace que reconecte a cada segundo.
 class TradutorCSE : public IProcessadorDeMensagens
 {
     Q_OBJECT
 public:
     explicit TradutorCSE(IDeviceCom *enlace);
 
-    // Quanto o equipamento pode ficar sem mandar nenhum byte, com pedido sem resposta, antes de o
-    // enlace ser reiniciado.
+    // Quanto o equipamento pode ficar calado, com o pedido sem ninguém esperando, antes de o
+    // pedido ser abandonado e o enlace reiniciado.
     static constexpr int prazoDeSilencioPadraoMs = 30000;
-    void definePrazoDeSilencio(int ms) { m_timerSilencio.setInterval(ms); }
+    // Quanto ele pode ficar calado mesmo com quem pediu ainda esperando.
+    static constexpr int prazoMaximoPadraoMs = 15 * 60 * 1000;
+    // Uma mensagem do equipamento cujos bytes param de chegar por tanto tempo é descartada.
+    static constexpr int prazoDaMensagemParadaMs = 3000;
+    void definePrazos(int silencioMs, int maximoMs);
 
     // Bytes que uma mensagem ocupa enquanto espera a vez.
     static qint64 tamanhoNaEspera(const pbs::Message &m);
@@ -32,25 +38,43 @@ public:
 signals:
     // Quanto os pedidos da conexão da marca ocupam na fila à espera do equipamento, a cada mudança.
     void esperaDaConexao(QByteArray marca, qint64 bytes);
+    // O pedido da conexão não terá resposta (recusado, sem equipamento, abandonado): quem pediu
+    // não deve esperar mais.
+    void pedidoSemResposta(QByteArray marca);
 
 public slots:
     void recebe(QByteArray dados, QIODevice *conexao);
     void slot_processar(pbs::Message m) override;
+    // A conexão acabou: ninguém mais espera os pedidos dela.
+    void conexaoEncerrada(QByteArray marca);
     void timeoutRspMsg();
     void quedaConexao();
     void serialConectado();
-    void equipamentoEmSilencio();
 
 private:
-    enum EstadoDoEnlace { Desconectado = 0, Conectado = 2 };
+    enum EstadoDoEnlace { Desconectado = 0, Reiniciando = 1, Conectado = 2 };
+
+    struct PedidoNoEquipamento
+    {
+        QByteArray codigo;
+        QByteArray marca;
+        bool semNinguemEsperando = false;
+    };
 
     void trataResultado(pbs::Message::ParseResult resultado);
-    void marcaComOPedido(pbs::Message &resposta);
+    void entregaResposta(pbs::Message resposta);
     void agendaEscrita();
     void escreveNaVez();
-    bool descartaSemEquipamento(const pbs::Message &m);
-    // Falso quando o pedido foi descartado sem escrita.
+    pbs::Message tiraDaVez();
+    // Falso quando o pedido não foi escrito.
     bool escreveNoEquipamento(pbs::Message m);
+    void concluiPedido();
+    void silencioEsgotado();
+    QString mensagemDeSilencio() const;
+    void abandonaPedido(const QString &motivo);
+    void mensagemParada();
+    void descartaFila(const QString &motivo);
+    void recusa(const QByteArray &marca, const QString &motivo);
     void reiniciaEnlace();
     void pedeReconexao();
     static void reiniciaItensDoEquipamento();
@@ -61,15 +85,10 @@ private:
     QIODevice *m_conexaoAtual = nullptr;
     QTimer m_timerReconexao;
     QElapsedTimer m_relogioDoPedido;
-    // Os pedidos escritos ainda sem resposta, na ordem em que foram escritos: o equipamento
-    // responde nessa ordem, e cada resposta leva a marca da conexão do pedido dela.
-    struct PedidoEscrito
-    {
-        QByteArray codigo;
-        QByteArray marca;
-        QElapsedTimer escrito;
-    };
-    QList<PedidoEscrito> m_pedidosSemResposta;
+    QElapsedTimer m_inicioDoReinicio;
+    std::optional<PedidoNoEquipamento> m_noEquipamento;
+    // Código do último pedido abandonado: a resposta atrasada dele não vai para o seguinte.
+    QByteArray m_codigoAbandonado;
     // Os pedidos ainda não escritos, uma fila por conexão, e a vez das conexões: uma escrita de
     // cada por rodada, para um cliente que manda muitos não fazer os outros esperarem todos.
     QHash<QByteArray, QQueue<pbs::Message>> m_aEscrever;
@@ -77,8 +96,11 @@ private:
     QQueue<QByteArray> m_vez;
     bool m_escritaAgendada = false;
     QTimer m_pausaAposEscrita;
-    // Corre enquanto há pedido sem resposta; cada byte do equipamento o recomeça.
+    // Os dois correm com pedido no equipamento e recomeçam a cada byte dele.
     QTimer m_timerSilencio;
+    QTimer m_timerMaximo;
+    bool m_silencioEsgotado = false;
+    QTimer m_timerMensagemParada;
     // Bytes lidos desde a última mensagem completa ou com erro.
     int m_bytesRecebidos = 0;
 };

@@ -1,6 +1,5 @@
 #include "TradutorDRS.h"
 
-#include "CabecalhoDoPedido.h"
 #include "DadosDoSistema.h"
 #include "ExigeConexao.h"
 #include "IDeviceCom.h"
@@ -8,18 +7,16 @@
 #include "PercorreMensagens.h"
 #include "ProtegeOperacao.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString contexto = QStringLiteral("TradutorDRS");
-// O maior pedido que o reconhecedor aceita: corpo de 20 MiB e o cabeçalho.
-constexpr qint64 maiorCabecalho = 4096;
-constexpr qint64 maiorPedido = 20 * 1024 * 1024 + maiorCabecalho;
-// O que cada conexão pode deixar à espera do equipamento (um pedido na fila e o começo do seguinte)
-// e o que todas juntas podem. Além disso a conexão não é lida até a fila andar.
-constexpr qint64 limitePorConexao = maiorPedido + maiorPedido / 2;
-constexpr qint64 limiteTotal = 3 * maiorPedido;
 // Reservas do reconhecedor acima disto são devolvidas quando ele fica sem mensagem pela metade.
 constexpr int maiorReservaOciosa = 64 * 1024;
+constexpr int maiorIntervaloDaVarreduraMs = 1000;
+// O status do aplicativo comercial não tem resposta: não prende a conexão como pedido em curso.
+const QByteArray codigoSemResposta = QByteArrayLiteral("EnviarStatusAC");
 
 void loga(int nivel, const QString &mensagem)
 {
@@ -39,6 +36,15 @@ TradutorDRS::TradutorDRS(IDeviceCom *enlace)
                  QStringLiteral("Falha conectando recebe()"));
     exigeConexao(connect(enlace, &IDeviceCom::conexaoEncerrada, this, &TradutorDRS::conexaoEncerrada), contexto,
                  QStringLiteral("Falha conectando conexaoEncerrada()"));
+    exigeConexao(connect(&m_varredura, &QTimer::timeout, this, &TradutorDRS::fechaPedidosLentos), contexto,
+                 QStringLiteral("Falha conectando timeout() da varredura dos pedidos lentos"));
+    definePrazoDoPedido(prazoDoPedidoPadraoMs);
+}
+
+void TradutorDRS::definePrazoDoPedido(int ms)
+{
+    m_prazoDoPedidoMs = ms;
+    m_varredura.start(std::min(ms / 4 + 1, maiorIntervaloDaVarreduraMs));
 }
 
 void TradutorDRS::recebe(QByteArray dados, QIODevice *conexao)
@@ -49,23 +55,82 @@ void TradutorDRS::recebe(QByteArray dados, QIODevice *conexao)
             estado.marca = QByteArray::number(++m_ultimaMarca);
             m_conexaoDaMarca.insert(estado.marca, conexao);
         }
-        percorreMensagens(estado.reconhecedor, dados,
-                          [&](pbs::Message::ParseResult r) { trataResultado(estado.reconhecedor, r, estado.marca); });
-        if (estado.reconhecedor.isIdle() && estado.reconhecedor.content().size() > maiorReservaOciosa)
-            estado.reconhecedor = pbs::Message();
+        estado.pedaco = std::move(dados);
+        estado.posicao = 0;
+        consome(conexao, estado);
     });
+}
+
+// Reconhece o pedaço da conexão uma mensagem de cada vez. Uma mensagem nova só começa quando o que
+// ela pode reservar cabe nos limites; senão o resto fica guardado e a conexão não é lida até a fila
+// andar. Com o pedaço todo consumido, a conexão volta a ser lida.
+void TradutorDRS::consome(QIODevice *conexao, Conexao &estado)
+{
+    protegeOperacao(contexto, "consome", [&] {
+        while (estado.posicao < estado.pedaco.size()) {
+            // As que já esperam vêm antes: só a retomada passa.
+            const bool naVez = conexao == m_retomada || m_suspensas.isEmpty();
+            if (!emCorpo(estado) && (!naVez || !podeComecarMensagem())) {
+                if (conexao == m_retomada) {
+                    m_suspensas.prepend(conexao);
+                } else if (!estado.aguardando) {
+                    m_suspensas.append(conexao);
+                    loga(1, QStringLiteral("Conexão %1 com %2 bytes à espera do equipamento: leitura suspensa até a fila andar")
+                                .arg(QString::fromUtf8(estado.marca))
+                                .arg(emEspera(estado)));
+                }
+                estado.aguardando = true;
+                return;
+            }
+            estado.posicao = percorreMensagensAte(estado.reconhecedor, estado.pedaco, estado.posicao,
+                                                  [&](pbs::Message::ParseResult r) {
+                                                      return trataResultado(conexao, estado, r);
+                                                  });
+            if (estado.reconhecedor.isIdle()) {
+                estado.inicioDoPedido.invalidate();
+                if (estado.reconhecedor.content().size() > maiorReservaOciosa)
+                    estado.reconhecedor = pbs::Message();
+            } else if (!estado.inicioDoPedido.isValid()) {
+                estado.inicioDoPedido.start();
+            }
+        }
+    });
+    if (estado.aguardando && estado.posicao < estado.pedaco.size())
+        return;
     // Fora da proteção acima: uma conexão sem licença nunca mais seria lida.
-    protegeOperacao(contexto, "recebe", [&] {
-        const auto estado = m_conexoes.find(conexao);
-        if (estado == m_conexoes.end())
-            return;
-        estado->aguardando = true;
-        retomaAsQueCabem();
-        if (estado->aguardando)
-            loga(1, QStringLiteral("Conexão %1 com %2 bytes à espera do equipamento: leitura suspensa até a fila andar")
-                        .arg(QString::fromUtf8(estado->marca))
-                        .arg(emEspera(*estado)));
-    });
+    estado.aguardando = false;
+    estado.pedaco.clear();
+    estado.posicao = 0;
+    m_enlace->retomaLeitura(conexao);
+}
+
+// Para depois de cada mensagem fechada: a próxima passa pelos limites antes de começar.
+bool TradutorDRS::trataResultado(QIODevice *conexao, Conexao &estado, pbs::Message::ParseResult resultado)
+{
+    if (resultado != pbs::Message::MessageReady) {
+        // Os bytes da mensagem quebrada se perdem; o driver esgota o próprio prazo.
+        loga(2, QStringLiteral("erro de parser"));
+        return false;
+    }
+    const pbs::Message &pedido = estado.reconhecedor;
+    DadosDoSistema::instancia().atualizaDado(DadosDoSistema::VersaoDoDriver, QString::fromUtf8(pedido.header("drs-version")));
+    m_codigoDoUltimoPedido = pedido.code();
+    m_relogioDoPedido.start();
+    pbs::Message marcado = pedido;
+    marcado.defineMarcaDaConexao(estado.marca);
+    if (pedido.code() != codigoSemResposta)
+        mudaPedidosEmCurso(conexao, estado, +1);
+    enviaAoRoteador(marcado);
+    loga(0, QStringLiteral("recebida mensagem PBS %1").arg(QString::fromUtf8(pedido.code())));
+    return false;
+}
+
+void TradutorDRS::mudaPedidosEmCurso(QIODevice *conexao, Conexao &estado, int diferenca)
+{
+    const bool antes = estado.pedidosEmCurso > 0;
+    estado.pedidosEmCurso = std::max(0, estado.pedidosEmCurso + diferenca);
+    if (antes != (estado.pedidosEmCurso > 0))
+        m_enlace->marcaPedidoEmCurso(conexao, estado.pedidosEmCurso > 0);
 }
 
 void TradutorDRS::esperaNoEquipamento(QByteArray marca, qint64 bytes)
@@ -80,49 +145,72 @@ void TradutorDRS::esperaNoEquipamento(QByteArray marca, qint64 bytes)
     });
 }
 
-// Memória que a conexão prende: a reserva do pedido pela metade (o tamanho declarado já é
-// reservado) e os pedidos dela na fila do equipamento.
+// Memória que a conexão prende: a reserva do pedido pela metade e os pedidos dela na fila do
+// equipamento.
 qint64 TradutorDRS::emEspera(const Conexao &estado) const
 {
     return pelaMetade(estado) + m_naFila.value(estado.marca);
 }
 
+qint64 TradutorDRS::totalEmEspera() const
+{
+    qint64 total = m_totalNaFila;
+    for (const Conexao &estado : m_conexoes)
+        total += pelaMetade(estado);
+    return total;
+}
+
+// Com o cabeçalho completo, o tamanho declarado já está reservado; antes, só o cabeçalho.
 qint64 TradutorDRS::pelaMetade(const Conexao &estado)
 {
     if (estado.reconhecedor.isIdle())
         return 0;
-    return estado.reconhecedor.header("content-size").toLongLong() + maiorCabecalho;
+    return emCorpo(estado) ? estado.reconhecedor.header("content-size").toLongLong() + maiorCabecalho : maiorCabecalho;
 }
 
-// Acima do limite total sem nada na fila, o que ocupa a memória são pedidos pela metade: um deles
-// segue chegando, e, completo, vai para a fila, que anda. Sem isso todas esperariam para sempre.
-QIODevice *TradutorDRS::primeiraComPedidoPelaMetade() const
+bool TradutorDRS::emCorpo(const Conexao &estado)
 {
-    for (auto estado = m_conexoes.cbegin(); estado != m_conexoes.cend(); ++estado) {
-        if (!estado->reconhecedor.isIdle() && !m_naFila.contains(estado->marca))
-            return estado.key();
-    }
-    return nullptr;
+    return estado.reconhecedor.isReceivingBody();
 }
 
-bool TradutorDRS::podeLer(QIODevice *conexao, const Conexao &estado) const
+// O fim do cabeçalho reserva o corpo declarado, até o maior pedido: uma conexão sem cabeçalho
+// completo só é lida quando esse tanto cabe. Cada conexão é conferida com as reservas que as
+// outras já fizeram, então juntas nunca passam do limite. No corpo, a leitura segue (já reservado).
+bool TradutorDRS::podeComecarMensagem() const
 {
-    if (emEspera(estado) >= limitePorConexao)
-        return false;
-    qint64 total = m_totalNaFila;
-    for (const Conexao &estado : m_conexoes)
-        total += pelaMetade(estado);
-    return total < limiteTotal || conexao == primeiraComPedidoPelaMetade();
+    return totalEmEspera() + maiorPedido <= limiteTotal;
 }
 
+// Na ordem em que pararam: uma conexão que volta logo a encher a fila não passa à frente das outras.
 void TradutorDRS::retomaAsQueCabem()
 {
-    for (auto estado = m_conexoes.begin(); estado != m_conexoes.end(); ++estado) {
-        if (estado->aguardando && podeLer(estado.key(), *estado)) {
-            estado->aguardando = false;
-            m_enlace->retomaLeitura(estado.key());
-        }
+    while (!m_suspensas.isEmpty() && podeComecarMensagem()) {
+        QIODevice *conexao = m_suspensas.takeFirst();
+        const auto estado = m_conexoes.find(conexao);
+        if (estado == m_conexoes.end())
+            continue;
+        m_retomada = conexao;
+        consome(conexao, *estado);
+        m_retomada = nullptr;
+        if (estado->aguardando)
+            return;
     }
+}
+
+// Um cliente que manda o pedido aos poucos não segura a vaga e a memória para sempre.
+void TradutorDRS::fechaPedidosLentos()
+{
+    protegeOperacao(contexto, "fechaPedidosLentos", [&] {
+        for (auto estado = m_conexoes.begin(); estado != m_conexoes.end(); ++estado) {
+            if (!estado->inicioDoPedido.isValid() || !estado->inicioDoPedido.hasExpired(m_prazoDoPedidoMs))
+                continue;
+            loga(3, QStringLiteral("Conexão %1 sem completar o pedido em %2 s: fechada.")
+                        .arg(QString::fromUtf8(estado->marca))
+                        .arg(m_prazoDoPedidoMs / 1000.0));
+            estado->inicioDoPedido.invalidate();
+            m_enlace->fechaConexao(estado.key());
+        }
+    });
 }
 
 // A conexão que acabou leva a metade de pedido que mandou; o ponteiro pode voltar numa conexão
@@ -135,26 +223,22 @@ void TradutorDRS::conexaoEncerrada(QIODevice *conexao)
             return;
         if (!estado->reconhecedor.isIdle())
             loga(2, QStringLiteral("erro de parser"));
-        m_conexaoDaMarca.remove(estado->marca);
+        const QByteArray marca = estado->marca;
+        m_conexaoDaMarca.remove(marca);
+        m_suspensas.removeAll(conexao);
         m_conexoes.erase(estado);
+        emit conexaoAcabou(marca);
         retomaAsQueCabem();
     });
 }
 
-void TradutorDRS::trataResultado(const pbs::Message &pedido, pbs::Message::ParseResult resultado, const QByteArray &marca)
+void TradutorDRS::pedidoSemResposta(QByteArray marca)
 {
-    if (resultado != pbs::Message::MessageReady) {
-        // Os bytes da mensagem quebrada se perdem; o driver esgota o próprio prazo.
-        loga(2, QStringLiteral("erro de parser"));
-        return;
-    }
-    DadosDoSistema::instancia().atualizaDado(DadosDoSistema::VersaoDoDriver, QString::fromUtf8(pedido.header("drs-version")));
-    m_codigoDoUltimoPedido = pedido.code();
-    m_relogioDoPedido.start();
-    pbs::Message marcado = pedido;
-    marcado.setHeader(cabecalhoDoPedido(), marca);
-    enviaAoRoteador(marcado);
-    loga(0, QStringLiteral("recebida mensagem PBS %1").arg(QString::fromUtf8(pedido.code())));
+    protegeOperacao(contexto, "pedidoSemResposta", [&] {
+        QIODevice *conexao = m_conexaoDaMarca.value(marca);
+        if (conexao)
+            m_enlace->fechaConexao(conexao);
+    });
 }
 
 void TradutorDRS::slot_processar(pbs::Message m)
@@ -164,19 +248,16 @@ void TradutorDRS::slot_processar(pbs::Message m)
 
 void TradutorDRS::responde(pbs::Message m)
 {
-    // A marca diz de quem é a resposta. Sem ela não há pedido esperando; nula, a conexão
-    // valeria "todas".
-    const QByteArray marca = m.header(cabecalhoDoPedido());
-    m.removeHeader(cabecalhoDoPedido());
-    if (marca.isEmpty()) {
+    if (m.marcaDaConexao().isEmpty()) {
         loga(3, QStringLiteral("Resposta %1 sem pedido: descartada").arg(QString::fromUtf8(m.code())));
         return;
     }
-    QIODevice *conexao = m_conexaoDaMarca.value(marca);
+    QIODevice *conexao = m_conexaoDaMarca.value(m.marcaDaConexao());
     if (!conexao) {
         loga(3, QStringLiteral("Resposta %1 para conexão já encerrada: descartada").arg(QString::fromUtf8(m.code())));
         return;
     }
+    mudaPedidosEmCurso(conexao, m_conexoes[conexao], -1);
     m.setSource("4");
     const QByteArray bytes = m.serialize();
     const qint64 decorridoMs = m_relogioDoPedido.elapsed();

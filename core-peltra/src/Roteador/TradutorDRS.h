@@ -5,33 +5,46 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QTimer>
 
 class IDeviceCom;
 class QIODevice;
 
 // Lado do driver: monta em mensagens os bytes que o driver manda pelo servidor TCP, entrega-as
 // ao roteador marcadas com a conexão de onde vieram e escreve cada resposta na conexão que a
-// marca dela indica. Cada pedaço lido só é seguido de outro quando o que a conexão deixou à espera
-// do equipamento cabe nos limites: o resto espera no cliente.
+// marca dela indica. Um cabeçalho só é lido quando o corpo que ele pode declarar cabe nos limites
+// de memória: o resto espera no cliente.
 class TradutorDRS : public IProcessadorDeMensagens
 {
     Q_OBJECT
 public:
     explicit TradutorDRS(IDeviceCom *enlace);
 
+    // O maior pedido que o reconhecedor aceita: corpo de 20 MiB e o cabeçalho.
+    static constexpr qint64 maiorCabecalho = 4096;
+    static constexpr qint64 maiorPedido = 20 * 1024 * 1024 + maiorCabecalho;
+    // O que todas as conexões juntas podem deixar à espera do equipamento ou pela metade. O pedido
+    // que vai ao equipamento sai daqui e fica duas vezes na memória enquanto é serializado: com o
+    // que sobra para os outros, a ponte nunca segura mais que três pedidos do maior tamanho.
+    static constexpr qint64 limiteTotal = maiorPedido + maiorPedido / 2;
+    static constexpr int prazoDoPedidoPadraoMs = 30000;
+    // Um pedido que não chega inteiro nesse tempo, contado do primeiro byte, fecha a conexão.
+    void definePrazoDoPedido(int ms);
+
+signals:
+    // A conexão da marca acabou: ninguém mais espera os pedidos dela.
+    void conexaoAcabou(QByteArray marca);
+
 public slots:
     void recebe(QByteArray dados, QIODevice *conexao);
     void conexaoEncerrada(QIODevice *conexao);
     // Quanto os pedidos de uma conexão ocupam na fila do lado do equipamento.
     void esperaNoEquipamento(QByteArray marca, qint64 bytes);
+    // O pedido da marca não terá resposta: a conexão é fechada e o driver desiste na hora.
+    void pedidoSemResposta(QByteArray marca);
     void slot_processar(pbs::Message m) override;
 
 private:
-    void trataResultado(const pbs::Message &pedido, pbs::Message::ParseResult resultado, const QByteArray &marca);
-    void responde(pbs::Message m);
-    void retomaAsQueCabem();
-    QIODevice *primeiraComPedidoPelaMetade() const;
-
     struct Conexao
     {
         // Vivo enquanto a conexão vive: um pedido dividido entre leituras é remontado só com os
@@ -39,21 +52,40 @@ private:
         pbs::Message reconhecedor;
         // Marca dos pedidos desta conexão; nunca reusada, nem depois que ela acaba.
         QByteArray marca;
-        // Com um pedaço entregue e ainda sem licença para o próximo: passou do limite de espera.
+        // O pedaço lido e a posição até onde foi reconhecido; o resto espera caber nos limites.
+        QByteArray pedaco;
+        int posicao = 0;
         bool aguardando = false;
+        // Pedidos entregues ao roteador ainda sem resposta.
+        int pedidosEmCurso = 0;
+        // Desde o primeiro byte do pedido pela metade.
+        QElapsedTimer inicioDoPedido;
     };
 
-    bool podeLer(QIODevice *conexao, const Conexao &estado) const;
+    void consome(QIODevice *conexao, Conexao &estado);
+    bool trataResultado(QIODevice *conexao, Conexao &estado, pbs::Message::ParseResult resultado);
+    void responde(pbs::Message m);
+    void mudaPedidosEmCurso(QIODevice *conexao, Conexao &estado, int diferenca);
+    void retomaAsQueCabem();
+    void fechaPedidosLentos();
+    bool podeComecarMensagem() const;
     qint64 emEspera(const Conexao &estado) const;
+    qint64 totalEmEspera() const;
     static qint64 pelaMetade(const Conexao &estado);
+    static bool emCorpo(const Conexao &estado);
 
     IDeviceCom *m_enlace;
     QHash<QIODevice *, Conexao> m_conexoes;
     QHash<QByteArray, QIODevice *> m_conexaoDaMarca;
-    // Bytes na fila do equipamento por marca, também de conexões já encerradas.
+    // As que pararam de ser lidas esperando memória, na ordem em que pararam.
+    QList<QIODevice *> m_suspensas;
+    QIODevice *m_retomada = nullptr;
+    // Bytes na fila do equipamento por marca.
     QHash<QByteArray, qint64> m_naFila;
     qint64 m_totalNaFila = 0;
     quint64 m_ultimaMarca = 0;
+    int m_prazoDoPedidoMs = prazoDoPedidoPadraoMs;
+    QTimer m_varredura;
     QByteArray m_codigoDoUltimoPedido;
     QElapsedTimer m_relogioDoPedido;
 };

@@ -22,6 +22,19 @@ constexpr int velocidadeDaSerial = 38400;
 const QString hostDoReceptorDeStatus = QStringLiteral("127.0.0.1");
 constexpr int esperaPorConexaoMs = 1000;
 
+// Valor positivo do peltra.ini, ou o padrão quando falta ou não serve.
+int parametroPositivo(const QString &secao, const QString &chave, int padrao)
+{
+    const int valor = registroDeComponentes->obtemConfiguracao()->obtemParametroInt(secao, chave, padrao);
+    return valor > 0 ? valor : padrao;
+}
+
+// Prazos em segundos no peltra.ini.
+int prazoMs(const QString &secao, const QString &chave, int padraoMs)
+{
+    return parametroPositivo(secao, chave, padraoMs / 1000) * 1000;
+}
+
 } // namespace
 
 InicializadorServico &InicializadorServico::instancia()
@@ -51,17 +64,27 @@ void InicializadorServico::montaComponentes()
     m_roteador = new RoteadorDeMensagens;
     registroDeComponentes->registraRoteador(m_roteador);
 
-    m_servidorTcp = new ServidorTCP;
+    const QString tcp = QStringLiteral("TCP");
+    m_servidorTcp = new ServidorTCP(
+        parametroPositivo(tcp, QStringLiteral("MaximoConexoes"), ServidorTCP::maximoDeConexoesPadrao));
     emit m_servidorTcp->signal_inicializa(m_opcoes.portaTcp);
     m_tradutorDrs = new TradutorDRS(m_servidorTcp);
+    m_tradutorDrs->definePrazoDoPedido(
+        prazoMs(tcp, QStringLiteral("SegundosPorPedido"), TradutorDRS::prazoDoPedidoPadraoMs));
 
     m_serial = new ComunicacaoSerial;
     m_serial->definePortaFixa(portaSerialFixa());
     m_serial->defineVelocidade(velocidadeDaSerial);
     m_tradutorCse = new TradutorCSE(m_serial);
-    m_tradutorCse->definePrazoDeSilencio(prazoDeSilencioMs());
-    // A fila do equipamento diz ao lado do driver quando voltar a ler quem passou do limite.
+    const QString serial = QStringLiteral("SERIAL");
+    m_tradutorCse->definePrazos(prazoMs(serial, QStringLiteral("PrazoDeSilencio"), TradutorCSE::prazoDeSilencioPadraoMs),
+                                prazoMs(serial, QStringLiteral("PrazoMaximo"), TradutorCSE::prazoMaximoPadraoMs));
+    // Os dois lados vivem na thread principal e se avisam direto: a fila do equipamento diz quando
+    // voltar a ler quem passou do limite e de quem é o pedido sem resposta; o lado do driver diz
+    // quando quem pediu foi embora.
     QObject::connect(m_tradutorCse, &TradutorCSE::esperaDaConexao, m_tradutorDrs, &TradutorDRS::esperaNoEquipamento);
+    QObject::connect(m_tradutorCse, &TradutorCSE::pedidoSemResposta, m_tradutorDrs, &TradutorDRS::pedidoSemResposta);
+    QObject::connect(m_tradutorDrs, &TradutorDRS::conexaoAcabou, m_tradutorCse, &TradutorCSE::conexaoEncerrada);
 
     m_processadorStatus = new ProcessadorStatusAC;
 
@@ -81,12 +104,4 @@ QString InicializadorServico::portaSerialFixa() const
         return m_opcoes.portaSerial;
     return registroDeComponentes->obtemConfiguracao()->obtemParametroString(QStringLiteral("SERIAL"),
                                                                            QStringLiteral("Porta"), QString());
-}
-
-// Segundos sem nenhum byte do equipamento, com pedido sem resposta, até reiniciar o enlace.
-int InicializadorServico::prazoDeSilencioMs() const
-{
-    const int segundos = registroDeComponentes->obtemConfiguracao()->obtemParametroInt(
-        QStringLiteral("SERIAL"), QStringLiteral("PrazoDeSilencio"), TradutorCSE::prazoDeSilencioPadraoMs / 1000);
-    return segundos > 0 ? segundos * 1000 : TradutorCSE::prazoDeSilencioPadraoMs;
 }

@@ -30,7 +30,6 @@ private:
     InicializadorServico() = default;
     void montaComponentes();
     QString portaSerialFixa() const;
-    int prazoDeSilencioMs() const;
 
     OpcoesDoServico m_opcoes;
     bool m_inicializando = false;

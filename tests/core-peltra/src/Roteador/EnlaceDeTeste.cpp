@@ -19,6 +19,18 @@ void EnlaceDeTeste::reiniciaConexao()
     m_reinicios.append(m_relogio.elapsed());
 }
 
+void EnlaceDeTeste::retomaLeitura(QIODevice *conexao)
+{
+    QMutexLocker trava(&m_mutex);
+    m_retomadas.append(conexao);
+}
+
+QVector<QIODevice *> EnlaceDeTeste::retomadas() const
+{
+    QMutexLocker trava(&m_mutex);
+    return m_retomadas;
+}
+
 QVector<EnlaceDeTeste::Envio> EnlaceDeTeste::envios() const
 {
     QMutexLocker trava(&m_mutex);

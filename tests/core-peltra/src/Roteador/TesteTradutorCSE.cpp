@@ -9,6 +9,7 @@
 #include "TradutorCSE.h"
 
 #include <QBuffer>
+#include <QSignalSpy>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
@@ -70,6 +71,13 @@ void verificaItensReiniciados()
     QCOMPARE(dados().obtemDado(DadosDoSistema::StatusAcRecebido), QVariant(0));
     for (int item = 12; item <= DadosDoSistema::UltimoItem; ++item)
         QCOMPARE(dados().obtemDado(item).toString(), QStringLiteral("NA"));
+}
+
+pbs::Message pedidoDa(const QByteArray &marca, const QByteArray &codigo)
+{
+    pbs::Message pedido = mensagem(codigo, "pedido", "7");
+    pedido.defineMarcaDaConexao(marca);
+    return pedido;
 }
 
 void verificaEquipamentoNoAr()
@@ -154,8 +162,9 @@ void TesteTradutorCSE::respostasLidasDaSerial_data()
     const QByteArray a = serializada("A");
     const QByteArray b = serializada("B");
     const QByteArray corrompida = comCorpoCorrompido("Corrompida");
-    QTest::newRow("duas numa leitura") << QList<QByteArray>{a + b} << QList<int>{2} << QStringList{"A", "B"}
-                                       << QStringList();
+    // Antes de cada leitura há um pedido no equipamento; a resposta é dele, qualquer que seja o código.
+    QTest::newRow("duas numa leitura, a segunda sem pedido")
+        << QList<QByteArray>{a + b} << QList<int>{1} << QStringList{"A"} << QStringList();
     QTest::newRow("corrompida e boa") << QList<QByteArray>{corrompida + b} << QList<int>{1} << QStringList{"B"}
                                       << QStringList{QStringLiteral("Bytes lidos %1 Erro serial state 3")
                                                          .arg(corrompida.size() + b.size())};
@@ -173,16 +182,119 @@ void TesteTradutorCSE::respostasLidasDaSerial()
     Montagem m(m_log);
     emit m.enlace.novaConexao();
     for (int i = 0; i < leituras.size(); ++i) {
+        QVERIFY(m.pedeAoEquipamento(pedidoDa("7", "Pedido")));
+        QTRY_COMPARE(m.enlace.envios().size(), i + 1);
         emit m.enlace.recebe(leituras[i], &m.porta);
         QTRY_COMPARE(m.driver.quantas(), roteadasAposCadaLeitura[i]);
     }
     QCOMPARE(m.driver.codigos(), codigos);
+    for (const pbs::Message &resposta : m.driver.recebidas())
+        QCOMPARE(resposta.marcaDaConexao(), QByteArray("7"));
     QStringList avisosLogados;
     for (const auto &entrada : m_log.entradas()) {
         if (entrada.nivel == 2 && entrada.mensagem.startsWith("Bytes lidos"))
             avisosLogados << entrada.mensagem;
     }
     QCOMPARE(avisosLogados, avisos);
-    QVERIFY(m_log.algumaContem("resposta recebida B timestamp "));
     verificaEquipamentoNoAr();
+}
+
+// Dois pedidos de conexões diferentes: o segundo só é escrito depois da resposta do primeiro, e
+// a resposta, mesmo com outro código, volta com a marca do primeiro.
+void TesteTradutorCSE::umPedidoDeCadaVez()
+{
+    Montagem m(m_log);
+    emit m.enlace.novaConexao();
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("1", "Primeiro")));
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("2", "Segundo")));
+    QTRY_COMPARE(m.enlace.envios().size(), 1);
+    // Passada a pausa depois da escrita, o segundo ainda espera (numa máquina lenta a espera só
+    // deixa o segundo mais longe de sair).
+    QTest::qWait(300);
+    QCOMPARE(m.enlace.envios().size(), 1);
+
+    emit m.enlace.recebe(serializada("OutroCodigo"), &m.porta);
+    QTRY_COMPARE(m.driver.quantas(), 1);
+    QCOMPARE(m.driver.recebidas().at(0).marcaDaConexao(), QByteArray("1"));
+    QTRY_COMPARE(m.enlace.envios().size(), 2);
+    QVERIFY(m.enlace.envios().at(1).dados.contains("code:Segundo"));
+}
+
+// Quem pediu desiste e o equipamento fica calado além do prazo: o pedido é abandonado e o enlace
+// reinicia; a resposta atrasada dele não vai para o pedido seguinte, a do seguinte vai.
+void TesteTradutorCSE::abandonoERespostaAtrasada()
+{
+    Montagem m(m_log);
+    QSignalSpy semResposta(&m.tradutor, &TradutorCSE::pedidoSemResposta);
+    m.tradutor.definePrazos(200, 60000);
+    emit m.enlace.novaConexao();
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("1", "Lento")));
+    QTRY_COMPARE(m.enlace.envios().size(), 1);
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("2", "Seguinte")));
+    // Com quem pediu ainda esperando, o silêncio não abandona nada.
+    QTest::qWait(500);
+    QCOMPARE(m.enlace.reinicios().size(), 0);
+
+    QMetaObject::invokeMethod(&m.tradutor, "conexaoEncerrada", Q_ARG(QByteArray, "1"));
+    QTRY_COMPARE(m.enlace.reinicios().size(), 1);
+    QVERIFY(m_log.algumaContem("ninguém mais espera o pedido Lento: pedido abandonado, reiniciando o enlace"));
+    QCOMPARE(semResposta.size(), 1);
+    QCOMPARE(semResposta.at(0).at(0).toByteArray(), QByteArray("1"));
+
+    emit m.enlace.novaConexao();
+    QTRY_COMPARE(m.enlace.envios().size(), 2);
+    emit m.enlace.recebe(serializada("Lento") + serializada("Seguinte"), &m.porta);
+    QTRY_COMPARE(m.driver.quantas(), 1);
+    QCOMPARE(m.driver.codigos(), QStringList{"Seguinte"});
+    QCOMPARE(m.driver.recebidas().at(0).marcaDaConexao(), QByteArray("2"));
+    QVERIFY(m_log.contem(3, "Resposta Lento atrasada, de pedido abandonado: descartada"));
+}
+
+// O prazo máximo abandona o pedido mesmo com quem pediu esperando; a conexão dele é avisada.
+void TesteTradutorCSE::prazoMaximoAbandonaComQuemEspera()
+{
+    Montagem m(m_log);
+    QSignalSpy semResposta(&m.tradutor, &TradutorCSE::pedidoSemResposta);
+    m.tradutor.definePrazos(100, 400);
+    emit m.enlace.novaConexao();
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("1", "Congelado")));
+    QTRY_COMPARE(m.enlace.reinicios().size(), 1);
+    QCOMPARE(semResposta.size(), 1);
+    QVERIFY(m_log.algumaContem("com o pedido Congelado esperando: pedido abandonado"));
+}
+
+// O que o equipamento descartaria sem resposta não é escrito: com o IDCC o cabeçalho passa do
+// limite. Sem equipamento, o pedido também volta na hora.
+void TesteTradutorCSE::pedidosQueNaoTeriamResposta()
+{
+    Montagem m(m_log);
+    QSignalSpy semResposta(&m.tradutor, &TradutorCSE::pedidoSemResposta);
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("1", "SemEquipamento")));
+    QTRY_COMPARE(semResposta.size(), 1);
+    QVERIFY(m_log.contem(3, "Pedido SemEquipamento descartado: equipamento não conectado"));
+
+    emit m.enlace.novaConexao();
+    pbs::Message grande = pedidoDa("2", "Grande");
+    grande.setHeader("x-enchimento", QByteArray(3950, 'a'));
+    QCOMPARE(pbs::Message().parse(grande.serialize().constData(), grande.serialize().size()), pbs::Message::MessageReady);
+    QVERIFY(m.pedeAoEquipamento(grande));
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("3", "Pequeno")));
+    QTRY_COMPARE(semResposta.size(), 2);
+    QCOMPARE(semResposta.at(1).at(0).toByteArray(), QByteArray("2"));
+    QTRY_COMPARE(m.enlace.envios().size(), 1);
+    QVERIFY(m.enlace.envios().at(0).dados.contains("code:Pequeno"));
+}
+
+// Uma resposta cortada no meio não engole a seguinte: parada por alguns segundos, é descartada.
+void TesteTradutorCSE::mensagemParadaEhDescartada()
+{
+    Montagem m(m_log);
+    emit m.enlace.novaConexao();
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("1", "Pedido")));
+    QTRY_COMPARE(m.enlace.envios().size(), 1);
+    const QByteArray cortada = serializada("Cortada", QByteArray(1000, 'c'));
+    emit m.enlace.recebe(cortada.left(200), &m.porta);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.algumaContem("Mensagem do equipamento parada há 3 s no meio"), 10000);
+    emit m.enlace.recebe(serializada("Inteira"), &m.porta);
+    QTRY_COMPARE(m.driver.codigos(), QStringList{"Inteira"});
 }

@@ -18,6 +18,11 @@ private slots:
     void quedaReiniciaOsItensEPedeReconexao();
     void respostasLidasDaSerial_data();
     void respostasLidasDaSerial();
+    void umPedidoDeCadaVez();
+    void abandonoERespostaAtrasada();
+    void prazoMaximoAbandonaComQuemEspera();
+    void pedidosQueNaoTeriamResposta();
+    void mensagemParadaEhDescartada();
 
 private:
     LogDeTeste &m_log;

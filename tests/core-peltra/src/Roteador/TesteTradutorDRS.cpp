@@ -98,14 +98,14 @@ void TesteTradutorDRS::respostaVaiParaAConexaoDoPedido()
     m.enlace.recebeDeOutraThread(serializada("Primeiro"), &m.conexao);
     m.enlace.recebeDeOutraThread(serializada("Ultimo"), outraConexao);
     QTRY_COMPARE(m.destino.quantas(), 2);
-    const QByteArray marcaDoPrimeiro = m.destino.recebidas().at(0).header("pedido-local");
-    const QByteArray marcaDoUltimo = m.destino.recebidas().at(1).header("pedido-local");
+    const QByteArray marcaDoPrimeiro = m.destino.recebidas().at(0).marcaDaConexao();
+    const QByteArray marcaDoUltimo = m.destino.recebidas().at(1).marcaDaConexao();
     QVERIFY(!marcaDoPrimeiro.isEmpty() && marcaDoPrimeiro != marcaDoUltimo);
 
     // O equipamento responde com outra origem e uma palavra de verificação velha.
     pbs::Message resposta = mensagem("Primeiro", "0|resposta", "7");
     resposta.setHeader("edc-word", "1");
-    resposta.setHeader("pedido-local", marcaDoPrimeiro);
+    resposta.defineMarcaDaConexao(marcaDoPrimeiro);
     m.roteador->enviaMensagem(QStringLiteral("Equipamento"), resposta);
 
     QTRY_COMPARE(m.enlace.envios().size(), 1);
@@ -117,14 +117,13 @@ void TesteTradutorDRS::respostaVaiParaAConexaoDoPedido()
     QCOMPARE(escrita.code(), QByteArray("Primeiro"));
     QCOMPARE(escrita.content(), QByteArray("0|resposta"));
     QCOMPARE(escrita.header("edc-word"), QByteArray::number(pbs::crc16ccitt("0|resposta", 10)));
-    QCOMPARE(escrita.header("pedido-local"), QByteArray());
     QTRY_VERIFY(m_log.algumaContem("recebida mensagem PBS Ultimo timeStamp "));
 
     // A outra conexão acaba e o endereço dela volta numa conexão nova: a resposta atrasada se perde.
     emit m.enlace.conexaoEncerrada(outraConexao);
     delete outraConexao;
     pbs::Message atrasada = mensagem("Ultimo");
-    atrasada.setHeader("pedido-local", marcaDoUltimo);
+    atrasada.defineMarcaDaConexao(marcaDoUltimo);
     m.roteador->enviaMensagem(QStringLiteral("Equipamento"), atrasada);
     m.roteador->enviaMensagem(QStringLiteral("Equipamento"), mensagem("SemPedido"));
     QTRY_VERIFY(m_log.contem(3, "Resposta SemPedido sem pedido: descartada"));
@@ -141,4 +140,30 @@ void TesteTradutorDRS::entradaQuebradaSoVaiParaOLog()
     QTRY_COMPARE(m.destino.codigos(), QStringList{"Barreira"});
     QCOMPARE(quantasLinhas(m_log, 2, "erro de parser"), 2);
     QVERIFY(m.enlace.envios().isEmpty());
+}
+
+// Um cabeçalho que declara o maior corpo reserva a memória: um pedido pequeno de outra conexão
+// espera (a conexão não volta a ser lida), e um terceiro, que chega depois, espera atrás dele.
+// Quando a reserva acaba (a conexão grande cai), os dois seguem na ordem em que pararam.
+void TesteTradutorDRS::memoriaLimitadaNoTotalEmOrdemDeChegada()
+{
+    Montagem m(m_log);
+    QBuffer pequena;
+    QBuffer terceira;
+    const QByteArray cabecalhoGrande = "smx\r\ncode:Grande\r\ncontent-size:"
+        + QByteArray::number(TradutorDRS::maiorPedido - TradutorDRS::maiorCabecalho)
+        + "\r\nedc-word:1\r\nsource:9\r\nversion:1.0\r\n\r\n\r\ninicio do corpo";
+    m.enlace.recebeDeOutraThread(cabecalhoGrande, &m.conexao);
+    QTRY_COMPARE(m.enlace.retomadas(), QVector<QIODevice *>{&m.conexao});
+
+    m.enlace.recebeDeOutraThread(serializada("Pequeno"), &pequena);
+    m.enlace.recebeDeOutraThread(serializada("Terceiro"), &terceira);
+    QTRY_VERIFY(m_log.algumaContem("leitura suspensa até a fila andar"));
+    QTest::qWait(200);
+    QCOMPARE(m.destino.quantas(), 0);
+    QCOMPARE(m.enlace.retomadas().size(), 1);
+
+    emit m.enlace.conexaoEncerrada(&m.conexao);
+    QTRY_COMPARE(m.destino.codigos(), (QStringList{"Pequeno", "Terceiro"}));
+    QCOMPARE(m.enlace.retomadas(), (QVector<QIODevice *>{&m.conexao, &pequena, &terceira}));
 }

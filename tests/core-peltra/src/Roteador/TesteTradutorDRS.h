@@ -19,6 +19,7 @@ private slots:
     void versaoDoDriverSegueOPedido();
     void respostaVaiParaAConexaoDoPedido();
     void entradaQuebradaSoVaiParaOLog();
+    void memoriaLimitadaNoTotalEmOrdemDeChegada();
 
 private:
     LogDeTeste &m_log;

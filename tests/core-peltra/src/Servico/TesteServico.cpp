@@ -105,11 +105,15 @@ bool conecta(QTcpSocket &cliente, quint16 porta)
     return false;
 }
 
-// Repete o pedido até o equipamento recebê-lo: enquanto a serial não abre, os pedidos se perdem.
-bool pedidoChega(QTcpSocket &cliente, PseudoTerminal &terminal, const QByteArray &codigo, pbs::Message *recebido)
+// Repete o pedido até o equipamento recebê-lo: enquanto a serial não abre, os pedidos se perdem
+// e a ponte fecha a conexão (a tentativa seguinte vai numa nova).
+bool pedidoChega(QTcpSocket &cliente, quint16 porta, PseudoTerminal &terminal, const QByteArray &codigo,
+                 pbs::Message *recebido)
 {
     const QDeadlineTimer prazo(60000);
     while (!prazo.hasExpired()) {
+        if (cliente.state() != QAbstractSocket::ConnectedState && !conecta(cliente, porta))
+            return false;
         cliente.write(pedido(codigo, "1:7,"));
         cliente.flush();
         *recebido = pbs::Message();
@@ -158,7 +162,7 @@ void TesteServico::pedidoVaiAoEquipamentoERespostaVolta()
     QVERIFY(conecta(cliente, servico.portaTcp));
 
     pbs::Message noEquipamento;
-    QVERIFY(pedidoChega(cliente, terminal, "ConsultarSAT", &noEquipamento));
+    QVERIFY(pedidoChega(cliente, servico.portaTcp, terminal, "ConsultarSAT", &noEquipamento));
     QCOMPARE(noEquipamento.code(), QByteArray("ConsultarSAT"));
     QCOMPARE(noEquipamento.source(), QByteArray("4"));
     QVERIFY2(QRegularExpression("^\\d{20}$").match(QString::fromLatin1(noEquipamento.header("IDCC"))).hasMatch(),
@@ -196,7 +200,7 @@ void TesteServico::quedaEVoltaDoEquipamento()
     QVERIFY(conecta(cliente, servico.portaTcp));
 
     pbs::Message recebido;
-    QVERIFY(pedidoChega(cliente, *terminal, "ConsultarSAT", &recebido));
+    QVERIFY(pedidoChega(cliente, servico.portaTcp, *terminal, "ConsultarSAT", &recebido));
 
     // O equipamento some, e com ele o caminho da porta, como o nó de um USB desligado. Só fechar o
     // pseudo-terminal não basta: o número dele, solto quando o serviço fecha a porta, pode ir na
@@ -210,7 +214,7 @@ void TesteServico::quedaEVoltaDoEquipamento()
     terminal = std::make_unique<PseudoTerminal>();
     QVERIFY(QFile::link(terminal->caminhoEscravo(), servico.link));
 
-    QVERIFY(pedidoChega(cliente, *terminal, "ConsultarStatusOperacional", &recebido));
+    QVERIFY(pedidoChega(cliente, servico.portaTcp, *terminal, "ConsultarStatusOperacional", &recebido));
     QCOMPARE(recebido.code(), QByteArray("ConsultarStatusOperacional"));
     QCOMPARE(servico.processo.termina(), 0);
 }
