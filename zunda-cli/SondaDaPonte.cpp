@@ -4,7 +4,8 @@
 
 QString SondaDaPonte::motivoDoSilencio()
 {
-    const ConfiguracaoDaPonte ponte = ConfiguracaoDaPonte::doAmbiente();
+    // Só o endereço interessa aqui; o tempo limite é o das chamadas.
+    const ConfiguracaoDaPonte ponte = ConfiguracaoDaPonte::doAmbiente(QByteArray());
     if (ponte.valida() && recusa(ponte.host(), ponte.porta()))
         return QStringLiteral("sem resposta do equipamento: conexão recusada em %1:%2 (o serviço zuraduvuduz "
                               "está parado?)")
