@@ -373,6 +373,13 @@ bool LeitorDeCFe::leVendaCancelada(const QByteArray &venda, CFeDoExtrato *cancel
         return false;
     }
     cancelamento->documento = lida.documento;
+    // O documento de cancelamento vem sem consumidor (dest vazio): o consumidor do extrato e do
+    // QR code do cancelamento é o da venda, como o equipamento o assina.
+    if (cancelamento->documentoDoConsumidor.isEmpty()) {
+        cancelamento->documentoDoConsumidor = lida.documentoDoConsumidor;
+        cancelamento->nomeDoConsumidor = lida.nomeDoConsumidor;
+        cancelamento->cancelamento.documentoDoConsumidor = lida.documentoDoConsumidor;
+    }
     return true;
 }
 
