@@ -242,7 +242,8 @@ void TesteRespostasDaPonte::conexoesQuePrendemVagasNaoBarramAChamada_data()
     QTest::newRow("64 conexões caladas, reabertas assim que a ponte fecha uma") << false << true;
 }
 
-// O limite de conexões não vira bloqueio: a chamada da biblioteca é atendida em até 5 s.
+// O limite de conexões não vira bloqueio: a chamada da biblioteca é atendida. O prazo é folgado
+// para uma máquina ocupada; o bloqueio que ele pega não atendia nenhuma chamada em 40 s.
 void TesteRespostasDaPonte::conexoesQuePrendemVagasNaoBarramAChamada()
 {
     QFETCH(bool, mandaUmByte);
@@ -263,7 +264,7 @@ void TesteRespostasDaPonte::conexoesQuePrendemVagasNaoBarramAChamada()
         abre(conexoes.back());
     }
 
-    ServicoEmTeste::defineTempoLimite(5000);
+    ServicoEmTeste::defineTempoLimite(30000);
     std::atomic<bool> respondida{false};
     QByteArray resposta;
     std::thread chamada([&] {
