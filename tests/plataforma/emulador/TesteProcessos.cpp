@@ -50,6 +50,15 @@ bool enviaRelatorio(quint16 porta, const QByteArray &corpo)
     return enviado;
 }
 
+// O emulador com um ajuste no seu ini, e a porta dele aberta pelo cliente.
+bool iniciaComAjuste(const QTemporaryDir &dir, const QString &chave, int valor, ProcessoDoProjeto *emulador,
+                     ClienteSerial *cliente)
+{
+    const QString configuracao = dir.filePath(QStringLiteral("emulador.ini"));
+    QSettings(configuracao, QSettings::IniFormat).setValue(chave, valor);
+    return emulador->inicia({"--config", configuracao}) && cliente->abre(emulador->esperaLinha(QStringLiteral("/")));
+}
+
 } // namespace
 
 // A ponte fecha e reabre a porta antes de cada escrita: a sessão continua, e o estado sobrevive
@@ -99,12 +108,9 @@ void TesteProcessos::emuladorAtendePeloPseudoTerminal()
 void TesteProcessos::mensagemParadaEDescartada()
 {
     QTemporaryDir dir;
-    const QString configuracao = dir.filePath(QStringLiteral("emulador.ini"));
-    QSettings(configuracao, QSettings::IniFormat).setValue(QStringLiteral("PausaMaximaNaMensagemMs"), 300);
     ProcessoDoProjeto emulador(QStringLiteral("emulador-sat"));
-    QVERIFY(emulador.inicia({"--config", configuracao}));
     ClienteSerial cliente;
-    QVERIFY2(cliente.abre(emulador.esperaLinha(QStringLiteral("/"))), qPrintable(emulador.saidaDeErro()));
+    QVERIFY2(iniciaComAjuste(dir, QStringLiteral("PausaMaximaNaMensagemMs"), 300, &emulador, &cliente), qPrintable(emulador.saidaDeErro()));
 
     const QByteArray parado = ClienteSerial::pedido("ConsultarSAT", {"51"});
     QVERIFY(cliente.escreve(parado.left(parado.size() - 4)));
@@ -118,12 +124,9 @@ void TesteProcessos::mensagemParadaEDescartada()
 void TesteProcessos::respostaDaVendaRetida()
 {
     QTemporaryDir dir;
-    const QString configuracao = dir.filePath(QStringLiteral("emulador.ini"));
-    QSettings(configuracao, QSettings::IniFormat).setValue(QStringLiteral("RetencaoDaRespostaDeVendaMs"), 500);
     ProcessoDoProjeto emulador(QStringLiteral("emulador-sat"));
-    QVERIFY(emulador.inicia({"--config", configuracao}));
     ClienteSerial cliente;
-    QVERIFY2(cliente.abre(emulador.esperaLinha(QStringLiteral("/"))), qPrintable(emulador.saidaDeErro()));
+    QVERIFY2(iniciaComAjuste(dir, QStringLiteral("RetencaoDaRespostaDeVendaMs"), 500, &emulador, &cliente), qPrintable(emulador.saidaDeErro()));
 
     QVERIFY(cliente.escreve(ClienteSerial::pedido("CancelarUltimaVenda", {"61", "00000000", "CFe1", "<CFeCanc/>"})));
     QVERIFY2(!emulador.esperaLinhaDeErro(QStringLiteral("resposta de CancelarUltimaVenda da sessão 000061 retida por 500 ms"))
