@@ -106,7 +106,7 @@ ResultadoDoComando ComandosDeCadastro::ativar(ExecucaoDoSubcomando &execucao)
     pedido.insert(QStringLiteral("CNPJ"), cnpj);
     pedido.insert(QStringLiteral("estado"), QString::number(execucao.uf()));
     pedido.insert(QStringLiteral("tipoCertif"), QString::number(tipo));
-    return PedidoAoControle(new ControleAtivacao).responde(pedido, RespostaDoEquipamento::camposDaAtivacao(), 3);
+    return PedidoAoControle(new ControleAtivacao).responde(pedido, RespostaDoEquipamento::camposDaAtivacao());
 }
 
 ResultadoDoComando ComandosDeCadastro::vincular(ExecucaoDoSubcomando &execucao)
@@ -116,7 +116,7 @@ ResultadoDoComando ComandosDeCadastro::vincular(ExecucaoDoSubcomando &execucao)
         return ResultadoDoComando::deUso(erro);
     return PedidoAoControle(new ControleVinculacao)
         .responde(pedidoDaVinculacao(execucao, estabelecimento, softwareHouse, assinatura),
-                  RespostaDoEquipamento::camposComRejeicao(), 4);
+                  RespostaDoEquipamento::camposComRejeicao());
 }
 
 ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execucao)
@@ -149,7 +149,7 @@ ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execuc
     // Aceita a troca, o controlador substitui o código guardado, quando há um.
     const bool haviaCodigoGuardado = !CodigoGuardado::le(execucao.ini()).isEmpty();
     ResultadoDoComando resultado =
-        PedidoAoControle(new ControleTrocaCod).responde(pedido, RespostaDoEquipamento::camposPadrao(), 3);
+        PedidoAoControle(new ControleTrocaCod).responde(pedido, RespostaDoEquipamento::camposPadrao());
     if (resultado.saida == ResultadoDoComando::Aceito && haviaCodigoGuardado)
         resultado.linhas << QStringLiteral("Código guardado atualizado.");
     return resultado;

@@ -65,7 +65,7 @@ IC_param PedidoAoControle::executa(const IC_param &pedido)
     return resultados;
 }
 
-ResultadoDoComando PedidoAoControle::responde(const IC_param &pedido, const QStringList &campos, int campoDaMensagem,
+ResultadoDoComando PedidoAoControle::responde(const IC_param &pedido, const QStringList &campos,
                                              IC_param *resultados)
 {
     const IC_param fim = executa(pedido);
@@ -74,7 +74,7 @@ ResultadoDoComando PedidoAoControle::responde(const IC_param &pedido, const QStr
     ResultadoDoComando resultado;
     if (falhou(&resultado))
         return resultado;
-    return RespostaDoEquipamento(fim.value(QStringLiteral("valoresRetornados")).toString(), campos, campoDaMensagem)
+    return RespostaDoEquipamento(fim.value(QStringLiteral("valoresRetornados")).toString(), campos)
         .resultado();
 }
 

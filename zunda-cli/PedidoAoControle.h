@@ -23,7 +23,7 @@ public:
 
     IC_param executa(const IC_param &pedido);
     // Executa e dá o desfecho: a falha do controlador, ou a resposta do driver com os campos nomeados.
-    ResultadoDoComando responde(const IC_param &pedido, const QStringList &campos, int campoDaMensagem,
+    ResultadoDoComando responde(const IC_param &pedido, const QStringList &campos,
                                 IC_param *resultados = nullptr);
 
     // A primeira falha que o controlador acusou antes de chamar o driver vira erro de uso (2);

@@ -68,10 +68,12 @@ void ViewAtivacao::on_pushButton_AtivarMFE_clicked()
 }
 
 // Só a ativação que o equipamento aceitou leva à vinculação; a partir dela o módulo conta como ativo.
+// O pedido de certificado criado (ICP-Brasil) ainda não ativa: falta comunicar o certificado.
 void ViewAtivacao::reportaFim(IC_param resultados)
 {
     encerraConsulta(resultados);
-    if (codigoDaResposta(resultados) != QLatin1String("04000"))
+    const LeituraDaResposta lida = resposta(resultados);
+    if (!lida.aceita() || lida.csrCriado())
         return;
     gravaModuloAtivo(true);
     m_form->radioButton_ativado->setChecked(true);

@@ -41,5 +41,5 @@ void ControleVinculacao::vincula(const IC_param &valores, IC_param &resultados)
     const int sessao = contexto().proximaSessao();
     const QString resposta = QString::fromUtf8(contexto().driver().AssociarAssinatura(
         sessao, codigo.toUtf8().constData(), parDeCnpjs.toUtf8().constData(), assinatura.toUtf8().constData()));
-    encerraComResposta(resultados, resposta, 4);
+    encerraComResposta(resultados, resposta);
 }

@@ -3,6 +3,7 @@
 #include "ContextoSefaz.h"
 #include "EventLoopThread.h"
 #include "ILogDebug.h"
+#include "LeituraDaResposta.h"
 #include "RegistroDeComponentes.h"
 
 #include <QRegularExpression>
@@ -71,12 +72,6 @@ bool IControl::validaCodigoAtivacao(const QString &codigo, const QString &confir
     return false;
 }
 
-QString IControl::campoRetorno(const QString &resposta, int n)
-{
-    const QStringList campos = resposta.split(QLatin1Char('|'));
-    return n <= campos.size() ? campos.at(n - 1) : campos.last();
-}
-
 void IControl::atendePedido(IC_param &resultados, const std::function<void()> &corpo)
 {
     try {
@@ -123,7 +118,7 @@ void IControl::encerraComFalha(IC_param &resultados, PASSOS_EXECUCAO passo)
     encerraComFalha(resultados);
 }
 
-void IControl::encerraComResposta(IC_param &resultados, const QString &resposta, int campoDaMensagem)
+void IControl::encerraComResposta(IC_param &resultados, const QString &resposta)
 {
     if (resposta.isEmpty()) {
         encerraComFalha(resultados, ERRO_TEMPO_ESGOTADO);
@@ -133,7 +128,7 @@ void IControl::encerraComResposta(IC_param &resultados, const QString &resposta,
     if (!resultados.contains(QStringLiteral("valoresRetornados")))
         resultados.insert(QStringLiteral("valoresRetornados"), resposta);
     if (!resultados.contains(QStringLiteral("msgRetornoSAT")))
-        resultados.insert(QStringLiteral("msgRetornoSAT"), campoRetorno(resposta, campoDaMensagem));
+        resultados.insert(QStringLiteral("msgRetornoSAT"), LeituraDaResposta(resposta).mensagem());
     emit reportaAndamento(PASSO_RESPONDIDO);
     emit reportaFim(resultados);
 }

@@ -22,7 +22,6 @@ public:
 
     bool verificaParametro(const IC_param &valores, const QString &chave, bool reporta);
     bool validaCodigoAtivacao(const QString &codigo, const QString &confirmacao);
-    static QString campoRetorno(const QString &resposta, int n);
     // Para a thread dos controladores, quando existe. Um programa que sai sem a janela chama antes
     // de destruir a aplicação: com a thread ainda rodando, a saída do processo a derruba no meio.
     static void paraThreadDosControladores();
@@ -46,8 +45,9 @@ protected:
     bool exigeCodigoValido(const IC_param &valores, IC_param &resultados);
     void encerraComFalha(IC_param &resultados);
     void encerraComFalha(IC_param &resultados, PASSOS_EXECUCAO passo);
-    // Sem resposta é tempo esgotado; qualquer resposta é sucesso, com o campo da mensagem à parte.
-    void encerraComResposta(IC_param &resultados, const QString &resposta, int campoDaMensagem);
+    // Sem resposta é tempo esgotado; qualquer resposta é "sucesso" (o driver respondeu), com a
+    // mensagem à parte. Se o equipamento aceitou, quem diz é a leitura da resposta.
+    void encerraComResposta(IC_param &resultados, const QString &resposta);
 
     static QString texto(const IC_param &valores, const QString &chave);
     // Inteiro da primeira palavra (antes do primeiro espaço); 0 quando não é número.
