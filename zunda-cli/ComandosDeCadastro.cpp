@@ -26,9 +26,7 @@ constexpr int documentosDeRedeDoMfe = 3;
 
 bool cnpjValido(const QString &cnpj)
 {
-    const QString digitos = Cnpj::semPontuacao(cnpj);
-    static const QRegularExpression catorzeAlgarismos(QStringLiteral("^[0-9]{14}$"));
-    return catorzeAlgarismos.match(digitos).hasMatch() && Cnpj::digitosConferem(digitos);
+    return Cnpj::valido(Cnpj::semPontuacao(cnpj));
 }
 
 bool documentoXmlBemFormado(const QByteArray &conteudo)
