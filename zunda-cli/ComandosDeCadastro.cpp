@@ -136,7 +136,7 @@ ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execuc
     if (fonte.entradaPadrao && FonteDoCodigo::entradaEhTerminal()
         && FonteDoCodigo::linhaDaEntrada(QStringLiteral("Confirme o novo código")).trimmed() != novo)
         return ResultadoDoComando::deUso(QStringLiteral("o novo código e a confirmação diferem"));
-    if (!PedidoAoControle::codigoValido(new ControleTrocaCod, novo, &erro))
+    if (!PedidoAoControle::codigoValido(novo, &erro))
         return ResultadoDoComando::deUso(QStringLiteral("novo código: %1").arg(erro));
     IC_param pedido;
     pedido.insert(QStringLiteral("tipoCodigo"), execucao.tem(QStringLiteral("emergencia")) ? QStringLiteral("2")

@@ -30,9 +30,8 @@ public:
     // a falta de resposta vira 3. Falso quando nenhuma falha dessas aconteceu.
     bool falhou(ResultadoDoComando *resultado) const;
 
-    // Confere o código de ativação pela regra dos controladores, sem mandar nada ao equipamento;
-    // fica com o controlador e o apaga.
-    static bool codigoValido(IControl *controle, const QString &codigo, QString *motivo);
+    // Confere o código de ativação pela regra dos controladores, sem mandar nada ao equipamento.
+    static bool codigoValido(const QString &codigo, QString *motivo);
 
 private:
     IControl *m_controle;

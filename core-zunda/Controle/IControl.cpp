@@ -1,12 +1,11 @@
 #include "IControl.h"
 
+#include "CodigoDeAtivacao.h"
 #include "ContextoSefaz.h"
 #include "EventLoopThread.h"
 #include "ILogDebug.h"
 #include "LeituraDaResposta.h"
 #include "RegistroDeComponentes.h"
-
-#include <QRegularExpression>
 
 #include <exception>
 
@@ -56,17 +55,8 @@ bool IControl::verificaParametro(const IC_param &valores, const QString &chave, 
 
 bool IControl::validaCodigoAtivacao(const QString &codigo, const QString &confirmacao)
 {
-    static const QRegularExpression alfanumerico(QStringLiteral("^[A-Za-z0-9]*$"));
     PASSOS_EXECUCAO falha;
-    if (codigo.size() < 8)
-        falha = ERRO_CODIGO_CURTO;
-    else if (codigo.size() > 32)
-        falha = ERRO_CODIGO_LONGO;
-    else if (codigo != confirmacao)
-        falha = ERRO_CODIGO_DIFERENTE;
-    else if (!alfanumerico.match(codigo).hasMatch())
-        falha = ERRO_CODIGO_CURTO;
-    else
+    if (CodigoDeAtivacao::confere(codigo, confirmacao, &falha))
         return true;
     emit reportaAndamento(falha);
     return false;

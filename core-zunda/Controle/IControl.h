@@ -21,7 +21,6 @@ public:
     explicit IControl(const QString &nome);
 
     bool verificaParametro(const IC_param &valores, const QString &chave, bool reporta);
-    bool validaCodigoAtivacao(const QString &codigo, const QString &confirmacao);
     // Para a thread dos controladores, quando existe. Um programa que sai sem a janela chama antes
     // de destruir a aplicação: com a thread ainda rodando, a saída do processo a derruba no meio.
     static void paraThreadDosControladores();
@@ -41,6 +40,8 @@ protected:
     void atendePedido(IC_param &resultados, const std::function<void()> &corpo);
     // Confere as chaves na ordem dada; a primeira ausente encerra o pedido com falha.
     bool exigeParametros(const IC_param &valores, const QStringList &chaves, IC_param &resultados);
+    // Um código inválido é reportado com o passo que diz por quê.
+    bool validaCodigoAtivacao(const QString &codigo, const QString &confirmacao);
     // Valida "codigo" contra "confCod"; um código inválido encerra o pedido com falha.
     bool exigeCodigoValido(const IC_param &valores, IC_param &resultados);
     void encerraComFalha(IC_param &resultados);
