@@ -6,7 +6,6 @@
 #include "ControleFuncoes.h"
 #include "ExecucaoDoSubcomando.h"
 #include "GravacaoNoDestino.h"
-#include "InterpretadorDeEstado.h"
 #include "PedidoAoControle.h"
 #include "RespostaDoEquipamento.h"
 #include "TabelaDeTexto.h"
@@ -54,9 +53,7 @@ ResultadoDoComando ComandosDeConsulta::status(ExecucaoDoSubcomando &execucao)
         resultado.linhas << QString() << resumo.split(QLatin1Char('\n'));
         resultado.json.insert(QStringLiteral("resumo"), QJsonArray::fromStringList(resumo.split(QLatin1Char('\n'))));
     }
-    // A tabela é refeita da resposta com as senhas de rede escondidas.
-    const RespostaDoEquipamento resposta(fim.value(QStringLiteral("valoresRetornados")).toString(), {});
-    acrescentaTabela(&resultado, InterpretadorDeEstado::interpretaEstado(resposta.texto()));
+    acrescentaTabela(&resultado, fim.value(tabela).toString());
     return resultado;
 }
 

@@ -1,10 +1,10 @@
 #include "RespostaDoEquipamento.h"
 
+#include "InterpretadorDeRede.h"
 #include "RejeicoesDoEquipamento.h"
 #include "SondaDaPonte.h"
 #include "TabelaNoTerminal.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -74,16 +74,9 @@ QStringList RespostaDoEquipamento::camposDaFamilia(const QString &familia)
 }
 
 RespostaDoEquipamento::RespostaDoEquipamento(const QString &texto, const QStringList &nomes)
-    : m_lida(escondeSenhas(texto))
+    : m_lida(InterpretadorDeRede::escondeSenhas(texto))
     , m_nomes(nomes)
 {
-}
-
-QString RespostaDoEquipamento::escondeSenhas(const QString &texto)
-{
-    static const QRegularExpression senha(QStringLiteral("<(codigo|senha|proxy_senha)>[^<]+</\\1>"));
-    QString escondido = texto;
-    return escondido.replace(senha, QStringLiteral("<\\1>********</\\1>"));
 }
 
 ResultadoDoComando RespostaDoEquipamento::resultado() const

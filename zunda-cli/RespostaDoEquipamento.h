@@ -43,8 +43,6 @@ public:
     bool semBiblioteca() const { return m_lida.textoDoDriver(); }
 
 private:
-    static QString escondeSenhas(const QString &texto);
-
     LeituraDaResposta m_lida;
     QStringList m_nomes;
 };
