@@ -5,7 +5,6 @@
 #include "IConfiguracao.h"
 #include "ListasDaTela.h"
 #include "RegistroDeComponentes.h"
-#include "mainWindow2.h"
 #include "ui_mainWindow2.h"
 
 ViewAtivacao::ViewAtivacao(Ui::mainWindow2 *form, IControl *controle)
@@ -77,5 +76,5 @@ void ViewAtivacao::reportaFim(IC_param resultados)
         return;
     gravaModuloAtivo(true);
     m_form->radioButton_ativado->setChecked(true);
-    janelaPrincipal->selecionaAba(1);
+    emit ativado();
 }
