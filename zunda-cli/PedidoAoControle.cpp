@@ -1,6 +1,6 @@
 #include "PedidoAoControle.h"
 
-#include "CodigoDeAtivacao.h"
+#include "ConferenciaDoCodigo.h"
 #include "IControl.h"
 #include "LinhaDeAndamento.h"
 #include "RespostaDoEquipamento.h"
@@ -99,7 +99,7 @@ bool PedidoAoControle::falhou(ResultadoDoComando *resultado) const
 bool PedidoAoControle::codigoValido(const QString &codigo, QString *motivo)
 {
     PASSOS_EXECUCAO falha;
-    if (CodigoDeAtivacao::confere(codigo, codigo, &falha))
+    if (ConferenciaDoCodigo::confere(codigo, codigo, &falha))
         return true;
     *motivo = textoDoPasso(falha);
     return false;

@@ -1,6 +1,6 @@
 #include "IControl.h"
 
-#include "CodigoDeAtivacao.h"
+#include "ConferenciaDoCodigo.h"
 #include "ContextoSefaz.h"
 #include "EventLoopThread.h"
 #include "ILogDebug.h"
@@ -56,7 +56,7 @@ bool IControl::verificaParametro(const IC_param &valores, const QString &chave, 
 bool IControl::validaCodigoAtivacao(const QString &codigo, const QString &confirmacao)
 {
     PASSOS_EXECUCAO falha;
-    if (CodigoDeAtivacao::confere(codigo, confirmacao, &falha))
+    if (ConferenciaDoCodigo::confere(codigo, confirmacao, &falha))
         return true;
     emit reportaAndamento(falha);
     return false;

@@ -1,5 +1,5 @@
-#ifndef CODIGODEATIVACAO_H
-#define CODIGODEATIVACAO_H
+#ifndef CONFERENCIADOCODIGO_H
+#define CONFERENCIADOCODIGO_H
 
 #include "TiposDeConsulta.h"
 
@@ -7,7 +7,7 @@
 
 // A conferência do código de ativação antes de ele ir ao equipamento: de 8 a 32 letras ou
 // algarismos, igual à confirmação. A mesma para a janela e para a linha de comando.
-class CodigoDeAtivacao
+class ConferenciaDoCodigo
 {
 public:
     // Sem falha, verdadeiro; com falha, o passo que a diz vai em *falha.

@@ -1,8 +1,8 @@
-#include "CodigoDeAtivacao.h"
+#include "ConferenciaDoCodigo.h"
 
 #include <QRegularExpression>
 
-bool CodigoDeAtivacao::confere(const QString &codigo, const QString &confirmacao, PASSOS_EXECUCAO *falha)
+bool ConferenciaDoCodigo::confere(const QString &codigo, const QString &confirmacao, PASSOS_EXECUCAO *falha)
 {
     static const QRegularExpression alfanumerico(QStringLiteral("^[A-Za-z0-9]*$"));
     if (codigo.size() < 8)
