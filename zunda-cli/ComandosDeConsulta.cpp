@@ -72,7 +72,7 @@ ResultadoDoComando ComandosDeConsulta::sessao(ExecucaoDoSubcomando &execucao)
     const int propria = contexto.proximaSessao();
     const QString texto = QString::fromUtf8(
         contexto.driver().ConsultarNumeroSessao(propria, execucao.codigo().toUtf8().constData(), consultada));
-    const QString familia = LeituraDaResposta(texto).familia();
+    const QString familia = LeitorDaResposta(texto).familia();
     // A família da própria consulta é a recusa dela ("Sessão não existe"); sem campos, a falta de resposta.
     if (familia == familiaDaConsultaDeSessao || !texto.contains(QLatin1Char('|')))
         return RespostaDoEquipamento(texto, RespostaDoEquipamento::camposPadrao()).resultado();

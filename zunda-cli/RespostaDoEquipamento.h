@@ -1,7 +1,7 @@
 #ifndef RESPOSTADOEQUIPAMENTO_H
 #define RESPOSTADOEQUIPAMENTO_H
 
-#include "LeituraDaResposta.h"
+#include "LeitorDaResposta.h"
 #include "ResultadoDoComando.h"
 
 #include <QJsonObject>
@@ -43,7 +43,7 @@ public:
     bool semBiblioteca() const { return m_lida.textoDoDriver(); }
 
 private:
-    LeituraDaResposta m_lida;
+    LeitorDaResposta m_lida;
     QStringList m_nomes;
 };
 

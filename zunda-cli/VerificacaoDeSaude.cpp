@@ -108,20 +108,20 @@ ResultadoDoComando VerificacaoDeSaude::avalia(const QString &resposta, const QSt
     } else {
         m_respondeu = true;
         // As contas usam o relógio do equipamento, que é o que vale para o vencimento e a transmissão.
-        const QDateTime doEquipamento = dataHora(estado.campo(LeituraDaResposta::DataHoraAtual));
+        const QDateTime doEquipamento = dataHora(estado.campo(LeitorDaResposta::DataHoraAtual));
         const QDateTime agora = doEquipamento.isValid() ? doEquipamento : QDateTime::currentDateTime();
-        m_bloqueado = estado.campo(LeituraDaResposta::EstadoDeOperacao) != desbloqueado ? 1 : 0;
+        m_bloqueado = estado.campo(LeitorDaResposta::EstadoDeOperacao) != desbloqueado ? 1 : 0;
         if (m_bloqueado)
             acusa(Critico, QStringLiteral("equipamento bloqueado: %1")
                                .arg(valorInterpretado(tabela, rotuloDoEstadoDeOperacao)));
-        confereCertificado(estado.campo(LeituraDaResposta::VencimentoDoCertificado), agora);
+        confereCertificado(estado.campo(LeitorDaResposta::VencimentoDoCertificado), agora);
         // Antes da primeira venda não há transmissão de CF-e: vale a última comunicação com a Sefaz.
-        const QString transmissao = dataHora(estado.campo(LeituraDaResposta::UltimaTransmissao)).isValid()
-                                        ? estado.campo(LeituraDaResposta::UltimaTransmissao)
-                                        : estado.campo(LeituraDaResposta::UltimaComunicacao);
+        const QString transmissao = dataHora(estado.campo(LeitorDaResposta::UltimaTransmissao)).isValid()
+                                        ? estado.campo(LeitorDaResposta::UltimaTransmissao)
+                                        : estado.campo(LeitorDaResposta::UltimaComunicacao);
         confereTransmissao(transmissao, agora);
         conferePendentes(estado);
-        confereMemoria(estado.campo(LeituraDaResposta::MemoriaTotal), estado.campo(LeituraDaResposta::MemoriaUsada));
+        confereMemoria(estado.campo(LeitorDaResposta::MemoriaTotal), estado.campo(LeitorDaResposta::MemoriaUsada));
     }
     ResultadoDoComando saida = resultado(QStringLiteral("equipamento em operação"));
     if (!resposta.isEmpty() && basico.saida != ResultadoDoComando::SemResposta)
@@ -206,12 +206,12 @@ void VerificacaoDeSaude::conferePendentes(const RespostaDoEquipamento &estado)
 {
     int pendentes = 0;
     bool ok = false;
-    const int contados = estado.campo(LeituraDaResposta::CfePendentes).toInt(&ok, 10);
+    const int contados = estado.campo(LeitorDaResposta::CfePendentes).toInt(&ok, 10);
     if (ok) {
         pendentes = contados;
     } else {
         static const QRegularExpression soZeros(QStringLiteral("^0*$"));
-        pendentes = soZeros.match(estado.campo(LeituraDaResposta::ListaInicial)).hasMatch() ? 0 : 1;
+        pendentes = soZeros.match(estado.campo(LeitorDaResposta::ListaInicial)).hasMatch() ? 0 : 1;
     }
     const int aviso = m_limites.pendentesAviso;
     m_medidas << Medida{QStringLiteral("pendentes"), pendentes, QString(), acima(aviso), QString(), QStringLiteral("0")};

@@ -167,18 +167,18 @@ void DialogVenda::on_resposta(QString retorno)
 {
     ui->textEdit_resp->setPlainText(retorno);
     ui->pushButton_verExtrato->setEnabled(false);
-    const LeituraDaResposta lida(retorno);
-    if (lida.campos().size() >= LeituraDaResposta::CamposDaVenda) {
+    const LeitorDaResposta lida(retorno);
+    if (lida.campos().size() >= LeitorDaResposta::CamposDaVenda) {
         mostraResumo(lida);
         if (!m_modoCancelamento) {
-            m_chave = lida.campo(LeituraDaResposta::ChaveConsulta);
-            m_cpfCnpjCliente = lida.campo(LeituraDaResposta::CpfCnpj);
-            m_total = lida.campo(LeituraDaResposta::ValorTotal);
-            m_assinaturaQrCode = lida.campo(LeituraDaResposta::AssinaturaQrCode);
+            m_chave = lida.campo(LeitorDaResposta::ChaveConsulta);
+            m_cpfCnpjCliente = lida.campo(LeitorDaResposta::CpfCnpj);
+            m_total = lida.campo(LeitorDaResposta::ValorTotal);
+            m_assinaturaQrCode = lida.campo(LeitorDaResposta::AssinaturaQrCode);
         }
     }
-    if (lida.campos().size() >= LeituraDaResposta::ArquivoCFe)
-        guardaCFe(lida.campo(LeituraDaResposta::ArquivoCFe), lida.campo(LeituraDaResposta::ChaveConsulta));
+    if (lida.campos().size() >= LeitorDaResposta::ArquivoCFe)
+        guardaCFe(lida.campo(LeitorDaResposta::ArquivoCFe), lida.campo(LeitorDaResposta::ChaveConsulta));
 }
 
 void DialogVenda::mostraAndamentoDaRecuperacao(QString andamento)
@@ -202,9 +202,9 @@ void DialogVenda::mostraDesfechoDaRecuperacao(const QString &desfecho, const QSt
         naoEmitida ? QStringLiteral("Nada foi emitido") : QStringLiteral("Resultado desconhecido"), explicacao);
 }
 
-void DialogVenda::mostraResumo(const LeituraDaResposta &lida)
+void DialogVenda::mostraResumo(const LeitorDaResposta &lida)
 {
-    const QString emissao = QDateTime::fromString(lida.campo(LeituraDaResposta::TimeStamp), QStringLiteral("yyyyMMddhhmmss"))
+    const QString emissao = QDateTime::fromString(lida.campo(LeitorDaResposta::TimeStamp), QStringLiteral("yyyyMMddhhmmss"))
                                 .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
     ui->textEdit_resp->append(QString());
     ui->textEdit_resp->append(QStringLiteral("---- Informações do CFe emitido -----"));
@@ -213,9 +213,9 @@ void DialogVenda::mostraResumo(const LeituraDaResposta &lida)
                                              "Total da CFe: %3\n"
                                              "CPF_CNPJ do Cliente: %4\n"
                                              "Assinatua QRCODE: %5\n")
-                                  .arg(emissao, lida.campo(LeituraDaResposta::ChaveConsulta),
-                                       lida.campo(LeituraDaResposta::ValorTotal), lida.campo(LeituraDaResposta::CpfCnpj),
-                                       lida.campo(LeituraDaResposta::AssinaturaQrCode)));
+                                  .arg(emissao, lida.campo(LeitorDaResposta::ChaveConsulta),
+                                       lida.campo(LeitorDaResposta::ValorTotal), lida.campo(LeitorDaResposta::CpfCnpj),
+                                       lida.campo(LeitorDaResposta::AssinaturaQrCode)));
 }
 
 void DialogVenda::guardaCFe(const QString &base64, const QString &chave)

@@ -71,7 +71,7 @@ void ViewAtivacao::on_pushButton_AtivarMFE_clicked()
 void ViewAtivacao::reportaFim(IC_param resultados)
 {
     encerraConsulta(resultados);
-    const LeituraDaResposta lida = resposta(resultados);
+    const LeitorDaResposta lida = resposta(resultados);
     if (!lida.aceita() || lida.csrCriado())
         return;
     gravaModuloAtivo(true);

@@ -309,7 +309,7 @@ void ViewFuncoes::listaResultado(const IC_param &resultados, const QString &chav
 // Texto de tabela: linhas separadas por "$$", células por "$|", a primeira linha é o cabeçalho.
 void ViewFuncoes::listaTabela(const IC_param &resultados, const QString &chave, const QString &titulo)
 {
-    const LeituraDaResposta lida = resposta(resultados);
+    const LeitorDaResposta lida = resposta(resultados);
     if (!lida.codigoDaSefaz().isEmpty() && !lida.mensagemDaSefaz().isEmpty())
         ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao, QStringLiteral("Mensagem Sefaz"),
                                                    lida.codigoDaSefaz() + QStringLiteral(" - ") + lida.mensagemDaSefaz());

@@ -6,7 +6,7 @@
 #include "ContextoSefaz.h"
 #include "InterpretadorDeEstado.h"
 #include "InterpretadorDeLog.h"
-#include "LeituraDaResposta.h"
+#include "LeitorDaResposta.h"
 #include "RecuperacaoDaResposta.h"
 
 #include <QHash>
@@ -205,7 +205,7 @@ bool ControleFuncoes::extraiLog()
     const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
     chamaDriver(contexto().driver().ExtrairLogs(contexto().proximaSessao(), codigo.constData()));
 
-    const LeituraDaResposta lida(m_resposta);
+    const LeitorDaResposta lida(m_resposta);
     const QString codigoDeRetorno = lida.codigo();
     if (codigoDeRetorno.toInt() != extracaoCompleta) {
         registra(1, QStringLiteral("[ControleFuncoes] consultaLog(): Código de retorno incorreto: esperado %1, recebido %2")
@@ -214,7 +214,7 @@ bool ControleFuncoes::extraiLog()
         emit reportaAndamento(ERRO_CODIGO_DE_RETORNO);
         return true;
     }
-    const QString base64 = lida.campo(LeituraDaResposta::Anexo);
+    const QString base64 = lida.campo(LeitorDaResposta::Anexo);
     guardaLogExtraido(base64);
     if (texto(m_pedido, QStringLiteral("decodBase64")) == QLatin1String("nao"))
         interpretaLogExtraido(base64);

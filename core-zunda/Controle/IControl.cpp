@@ -4,7 +4,7 @@
 #include "ContextoSefaz.h"
 #include "EventLoopThread.h"
 #include "ILogDebug.h"
-#include "LeituraDaResposta.h"
+#include "LeitorDaResposta.h"
 #include "RegistroDeComponentes.h"
 
 #include <exception>
@@ -118,7 +118,7 @@ void IControl::encerraComResposta(IC_param &resultados, const QString &resposta)
     if (!resultados.contains(QStringLiteral("valoresRetornados")))
         resultados.insert(QStringLiteral("valoresRetornados"), resposta);
     if (!resultados.contains(QStringLiteral("msgRetornoSAT")))
-        resultados.insert(QStringLiteral("msgRetornoSAT"), LeituraDaResposta(resposta).mensagem());
+        resultados.insert(QStringLiteral("msgRetornoSAT"), LeitorDaResposta(resposta).mensagem());
     emit reportaAndamento(PASSO_RESPONDIDO);
     emit reportaFim(resultados);
 }

@@ -80,7 +80,7 @@ void IView::encerraConsulta(const IC_param &resultados)
 // caixa de informação; qualquer outro, recusa ou equipamento ocupado, vem como aviso.
 void IView::mostraResultado(const IC_param &resultados)
 {
-    const LeituraDaResposta lida = resposta(resultados);
+    const LeitorDaResposta lida = resposta(resultados);
     if (lida.texto().isEmpty() || !telaDoProcesso)
         return;
 
@@ -100,12 +100,12 @@ void IView::mostraResultado(const IC_param &resultados)
                                 textoDoResultado(lida));
 }
 
-LeituraDaResposta IView::resposta(const IC_param &resultados)
+LeitorDaResposta IView::resposta(const IC_param &resultados)
 {
-    return LeituraDaResposta(resultados.value(QStringLiteral("valoresRetornados")).toString());
+    return LeitorDaResposta(resultados.value(QStringLiteral("valoresRetornados")).toString());
 }
 
-QString IView::textoDoResultado(const LeituraDaResposta &resposta)
+QString IView::textoDoResultado(const LeitorDaResposta &resposta)
 {
     const QString codigo = resposta.codigo();
     const QString mensagem = resposta.mensagem();

@@ -1,7 +1,7 @@
 #ifndef IVIEW_H
 #define IVIEW_H
 
-#include "LeituraDaResposta.h"
+#include "LeitorDaResposta.h"
 #include "TiposDeConsulta.h"
 
 #include <QObject>
@@ -35,14 +35,14 @@ protected:
 
     void registra(int nivel, const QString &mensagem);
     // A resposta do equipamento que o controlador devolveu; vazia sem resposta.
-    static LeituraDaResposta resposta(const IC_param &resultados);
+    static LeitorDaResposta resposta(const IC_param &resultados);
 
     QString m_nome;
 
 private:
     void conecta(bool conectou, const char *mensagemDeFalha);
     void mostraResultado(const IC_param &resultados);
-    static QString textoDoResultado(const LeituraDaResposta &resposta);
+    static QString textoDoResultado(const LeitorDaResposta &resposta);
 };
 
 #endif

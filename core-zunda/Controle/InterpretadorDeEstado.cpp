@@ -3,7 +3,7 @@
 #include "ArquivoDeSaida.h"
 #include "DataDoEquipamento.h"
 #include "InterpretadorDeRede.h"
-#include "LeituraDaResposta.h"
+#include "LeitorDaResposta.h"
 #include "TabelaDeTexto.h"
 
 #include <QHash>
@@ -40,7 +40,7 @@ QString InterpretadorDeEstado::interpretaEstado(const QString &resposta)
 {
     salva(resposta);
     QString tabela = TabelaDeTexto::linha({QStringLiteral("Nome"), QStringLiteral("Valor")});
-    const QStringList campos = LeituraDaResposta(resposta).campos();
+    const QStringList campos = LeitorDaResposta(resposta).campos();
     for (int i = 0; i < campos.size(); ++i)
         tabela += linhaDoCampo(i + 1, campos.at(i));
     return tabela;
@@ -49,18 +49,18 @@ QString InterpretadorDeEstado::interpretaEstado(const QString &resposta)
 QString InterpretadorDeEstado::resumoEstado(const QString &resposta)
 {
     salva(resposta);
-    const LeituraDaResposta lida(resposta);
+    const LeitorDaResposta lida(resposta);
     const QStringList &campos = lida.campos();
-    if (campos.size() != LeituraDaResposta::CamposDoSat)
+    if (campos.size() != LeitorDaResposta::CamposDoSat)
         return QString();
 
     QString resumo;
     for (int i = 0; i < 5; ++i)
         resumo += campos.at(i) + QLatin1Char('|');
     resumo += QLatin1Char('\n');
-    for (int i = 5; i < LeituraDaResposta::EstadoDeOperacao - 1; ++i)
+    for (int i = 5; i < LeitorDaResposta::EstadoDeOperacao - 1; ++i)
         resumo += rotulosDoResumo.at(i - 5) + campos.at(i) + QLatin1Char('\n');
-    return resumo + QStringLiteral("ESTADO_OPERACAO: ") + nomeDoBloqueio(lida.campo(LeituraDaResposta::EstadoDeOperacao));
+    return resumo + QStringLiteral("ESTADO_OPERACAO: ") + nomeDoBloqueio(lida.campo(LeitorDaResposta::EstadoDeOperacao));
 }
 
 // Se não abrir, a interpretação segue sem o arquivo.
@@ -87,29 +87,29 @@ QString InterpretadorDeEstado::rotulo(int posicao)
 QString InterpretadorDeEstado::valorFormatado(int posicao, const QString &campo)
 {
     switch (posicao) {
-    case LeituraDaResposta::DataHoraAtual:
-    case LeituraDaResposta::UltimaTransmissao:
-    case LeituraDaResposta::UltimaComunicacao:
+    case LeitorDaResposta::DataHoraAtual:
+    case LeitorDaResposta::UltimaTransmissao:
+    case LeitorDaResposta::UltimaComunicacao:
         return DataDoEquipamento::formataDataHora(campo);
-    case LeituraDaResposta::EmissaoDoCertificado:
-    case LeituraDaResposta::VencimentoDoCertificado:
+    case LeitorDaResposta::EmissaoDoCertificado:
+    case LeitorDaResposta::VencimentoDoCertificado:
         return DataDoEquipamento::formataData(campo);
-    case LeituraDaResposta::EstadoDeOperacao:
+    case LeitorDaResposta::EstadoDeOperacao:
         return nomeDoCodigo({"DESBLOQUEADO (0)", "BLOQUEIO SEFAZ (1)", "BLOQUEIO CONTRIBUINTE (2)",
                              "BLOQUEIO AUTÔNOMO (3)", "BLOQUEIO PARA DESATIVAÇÃO (4)"},
                             campo);
-    case LeituraDaResposta::TipoDeAmbiente:
+    case LeitorDaResposta::TipoDeAmbiente:
         return nomeDoCodigo({"Não ativado (0)", "Produção (1)", "Testes (2)"}, campo);
-    case LeituraDaResposta::Uf:
+    case LeitorDaResposta::Uf:
         return nomeDaUf(campo);
-    case LeituraDaResposta::NivelDaBateria:
+    case LeitorDaResposta::NivelDaBateria:
         return nomeDoCodigo({"Removida ou em falha (0)", "Baixo (1)", "Médio (2)", "Alto (3)"}, campo);
-    case LeituraDaResposta::Alimentacao:
+    case LeitorDaResposta::Alimentacao:
         return nomeDoCodigo({"Erro na leitura (0)", "Fonte AC (1)", "Bateria (2)", "USB (3)"}, campo);
-    case LeituraDaResposta::Violacao:
-    case LeituraDaResposta::Impacto:
-    case LeituraDaResposta::HoraDoGps:
-    case LeituraDaResposta::HoraDoLbs:
+    case LeitorDaResposta::Violacao:
+    case LeitorDaResposta::Impacto:
+    case LeitorDaResposta::HoraDoGps:
+    case LeitorDaResposta::HoraDoLbs:
         return horaDeEvento(campo);
     }
     return campo;

@@ -1,12 +1,12 @@
-#ifndef LEITURADARESPOSTA_H
-#define LEITURADARESPOSTA_H
+#ifndef LEITORDARESPOSTA_H
+#define LEITORDARESPOSTA_H
 
 #include <QString>
 #include <QStringList>
 
 // Uma resposta do equipamento lida campo a campo ("|" separa os campos, sem escape). Um só lugar
 // decide o que é aceite, onde está o código de rejeição e a mensagem, e a posição de cada campo.
-class LeituraDaResposta
+class LeitorDaResposta
 {
 public:
     // Posições contadas de 1, comuns a todas as famílias.
@@ -44,7 +44,7 @@ public:
         CfePendentes = 58,
     };
 
-    explicit LeituraDaResposta(const QString &texto);
+    explicit LeitorDaResposta(const QString &texto);
 
     const QString &texto() const { return m_texto; }
     const QStringList &campos() const { return m_campos; }

@@ -1,4 +1,4 @@
-#include "LeituraDaResposta.h"
+#include "LeitorDaResposta.h"
 
 #include <QRegularExpression>
 
@@ -10,36 +10,36 @@ const QStringList familiasComRejeicao = {QStringLiteral("06"), QStringLiteral("0
 
 } // namespace
 
-LeituraDaResposta::LeituraDaResposta(const QString &texto)
+LeitorDaResposta::LeitorDaResposta(const QString &texto)
     : m_texto(texto)
     , m_campos(texto.split(QLatin1Char('|')))
 {
 }
 
-QString LeituraDaResposta::campo(int n) const
+QString LeitorDaResposta::campo(int n) const
 {
     return n >= 1 && n <= m_campos.size() ? m_campos.at(n - 1) : QString();
 }
 
-bool LeituraDaResposta::ehSucesso(const QString &codigo)
+bool LeitorDaResposta::ehSucesso(const QString &codigo)
 {
     static const QRegularExpression sucesso(QStringLiteral("^\\d\\d000$"));
     return sucesso.match(codigo).hasMatch() || codigo == pedidoDeCertificadoCriado;
 }
 
-bool LeituraDaResposta::aceita() const
+bool LeitorDaResposta::aceita() const
 {
     return ehSucesso(codigo());
 }
 
-bool LeituraDaResposta::csrCriado() const
+bool LeitorDaResposta::csrCriado() const
 {
     return codigo() == pedidoDeCertificadoCriado;
 }
 
 // Só quando a família o traz e o campo tem os quatro algarismos: uma recusa curta, sem o CCCC,
 // tem a mensagem no terceiro campo.
-QString LeituraDaResposta::codigoDeRejeicao() const
+QString LeitorDaResposta::codigoDeRejeicao() const
 {
     static const QRegularExpression cccc(QStringLiteral("^\\d{4}$"));
     if (!familiasComRejeicao.contains(familia()) || m_campos.size() < 4)
@@ -48,13 +48,13 @@ QString LeituraDaResposta::codigoDeRejeicao() const
     return cccc.match(codigo).hasMatch() ? codigo : QString();
 }
 
-bool LeituraDaResposta::rejeitada() const
+bool LeitorDaResposta::rejeitada() const
 {
     const QString codigo = codigoDeRejeicao();
     return !codigo.isEmpty() && codigo != QLatin1String("0000");
 }
 
-int LeituraDaResposta::posicaoDaMensagem() const
+int LeitorDaResposta::posicaoDaMensagem() const
 {
     return codigoDeRejeicao().isEmpty() ? 3 : 4;
 }

@@ -1,6 +1,6 @@
-#include "TesteLeituraDaResposta.h"
+#include "TesteLeitorDaResposta.h"
 
-#include "LeituraDaResposta.h"
+#include "LeitorDaResposta.h"
 
 #include <QtTest>
 
@@ -13,17 +13,17 @@ QString estado(int campos)
     QStringList valores{"000210", "10000", "Resposta com Sucesso", "", ""};
     for (int posicao = 6; posicao <= campos; ++posicao)
         valores << QStringLiteral("v%1").arg(posicao);
-    valores[LeituraDaResposta::VencimentoDoCertificado - 1] = "20301231";
-    valores[LeituraDaResposta::EstadoDeOperacao - 1] = "0";
-    if (campos > LeituraDaResposta::CamposDoSat)
-        valores[LeituraDaResposta::CfePendentes - 1] = "3";
+    valores[LeitorDaResposta::VencimentoDoCertificado - 1] = "20301231";
+    valores[LeitorDaResposta::EstadoDeOperacao - 1] = "0";
+    if (campos > LeitorDaResposta::CamposDoSat)
+        valores[LeitorDaResposta::CfePendentes - 1] = "3";
     return valores.join('|');
 }
 
 } // namespace
 
 // Respostas reais de cada família: o que a janela e a linha de comando perguntam a cada uma.
-void TesteLeituraDaResposta::le_data()
+void TesteLeitorDaResposta::le_data()
 {
     QTest::addColumn<QString>("resposta");
     QTest::addColumn<bool>("aceita");
@@ -36,7 +36,7 @@ void TesteLeituraDaResposta::le_data()
     const QString venda = "000104|06000|0000|Emitido com sucesso + conteúdo notas.|||PD94bWw+|20260101120000|"
                           "CFe35260161099008000141599000026310003024947916|2.00||QRCODE";
     QTest::newRow("ativação com CSR") << "000101|04000|Ativado corretamente|||LS0tLS1C" << true << "" << false
-                                      << "Ativado corretamente" << int(LeituraDaResposta::Anexo) << "LS0tLS1C";
+                                      << "Ativado corretamente" << int(LeitorDaResposta::Anexo) << "LS0tLS1C";
     QTest::newRow("CSR ICP-Brasil criado") << "000101|04006|CSR ICP-BRASIL criado com sucesso|||LS0t" << true << ""
                                            << false << "CSR ICP-BRASIL criado com sucesso" << 2 << "04006";
     QTest::newRow("ativação recusada") << "000102|04003|SAT já ativado||" << false << "" << false << "SAT já ativado" << 2
@@ -46,10 +46,10 @@ void TesteLeituraDaResposta::le_data()
     QTest::newRow("vinculação recusada") << "000103|13007|0000|CNPJ do contribuinte difere||" << false << "0000"
                                          << false << "CNPJ do contribuinte difere" << 2 << "13007";
     QTest::newRow("venda aceita") << venda << true << "0000" << false << "Emitido com sucesso + conteúdo notas."
-                                  << int(LeituraDaResposta::ChaveConsulta)
+                                  << int(LeitorDaResposta::ChaveConsulta)
                                   << "CFe35260161099008000141599000026310003024947916";
     QTest::newRow("venda: total") << venda << true << "0000" << false << "Emitido com sucesso + conteúdo notas."
-                                  << int(LeituraDaResposta::ValorTotal) << "2.00";
+                                  << int(LeitorDaResposta::ValorTotal) << "2.00";
     QTest::newRow("venda rejeitada") << "000105|06010|1999|Erro de validação do conteúdo||" << false << "1999" << true
                                      << "Erro de validação do conteúdo" << 2 << "06010";
     QTest::newRow("cancelamento rejeitado") << "000106|07007|1218|Erro de validação do conteúdo||" << false << "1218"
@@ -63,13 +63,13 @@ void TesteLeituraDaResposta::le_data()
     QTest::newRow("fim a fim") << "000110|09000|Emitido com sucesso|||PD94|20260101120000|000000|CFe352601" << true
                                << "" << false << "Emitido com sucesso" << 9 << "CFe352601";
     QTest::newRow("log extraído") << "000111|15000|Transferência completa|||MjAxNQ==" << true << "" << false
-                                  << "Transferência completa" << int(LeituraDaResposta::Anexo) << "MjAxNQ==";
+                                  << "Transferência completa" << int(LeitorDaResposta::Anexo) << "MjAxNQ==";
     QTest::newRow("estado do SAT") << estado(28) << true << "" << false << "Resposta com Sucesso"
-                                   << int(LeituraDaResposta::VencimentoDoCertificado) << "20301231";
+                                   << int(LeitorDaResposta::VencimentoDoCertificado) << "20301231";
     QTest::newRow("estado do MF-e") << estado(58) << true << "" << false << "Resposta com Sucesso"
-                                    << int(LeituraDaResposta::CfePendentes) << "3";
+                                    << int(LeitorDaResposta::CfePendentes) << "3";
     QTest::newRow("estado do SAT não tem pendentes") << estado(28) << true << "" << false << "Resposta com Sucesso"
-                                                     << int(LeituraDaResposta::CfePendentes) << "";
+                                                     << int(LeitorDaResposta::CfePendentes) << "";
     QTest::newRow("curta, sem mensagem") << "123|04000" << true << "" << false << "" << 3 << "";
     QTest::newRow("código vazio") << "123||x" << false << "" << false << "x" << 2 << "";
     QTest::newRow("código que não é número") << "123|ab000|x" << false << "" << false << "x" << 2 << "ab000";
@@ -77,7 +77,7 @@ void TesteLeituraDaResposta::le_data()
                                      << "biblioteca não carregada";
 }
 
-void TesteLeituraDaResposta::le()
+void TesteLeitorDaResposta::le()
 {
     QFETCH(QString, resposta);
     QFETCH(bool, aceita);
@@ -87,7 +87,7 @@ void TesteLeituraDaResposta::le()
     QFETCH(int, posicao);
     QFETCH(QString, valor);
 
-    const LeituraDaResposta lida(resposta);
+    const LeitorDaResposta lida(resposta);
     QCOMPARE(lida.aceita(), aceita);
     QCOMPARE(lida.codigoDeRejeicao(), rejeicao);
     QCOMPARE(lida.rejeitada(), rejeitada);
