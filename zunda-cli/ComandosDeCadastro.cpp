@@ -26,9 +26,7 @@ constexpr int documentosDeRedeDoMfe = 3;
 
 bool cnpjValido(const QString &cnpj)
 {
-    const QString digitos = Cnpj::semPontuacao(cnpj);
-    static const QRegularExpression catorzeAlgarismos(QStringLiteral("^[0-9]{14}$"));
-    return catorzeAlgarismos.match(digitos).hasMatch() && Cnpj::digitosConferem(digitos);
+    return Cnpj::valido(Cnpj::semPontuacao(cnpj));
 }
 
 bool documentoXmlBemFormado(const QByteArray &conteudo)
@@ -106,7 +104,7 @@ ResultadoDoComando ComandosDeCadastro::ativar(ExecucaoDoSubcomando &execucao)
     pedido.insert(QStringLiteral("CNPJ"), cnpj);
     pedido.insert(QStringLiteral("estado"), QString::number(execucao.uf()));
     pedido.insert(QStringLiteral("tipoCertif"), QString::number(tipo));
-    return PedidoAoControle(new ControleAtivacao).responde(pedido, RespostaDoEquipamento::camposDaAtivacao(), 3);
+    return PedidoAoControle(new ControleAtivacao).responde(pedido, RespostaDoEquipamento::camposDaAtivacao());
 }
 
 ResultadoDoComando ComandosDeCadastro::vincular(ExecucaoDoSubcomando &execucao)
@@ -116,7 +114,7 @@ ResultadoDoComando ComandosDeCadastro::vincular(ExecucaoDoSubcomando &execucao)
         return ResultadoDoComando::deUso(erro);
     return PedidoAoControle(new ControleVinculacao)
         .responde(pedidoDaVinculacao(execucao, estabelecimento, softwareHouse, assinatura),
-                  RespostaDoEquipamento::camposComRejeicao(), 4);
+                  RespostaDoEquipamento::camposComRejeicao());
 }
 
 ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execucao)
@@ -138,7 +136,7 @@ ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execuc
     if (fonte.entradaPadrao && FonteDoCodigo::entradaEhTerminal()
         && FonteDoCodigo::linhaDaEntrada(QStringLiteral("Confirme o novo código")).trimmed() != novo)
         return ResultadoDoComando::deUso(QStringLiteral("o novo código e a confirmação diferem"));
-    if (!PedidoAoControle::codigoValido(new ControleTrocaCod, novo, &erro))
+    if (!PedidoAoControle::codigoValido(novo, &erro))
         return ResultadoDoComando::deUso(QStringLiteral("novo código: %1").arg(erro));
     IC_param pedido;
     pedido.insert(QStringLiteral("tipoCodigo"), execucao.tem(QStringLiteral("emergencia")) ? QStringLiteral("2")
@@ -149,7 +147,7 @@ ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execuc
     // Aceita a troca, o controlador substitui o código guardado, quando há um.
     const bool haviaCodigoGuardado = !CodigoGuardado::le(execucao.ini()).isEmpty();
     ResultadoDoComando resultado =
-        PedidoAoControle(new ControleTrocaCod).responde(pedido, RespostaDoEquipamento::camposPadrao(), 3);
+        PedidoAoControle(new ControleTrocaCod).responde(pedido, RespostaDoEquipamento::camposPadrao());
     if (resultado.saida == ResultadoDoComando::Aceito && haviaCodigoGuardado)
         resultado.linhas << QStringLiteral("Código guardado atualizado.");
     return resultado;

@@ -6,7 +6,6 @@
 #include "ControleFuncoes.h"
 #include "ExecucaoDoSubcomando.h"
 #include "GravacaoNoDestino.h"
-#include "InterpretadorDeEstado.h"
 #include "PedidoAoControle.h"
 #include "RespostaDoEquipamento.h"
 #include "TabelaDeTexto.h"
@@ -38,7 +37,7 @@ ResultadoDoComando ComandosDeConsulta::consultar(ExecucaoDoSubcomando &execucao)
 {
     PedidoAoControle pedido(new ControleFuncoes);
     return pedido.responde(execucao.pedidoDeFuncao(QStringLiteral("ConsultaMFE"), false),
-                           RespostaDoEquipamento::camposPadrao(), 3);
+                           RespostaDoEquipamento::camposPadrao());
 }
 
 ResultadoDoComando ComandosDeConsulta::status(ExecucaoDoSubcomando &execucao)
@@ -46,7 +45,7 @@ ResultadoDoComando ComandosDeConsulta::status(ExecucaoDoSubcomando &execucao)
     PedidoAoControle pedido(new ControleFuncoes);
     IC_param fim;
     ResultadoDoComando resultado = pedido.responde(execucao.pedidoDeFuncao(QStringLiteral("EstadoOperacional")),
-                                                   RespostaDoEquipamento::camposDoEstado(), 3, &fim);
+                                                   RespostaDoEquipamento::camposDoEstado(), &fim);
     if (resultado.saida == ResultadoDoComando::SemResposta)
         return resultado;
     const QString resumo = fim.value(QStringLiteral("nomeParseRetorno")).toString();
@@ -54,9 +53,7 @@ ResultadoDoComando ComandosDeConsulta::status(ExecucaoDoSubcomando &execucao)
         resultado.linhas << QString() << resumo.split(QLatin1Char('\n'));
         resultado.json.insert(QStringLiteral("resumo"), QJsonArray::fromStringList(resumo.split(QLatin1Char('\n'))));
     }
-    // A tabela é refeita da resposta com as senhas de rede escondidas.
-    const RespostaDoEquipamento resposta(fim.value(QStringLiteral("valoresRetornados")).toString(), {});
-    acrescentaTabela(&resultado, InterpretadorDeEstado::interpretaEstado(resposta.texto()));
+    acrescentaTabela(&resultado, fim.value(tabela).toString());
     return resultado;
 }
 
@@ -75,14 +72,13 @@ ResultadoDoComando ComandosDeConsulta::sessao(ExecucaoDoSubcomando &execucao)
     const int propria = contexto.proximaSessao();
     const QString texto = QString::fromUtf8(
         contexto.driver().ConsultarNumeroSessao(propria, execucao.codigo().toUtf8().constData(), consultada));
-    const QString familia = texto.section(QLatin1Char('|'), 1, 1).left(2);
+    const QString familia = LeitorDaResposta(texto).familia();
     // A família da própria consulta é a recusa dela ("Sessão não existe"); sem campos, a falta de resposta.
     if (familia == familiaDaConsultaDeSessao || !texto.contains(QLatin1Char('|')))
         return RespostaDoEquipamento(texto, RespostaDoEquipamento::camposPadrao()).resultado();
     // A resposta guardada é lida pelos campos da função que a deu; achá-la é o sucesso da consulta.
-    int campoDaMensagem = 3;
-    const QStringList campos = RespostaDoEquipamento::camposDaFamilia(familia, &campoDaMensagem);
-    const RespostaDoEquipamento resposta(texto, campos, campoDaMensagem);
+    const QStringList campos = RespostaDoEquipamento::camposDaFamilia(familia);
+    const RespostaDoEquipamento resposta(texto, campos);
     ResultadoDoComando resultado = resposta.resultado();
     resultado.saida = ResultadoDoComando::Aceito;
     resultado.linhas.prepend(QStringLiteral("Resposta guardada da sessão %1:").arg(consultada));
@@ -133,7 +129,7 @@ ResultadoDoComando ComandosDeConsulta::log(ExecucaoDoSubcomando &execucao)
     pedidoDoLog.insert(QStringLiteral("decodBase64"), QStringLiteral("nao"));
     PedidoAoControle pedido(new ControleFuncoes, QStringLiteral("Extraindo o log do equipamento"));
     IC_param fim;
-    ResultadoDoComando resultado = pedido.responde(pedidoDoLog, RespostaDoEquipamento::camposDoLog(), 3, &fim);
+    ResultadoDoComando resultado = pedido.responde(pedidoDoLog, RespostaDoEquipamento::camposDoLog(), &fim);
     if (resultado.saida != ResultadoDoComando::Aceito)
         return resultado;
     acrescentaTabela(&resultado, fim.value(tabela).toString());

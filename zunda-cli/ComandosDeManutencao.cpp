@@ -34,5 +34,5 @@ ResultadoDoComando ComandosDeManutencao::executa(ExecucaoDoSubcomando &execucao,
 {
     PedidoAoControle pedido(new ControleFuncoes, andamento);
     return pedido.responde(execucao.pedidoDeFuncao(QString::fromLatin1(funcao)),
-                           RespostaDoEquipamento::camposPadrao(), 3);
+                           RespostaDoEquipamento::camposPadrao());
 }

@@ -107,7 +107,7 @@ ResultadoDoComando ComandosDeVenda::enviaEGravaCFe(const ExecucaoDoSubcomando &e
     }, Qt::DirectConnection);
     IC_param fim;
     ResultadoDoComando resultado =
-        PedidoAoControle(controle).responde(pedido, RespostaDoEquipamento::camposDeVenda(), 4, &fim);
+        PedidoAoControle(controle).responde(pedido, RespostaDoEquipamento::camposDeVenda(), &fim);
     if (andamentoNoTerminal)
         std::fputs("\r\033[K", stderr);
     const QString recuperacao = fim.value(QStringLiteral("recuperacao")).toString();
@@ -178,7 +178,7 @@ ResultadoDoComando ComandosDeVenda::testeFimAFim(ExecucaoDoSubcomando &execucao)
         return ResultadoDoComando::deUso(erro);
     IC_param pedido = ComandosDeCadastro::pedidoDaVinculacao(execucao, estabelecimento, softwareHouse, assinatura);
     pedido.insert(QStringLiteral("conteudoFimAFim"), QString::fromUtf8(venda));
-    return PedidoAoControle(new ControleFimAFim).responde(pedido, RespostaDoEquipamento::camposDoFimAFim(), 3);
+    return PedidoAoControle(new ControleFimAFim).responde(pedido, RespostaDoEquipamento::camposDoFimAFim());
 }
 
 ResultadoDoComando ComandosDeVenda::vender(ExecucaoDoSubcomando &execucao)

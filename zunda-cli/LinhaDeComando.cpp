@@ -3,7 +3,6 @@
 #include "CodigoGuardado.h"
 #include "DiretorioDeTrabalho.h"
 #include "ContextoSefaz.h"
-#include "ControleFuncoes.h"
 #include "ExecucaoDoSubcomando.h"
 #include "FonteDoCodigo.h"
 #include "Inicializador.h"
@@ -236,7 +235,7 @@ bool LinhaDeComando::leCodigo(const ExecucaoDoSubcomando &execucao, QString *cod
         *erro = QStringLiteral("sem código de ativação: use --codigo-arquivo, --codigo-stdin ou ZUNDA_CODIGO");
         return false;
     }
-    if (!codigo->isEmpty() && !PedidoAoControle::codigoValido(new ControleFuncoes, *codigo, erro)) {
+    if (!codigo->isEmpty() && !PedidoAoControle::codigoValido(*codigo, erro)) {
         *erro = QStringLiteral("código de ativação: %1").arg(*erro);
         return false;
     }

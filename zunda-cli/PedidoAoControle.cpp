@@ -1,5 +1,6 @@
 #include "PedidoAoControle.h"
 
+#include "ConferenciaDoCodigo.h"
 #include "IControl.h"
 #include "LinhaDeAndamento.h"
 #include "RespostaDoEquipamento.h"
@@ -8,8 +9,6 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
-
-#include <memory>
 
 namespace {
 
@@ -65,7 +64,7 @@ IC_param PedidoAoControle::executa(const IC_param &pedido)
     return resultados;
 }
 
-ResultadoDoComando PedidoAoControle::responde(const IC_param &pedido, const QStringList &campos, int campoDaMensagem,
+ResultadoDoComando PedidoAoControle::responde(const IC_param &pedido, const QStringList &campos,
                                              IC_param *resultados)
 {
     const IC_param fim = executa(pedido);
@@ -74,7 +73,7 @@ ResultadoDoComando PedidoAoControle::responde(const IC_param &pedido, const QStr
     ResultadoDoComando resultado;
     if (falhou(&resultado))
         return resultado;
-    return RespostaDoEquipamento(fim.value(QStringLiteral("valoresRetornados")).toString(), campos, campoDaMensagem)
+    return RespostaDoEquipamento(fim.value(QStringLiteral("valoresRetornados")).toString(), campos)
         .resultado();
 }
 
@@ -97,16 +96,10 @@ bool PedidoAoControle::falhou(ResultadoDoComando *resultado) const
     return false;
 }
 
-bool PedidoAoControle::codigoValido(IControl *controle, const QString &codigo, QString *motivo)
+bool PedidoAoControle::codigoValido(const QString &codigo, QString *motivo)
 {
-    // Só a conferência, na thread de quem chama: nenhum pedido fica para o controlador atender.
-    const std::unique_ptr<IControl> dono(controle);
-    int falha = 0;
-    QObject contexto;
-    QObject::connect(controle, &IControl::reportaAndamento, &contexto, [&falha](PASSOS_EXECUCAO passo) {
-        falha = passo;
-    }, Qt::DirectConnection);
-    if (controle->validaCodigoAtivacao(codigo, codigo))
+    PASSOS_EXECUCAO falha;
+    if (ConferenciaDoCodigo::confere(codigo, codigo, &falha))
         return true;
     *motivo = textoDoPasso(falha);
     return false;

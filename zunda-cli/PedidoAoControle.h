@@ -23,16 +23,15 @@ public:
 
     IC_param executa(const IC_param &pedido);
     // Executa e dá o desfecho: a falha do controlador, ou a resposta do driver com os campos nomeados.
-    ResultadoDoComando responde(const IC_param &pedido, const QStringList &campos, int campoDaMensagem,
+    ResultadoDoComando responde(const IC_param &pedido, const QStringList &campos,
                                 IC_param *resultados = nullptr);
 
     // A primeira falha que o controlador acusou antes de chamar o driver vira erro de uso (2);
     // a falta de resposta vira 3. Falso quando nenhuma falha dessas aconteceu.
     bool falhou(ResultadoDoComando *resultado) const;
 
-    // Confere o código de ativação pela regra dos controladores, sem mandar nada ao equipamento;
-    // fica com o controlador e o apaga.
-    static bool codigoValido(IControl *controle, const QString &codigo, QString *motivo);
+    // Confere o código de ativação pela regra dos controladores, sem mandar nada ao equipamento.
+    static bool codigoValido(const QString &codigo, QString *motivo);
 
 private:
     IControl *m_controle;

@@ -1,14 +1,13 @@
 #include "RespostaDoEquipamento.h"
 
-#include "IControl.h"
+#include "InterpretadorDeRede.h"
+#include "RejeicoesDoEquipamento.h"
 #include "SondaDaPonte.h"
+#include "TabelaNoTerminal.h"
 
-#include <QRegularExpression>
 
 namespace {
 
-// Códigos de sucesso terminam em 000; a ativação com certificado ICP-Brasil responde 04006.
-const QString csrCriado = QStringLiteral("04006");
 const QString rejeicoesDeConteudo[] = {QStringLiteral("06010"), QStringLiteral("07007")};
 
 } // namespace
@@ -60,74 +59,46 @@ QStringList RespostaDoEquipamento::camposDaAtivacao()
     return camposPadrao() + QStringList{"csr"};
 }
 
-QStringList RespostaDoEquipamento::camposDaFamilia(const QString &familia, int *campoDaMensagem)
+QStringList RespostaDoEquipamento::camposDaFamilia(const QString &familia)
 {
-    *campoDaMensagem = 3;
     switch (familia.toInt()) {
     case 4: return camposDaAtivacao();
     case 6:
-    case 7:
-        *campoDaMensagem = 4;
-        return camposDeVenda();
+    case 7: return camposDeVenda();
     case 9: return camposDoFimAFim();
     case 10: return camposDoEstado();
-    case 13:
-        *campoDaMensagem = 4;
-        return camposComRejeicao();
+    case 13: return camposComRejeicao();
     case 15: return camposDoLog();
     default: return camposPadrao();
     }
 }
 
-RespostaDoEquipamento::RespostaDoEquipamento(const QString &texto, const QStringList &nomes, int campoDaMensagem)
-    : m_texto(escondeSenhas(texto))
-    , m_campos(m_texto.split(QLatin1Char('|')))
+RespostaDoEquipamento::RespostaDoEquipamento(const QString &texto, const QStringList &nomes)
+    : m_lida(InterpretadorDeRede::escondeSenhas(texto))
     , m_nomes(nomes)
-    , m_campoDaMensagem(campoDaMensagem)
 {
-}
-
-QString RespostaDoEquipamento::escondeSenhas(const QString &texto)
-{
-    static const QRegularExpression senha(QStringLiteral("<(codigo|senha|proxy_senha)>[^<]+</\\1>"));
-    QString escondido = texto;
-    return escondido.replace(senha, QStringLiteral("<\\1>********</\\1>"));
-}
-
-QString RespostaDoEquipamento::campo(int n) const
-{
-    return n >= 1 && n <= m_campos.size() ? m_campos.at(n - 1) : QString();
-}
-
-QString RespostaDoEquipamento::mensagem() const
-{
-    return IControl::campoRetorno(m_texto, m_campoDaMensagem);
-}
-
-bool RespostaDoEquipamento::aceita() const
-{
-    return codigo().size() == 5 && (codigo().endsWith(QLatin1String("000")) || codigo() == csrCriado);
-}
-
-bool RespostaDoEquipamento::semBiblioteca() const
-{
-    return !m_texto.isEmpty() && m_campos.size() < 2;
 }
 
 ResultadoDoComando RespostaDoEquipamento::resultado() const
 {
-    if (m_texto.isEmpty())
+    if (texto().isEmpty())
         return ResultadoDoComando::semResposta(SondaDaPonte::motivoDoSilencio());
     if (semBiblioteca())
         return ResultadoDoComando::semResposta(
-            QStringLiteral("biblioteca do driver não carregada: %1").arg(m_texto.simplified()));
+            QStringLiteral("biblioteca do driver não carregada: %1").arg(texto().simplified()));
     ResultadoDoComando resultado;
     resultado.saida = aceita() ? ResultadoDoComando::Aceito : ResultadoDoComando::Recusado;
     QString linha = codigo();
-    for (const QString &rejeicao : rejeicoesDeConteudo)
-        if (codigo() == rejeicao && !campo(3).isEmpty())
-            linha += QStringLiteral(" - ") + campo(3);
+    const QString rejeicao = m_lida.codigoDeRejeicao();
+    for (const QString &recusaDeConteudo : rejeicoesDeConteudo)
+        if (codigo() == recusaDeConteudo && !rejeicao.isEmpty())
+            linha += QStringLiteral(" - ") + rejeicao;
     resultado.linhas << linha + QStringLiteral(" - ") + mensagem();
+    const QString explicacao = m_lida.rejeitada() ? RejeicoesDoEquipamento::explicacao(rejeicao) : QString();
+    if (!explicacao.isEmpty()) {
+        resultado.linhas << TabelaNoTerminal::quebra(explicacao, TabelaNoTerminal::largura);
+        resultado.json.insert(QStringLiteral("explicacaoDaRejeicao"), explicacao);
+    }
     resultado.json.insert(QStringLiteral("codigoRetorno"), codigo());
     resultado.json.insert(QStringLiteral("mensagem"), mensagem());
     resultado.json.insert(QStringLiteral("campos"), campos());
@@ -137,7 +108,8 @@ ResultadoDoComando RespostaDoEquipamento::resultado() const
 QJsonObject RespostaDoEquipamento::campos() const
 {
     QJsonObject objeto;
-    for (int i = 0; i < m_campos.size(); ++i)
-        objeto.insert(i < m_nomes.size() ? m_nomes.at(i) : QStringLiteral("campo%1").arg(i + 1), m_campos.at(i));
+    const QStringList &valores = m_lida.campos();
+    for (int i = 0; i < valores.size(); ++i)
+        objeto.insert(i < m_nomes.size() ? m_nomes.at(i) : QStringLiteral("campo%1").arg(i + 1), valores.at(i));
     return objeto;
 }

@@ -1,6 +1,7 @@
 #ifndef RESPOSTADOEQUIPAMENTO_H
 #define RESPOSTADOEQUIPAMENTO_H
 
+#include "LeitorDaResposta.h"
 #include "ResultadoDoComando.h"
 
 #include <QJsonObject>
@@ -19,35 +20,31 @@ public:
     static QStringList camposDoEstado();
     static QStringList camposDoLog();
     static QStringList camposDaAtivacao();
-    // Os campos de uma resposta pela família do código de retorno (os dois primeiros algarismos),
-    // com o campo da mensagem; uma família sem leiaute próprio tem os campos padrão.
-    static QStringList camposDaFamilia(const QString &familia, int *campoDaMensagem);
+    // Os nomes dos campos de uma resposta pela família do código de retorno (os dois primeiros
+    // algarismos); uma família sem leiaute próprio tem os campos padrão.
+    static QStringList camposDaFamilia(const QString &familia);
 
-    RespostaDoEquipamento(const QString &texto, const QStringList &nomes, int campoDaMensagem = 3);
+    RespostaDoEquipamento(const QString &texto, const QStringList &nomes);
 
     // A resposta com as senhas dos documentos de rede (Wi-Fi, modem, proxy) escondidas: é o que
     // vai para a saída.
-    QString texto() const { return m_texto; }
+    QString texto() const { return m_lida.texto(); }
     // Campo n, contado de 1; vazio quando a resposta tem menos campos.
-    QString campo(int n) const;
-    QString codigo() const { return campo(2); }
-    QString mensagem() const;
-    bool aceita() const;
+    QString campo(int n) const { return m_lida.campo(n); }
+    QString codigo() const { return m_lida.codigo(); }
+    QString mensagem() const { return m_lida.mensagem(); }
+    bool aceita() const { return m_lida.aceita(); }
 
     // Aceita (0) ou recusada (1) com a linha do código e da mensagem; sem resposta ou sem a
     // biblioteca do driver (3) com o motivo. O JSON leva os campos com nome.
     ResultadoDoComando resultado() const;
     QJsonObject campos() const;
     // O driver que não carrega responde com o seu texto de falha, sem nenhum "|".
-    bool semBiblioteca() const;
+    bool semBiblioteca() const { return m_lida.textoDoDriver(); }
 
 private:
-    static QString escondeSenhas(const QString &texto);
-
-    QString m_texto;
-    QStringList m_campos;
+    LeitorDaResposta m_lida;
     QStringList m_nomes;
-    int m_campoDaMensagem;
 };
 
 #endif

@@ -21,10 +21,11 @@ public:
     static bool saidaEhTerminal();
     QJsonArray json() const;
     bool vazia() const { return m_linhas.size() < 2; }
+    // O texto em linhas de até `largura` colunas, quebrado entre palavras.
+    static QStringList quebra(const QString &texto, int largura);
 
 private:
     QList<int> largurasDasColunas(bool quebra) const;
-    static QStringList quebra(const QString &texto, int largura);
 
     QList<QStringList> m_linhas;
 };

@@ -11,17 +11,6 @@
 
 namespace {
 
-// Posições do estado operacional, contadas de 1.
-constexpr int campoMemoriaTotal = 16;
-constexpr int campoMemoriaUsada = 17;
-constexpr int campoDataHoraAtual = 18;
-constexpr int campoListaInicial = 22;
-constexpr int campoUltimaTransmissao = 24;
-constexpr int campoUltimaComunicacao = 25;
-constexpr int campoVencimento = 27;
-constexpr int campoEstadoDeOperacao = 28;
-constexpr int campoPendentesDoMfe = 58;
-
 const QString desbloqueado = QStringLiteral("0");
 const QString rotuloDoEstadoDeOperacao = QStringLiteral("Estado de operação do SAT");
 
@@ -119,20 +108,20 @@ ResultadoDoComando VerificacaoDeSaude::avalia(const QString &resposta, const QSt
     } else {
         m_respondeu = true;
         // As contas usam o relógio do equipamento, que é o que vale para o vencimento e a transmissão.
-        const QDateTime doEquipamento = dataHora(estado.campo(campoDataHoraAtual));
+        const QDateTime doEquipamento = dataHora(estado.campo(LeitorDaResposta::DataHoraAtual));
         const QDateTime agora = doEquipamento.isValid() ? doEquipamento : QDateTime::currentDateTime();
-        m_bloqueado = estado.campo(campoEstadoDeOperacao) != desbloqueado ? 1 : 0;
+        m_bloqueado = estado.campo(LeitorDaResposta::EstadoDeOperacao) != desbloqueado ? 1 : 0;
         if (m_bloqueado)
             acusa(Critico, QStringLiteral("equipamento bloqueado: %1")
                                .arg(valorInterpretado(tabela, rotuloDoEstadoDeOperacao)));
-        confereCertificado(estado.campo(campoVencimento), agora);
+        confereCertificado(estado.campo(LeitorDaResposta::VencimentoDoCertificado), agora);
         // Antes da primeira venda não há transmissão de CF-e: vale a última comunicação com a Sefaz.
-        const QString transmissao = dataHora(estado.campo(campoUltimaTransmissao)).isValid()
-                                        ? estado.campo(campoUltimaTransmissao)
-                                        : estado.campo(campoUltimaComunicacao);
+        const QString transmissao = dataHora(estado.campo(LeitorDaResposta::UltimaTransmissao)).isValid()
+                                        ? estado.campo(LeitorDaResposta::UltimaTransmissao)
+                                        : estado.campo(LeitorDaResposta::UltimaComunicacao);
         confereTransmissao(transmissao, agora);
-        conferePendentes(resposta.split(QLatin1Char('|')));
-        confereMemoria(estado.campo(campoMemoriaTotal), estado.campo(campoMemoriaUsada));
+        conferePendentes(estado);
+        confereMemoria(estado.campo(LeitorDaResposta::MemoriaTotal), estado.campo(LeitorDaResposta::MemoriaUsada));
     }
     ResultadoDoComando saida = resultado(QStringLiteral("equipamento em operação"));
     if (!resposta.isEmpty() && basico.saida != ResultadoDoComando::SemResposta)
@@ -213,16 +202,16 @@ void VerificacaoDeSaude::confereTransmissao(const QString &ultima, const QDateTi
 }
 
 // O MF-e conta os pendentes; o SAT só diz o primeiro da lista (zeros quando não há nenhum).
-void VerificacaoDeSaude::conferePendentes(const QStringList &campos)
+void VerificacaoDeSaude::conferePendentes(const RespostaDoEquipamento &estado)
 {
     int pendentes = 0;
     bool ok = false;
-    const int contados = campos.value(campoPendentesDoMfe - 1).toInt(&ok, 10);
-    if (campos.size() >= campoPendentesDoMfe && ok) {
+    const int contados = estado.campo(LeitorDaResposta::CfePendentes).toInt(&ok, 10);
+    if (ok) {
         pendentes = contados;
     } else {
         static const QRegularExpression soZeros(QStringLiteral("^0*$"));
-        pendentes = soZeros.match(campos.value(campoListaInicial - 1)).hasMatch() ? 0 : 1;
+        pendentes = soZeros.match(estado.campo(LeitorDaResposta::ListaInicial)).hasMatch() ? 0 : 1;
     }
     const int aviso = m_limites.pendentesAviso;
     m_medidas << Medida{QStringLiteral("pendentes"), pendentes, QString(), acima(aviso), QString(), QStringLiteral("0")};

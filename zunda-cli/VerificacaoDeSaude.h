@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class ExecucaoDoSubcomando;
+class RespostaDoEquipamento;
 
 // A saúde do equipamento pelo estado operacional, nas convenções dos plugins de monitoração: uma
 // linha de resumo, os dados de desempenho depois de "|" com os limites na sintaxe de faixas, e a
@@ -58,7 +59,7 @@ private:
     void acusa(Estado estado, const QString &problema);
     void confereCertificado(const QString &vencimento, const QDateTime &agora);
     void confereTransmissao(const QString &ultima, const QDateTime &agora);
-    void conferePendentes(const QStringList &campos);
+    void conferePendentes(const RespostaDoEquipamento &estado);
     void confereMemoria(const QString &total, const QString &usada);
     ResultadoDoComando resultado(const QString &resumo) const;
     QStringList desempenho() const;

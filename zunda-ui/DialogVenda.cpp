@@ -161,26 +161,24 @@ void DialogVenda::on_pushButton_Enviar_clicked()
         emit enviaDadoVendaCFe();
 }
 
-// Campos da resposta, contados de 0: 6 o CF-e em base64, 7 a data e hora, 8 a chave, 9 o total,
-// 10 o CPF ou CNPJ do cliente e 11 a assinatura do QR code.
 // A resposta de um cancelamento só é mostrada e gravada: a venda guardada continua a última venda,
 // e é ela que um novo "Enviar Cancelamento" cancela.
 void DialogVenda::on_resposta(QString retorno)
 {
     ui->textEdit_resp->setPlainText(retorno);
     ui->pushButton_verExtrato->setEnabled(false);
-    const QStringList campos = retorno.split(QLatin1Char('|'));
-    if (campos.size() > 11) {
-        mostraResumo(campos);
+    const LeitorDaResposta lida(retorno);
+    if (lida.campos().size() >= LeitorDaResposta::CamposDaVenda) {
+        mostraResumo(lida);
         if (!m_modoCancelamento) {
-            m_chave = campos.at(8);
-            m_cpfCnpjCliente = campos.at(10);
-            m_total = campos.at(9);
-            m_assinaturaQrCode = campos.at(11);
+            m_chave = lida.campo(LeitorDaResposta::ChaveConsulta);
+            m_cpfCnpjCliente = lida.campo(LeitorDaResposta::CpfCnpj);
+            m_total = lida.campo(LeitorDaResposta::ValorTotal);
+            m_assinaturaQrCode = lida.campo(LeitorDaResposta::AssinaturaQrCode);
         }
     }
-    if (campos.size() > 6)
-        guardaCFe(campos.at(6), campos.value(8));
+    if (lida.campos().size() >= LeitorDaResposta::ArquivoCFe)
+        guardaCFe(lida.campo(LeitorDaResposta::ArquivoCFe), lida.campo(LeitorDaResposta::ChaveConsulta));
 }
 
 void DialogVenda::mostraAndamentoDaRecuperacao(QString andamento)
@@ -204,9 +202,9 @@ void DialogVenda::mostraDesfechoDaRecuperacao(const QString &desfecho, const QSt
         naoEmitida ? QStringLiteral("Nada foi emitido") : QStringLiteral("Resultado desconhecido"), explicacao);
 }
 
-void DialogVenda::mostraResumo(const QStringList &campos)
+void DialogVenda::mostraResumo(const LeitorDaResposta &lida)
 {
-    const QString emissao = QDateTime::fromString(campos.at(7), QStringLiteral("yyyyMMddhhmmss"))
+    const QString emissao = QDateTime::fromString(lida.campo(LeitorDaResposta::TimeStamp), QStringLiteral("yyyyMMddhhmmss"))
                                 .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
     ui->textEdit_resp->append(QString());
     ui->textEdit_resp->append(QStringLiteral("---- Informações do CFe emitido -----"));
@@ -215,7 +213,9 @@ void DialogVenda::mostraResumo(const QStringList &campos)
                                              "Total da CFe: %3\n"
                                              "CPF_CNPJ do Cliente: %4\n"
                                              "Assinatua QRCODE: %5\n")
-                                  .arg(emissao, campos.at(8), campos.at(9), campos.at(10), campos.at(11)));
+                                  .arg(emissao, lida.campo(LeitorDaResposta::ChaveConsulta),
+                                       lida.campo(LeitorDaResposta::ValorTotal), lida.campo(LeitorDaResposta::CpfCnpj),
+                                       lida.campo(LeitorDaResposta::AssinaturaQrCode)));
 }
 
 void DialogVenda::guardaCFe(const QString &base64, const QString &chave)

@@ -2,6 +2,7 @@
 #define DIALOGVENDA_H
 
 #include "DocumentoDeCancelamento.h"
+#include "LeitorDaResposta.h"
 
 #include <QDialog>
 
@@ -44,7 +45,7 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
-    void mostraResumo(const QStringList &campos);
+    void mostraResumo(const LeitorDaResposta &lida);
     void guardaCFe(const QString &base64, const QString &chave);
     void mostraArquivoSalvo(const QString &caminho);
     void carregaArquivo(const QString &caminho);

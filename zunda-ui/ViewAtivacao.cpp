@@ -5,7 +5,6 @@
 #include "IConfiguracao.h"
 #include "ListasDaTela.h"
 #include "RegistroDeComponentes.h"
-#include "mainWindow2.h"
 #include "ui_mainWindow2.h"
 
 ViewAtivacao::ViewAtivacao(Ui::mainWindow2 *form, IControl *controle)
@@ -68,12 +67,14 @@ void ViewAtivacao::on_pushButton_AtivarMFE_clicked()
 }
 
 // Só a ativação que o equipamento aceitou leva à vinculação; a partir dela o módulo conta como ativo.
+// O pedido de certificado criado (ICP-Brasil) ainda não ativa: falta comunicar o certificado.
 void ViewAtivacao::reportaFim(IC_param resultados)
 {
     encerraConsulta(resultados);
-    if (codigoDaResposta(resultados) != QLatin1String("04000"))
+    const LeitorDaResposta lida = resposta(resultados);
+    if (!lida.aceita() || lida.csrCriado())
         return;
     gravaModuloAtivo(true);
     m_form->radioButton_ativado->setChecked(true);
-    janelaPrincipal->selecionaAba(1);
+    emit ativado();
 }

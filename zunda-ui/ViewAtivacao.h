@@ -10,6 +10,10 @@ class ViewAtivacao : public ViewDaJanela
 public:
     ViewAtivacao(Ui::mainWindow2 *form, IControl *controle);
 
+signals:
+    // O equipamento aceitou a ativação: a próxima página é a vinculação.
+    void ativado();
+
 public slots:
     void reportaFim(IC_param resultados) override;
 

@@ -22,11 +22,6 @@ void ViewDaJanela::insereCodigosDaAtivacao(IC_param &pedido) const
     pedido.insert(QStringLiteral("confCod"), m_form->lineEdit_confCodigo->text());
 }
 
-QString ViewDaJanela::codigoDaResposta(const IC_param &resultados)
-{
-    return resultados.value(QStringLiteral("valoresRetornados")).toString().section(QLatin1Char('|'), 1, 1);
-}
-
 void ViewDaJanela::guardaCodigoSeAceito(const QString &par)
 {
     m_parAConfirmar = par;
@@ -34,7 +29,7 @@ void ViewDaJanela::guardaCodigoSeAceito(const QString &par)
 
 void ViewDaJanela::confirmaCodigo(const IC_param &resultados)
 {
-    if (!m_parAConfirmar.isEmpty() && ehSucesso(codigoDaResposta(resultados)))
+    if (!m_parAConfirmar.isEmpty() && resposta(resultados).aceita())
         gravaCodigoAtivacao(m_parAConfirmar);
     m_parAConfirmar.clear();
 }

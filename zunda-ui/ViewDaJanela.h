@@ -20,8 +20,6 @@ public slots:
 protected:
     // "codigo" e "confCod" vêm da página de ativação, preenchida desde a partida.
     void insereCodigosDaAtivacao(IC_param &pedido) const;
-    // O código de retorno (segundo campo) da resposta do equipamento; vazio sem resposta.
-    static QString codigoDaResposta(const IC_param &resultados);
     // O par de códigos digitado num diálogo fica à espera da resposta: só um código que o equipamento
     // aceitou é guardado, para o próximo diálogo já vir com ele.
     void guardaCodigoSeAceito(const QString &par);

@@ -309,10 +309,10 @@ void ViewFuncoes::listaResultado(const IC_param &resultados, const QString &chav
 // Texto de tabela: linhas separadas por "$$", células por "$|", a primeira linha é o cabeçalho.
 void ViewFuncoes::listaTabela(const IC_param &resultados, const QString &chave, const QString &titulo)
 {
-    const QStringList partes = texto(resultados, QStringLiteral("valoresRetornados")).split(QLatin1Char('|'));
-    if (partes.size() >= 5 && !partes.at(3).isEmpty() && !partes.at(4).isEmpty())
+    const LeitorDaResposta lida = resposta(resultados);
+    if (!lida.codigoDaSefaz().isEmpty() && !lida.mensagemDaSefaz().isEmpty())
         ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao, QStringLiteral("Mensagem Sefaz"),
-                                                   partes.at(3) + QStringLiteral(" - ") + partes.at(4));
+                                                   lida.codigoDaSefaz() + QStringLiteral(" - ") + lida.mensagemDaSefaz());
     listaDeResultados->setWindowTitle(titulo);
     if (!resultados.contains(chave)) {
         avisaChaveAusente(QStringLiteral("[ViewFuncoes] listaTabela(): resultados não contém %1").arg(chave));

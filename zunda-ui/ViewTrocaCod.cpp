@@ -28,7 +28,7 @@ void ViewTrocaCod::on_pushButton_Confirmar_clicked()
 void ViewTrocaCod::reportaFim(IC_param resultados)
 {
     encerraConsulta(resultados);
-    if (codigoDaResposta(resultados) != QLatin1String("18000"))
+    if (!resposta(resultados).aceita())
         return;
     const QString novo = m_form->lineEdit_novoCodigo->text();
     const QString confirmacao = m_form->lineEdit_confirmaNovoCodigo->text();

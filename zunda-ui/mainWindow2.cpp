@@ -89,6 +89,7 @@ void mainWindow2::criaPares()
 {
     auto *ativacao = new ControleAtivacao;
     m_viewAtivacao = new ViewAtivacao(ui, ativacao);
+    connect(m_viewAtivacao, &ViewAtivacao::ativado, this, &mainWindow2::on_toolButton_Vinculacao_clicked);
     auto *vinculacao = new ControleVinculacao;
     m_viewVinculacao = new ViewVinculacao(ui, vinculacao);
     auto *fimAFim = new ControleFimAFim;

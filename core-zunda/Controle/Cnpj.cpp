@@ -1,5 +1,7 @@
 #include "Cnpj.h"
 
+#include "DigitoVerificador.h"
+
 #include <QRegularExpression>
 
 QString Cnpj::semPontuacao(const QString &cnpj)
@@ -8,20 +10,9 @@ QString Cnpj::semPontuacao(const QString &cnpj)
     return QString(cnpj).remove(pontuacao);
 }
 
-bool Cnpj::digitosConferem(const QString &cnpj)
+bool Cnpj::valido(const QString &cnpj)
 {
-    static const int pesosDoPrimeiro[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    static const int pesosDoSegundo[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    return cnpj.size() >= 14 && digitoConfere(cnpj, 12, pesosDoPrimeiro) && digitoConfere(cnpj, 13, pesosDoSegundo);
-}
-
-// O dígito na posição dada confere com os caracteres anteriores a ela, pesados.
-bool Cnpj::digitoConfere(const QString &cnpj, int posicao, const int *pesos)
-{
-    int soma = 0;
-    for (int i = 0; i < posicao; ++i)
-        soma += (cnpj.at(i).unicode() - '0') * pesos[i];
-    const int resto = soma % 11;
-    const int esperado = resto < 2 ? 0 : 11 - resto;
-    return cnpj.at(posicao).unicode() - '0' == esperado;
+    static const QRegularExpression catorzeAlgarismos(QStringLiteral("^[0-9]{14}$"));
+    return catorzeAlgarismos.match(cnpj).hasMatch() && digitoModulo11(cnpj.left(12)) == cnpj.at(12).digitValue()
+           && digitoModulo11(cnpj.left(13)) == cnpj.at(13).digitValue();
 }

@@ -8,11 +8,8 @@ class Cnpj
 {
 public:
     static QString semPontuacao(const QString &cnpj);
-    // Confere os dois dígitos verificadores (módulo 11); o que vem depois do 14º caractere não conta.
-    static bool digitosConferem(const QString &cnpj);
-
-private:
-    static bool digitoConfere(const QString &cnpj, int posicao, const int *pesos);
+    // Catorze algarismos, sem pontuação, com os dois dígitos verificadores certos.
+    static bool valido(const QString &cnpj);
 };
 
 #endif

@@ -31,7 +31,7 @@ void ControleAtivacao::ativa(const IC_param &valores, IC_param &resultados)
     emit reportaAndamento(PASSO_AGUARDANDO_EQUIPAMENTO);
     const int sessao = contexto().proximaSessao();
     const QString cnpj = Cnpj::semPontuacao(texto(valores, QStringLiteral("CNPJ")));
-    if (!Cnpj::digitosConferem(cnpj)) {
+    if (!Cnpj::valido(cnpj)) {
         encerraComFalha(resultados, ERRO_CNPJ_ESTABELECIMENTO);
         return;
     }
@@ -42,5 +42,5 @@ void ControleAtivacao::ativa(const IC_param &valores, IC_param &resultados)
     const QString resposta = QString::fromUtf8(contexto().driver().AtivarSAT(
         sessao, subComando, codigo.toUtf8().constData(), cnpj.toUtf8().constData(), uf));
     registra(1, QStringLiteral("Recebida resposta."));
-    encerraComResposta(resultados, resposta, 3);
+    encerraComResposta(resultados, resposta);
 }

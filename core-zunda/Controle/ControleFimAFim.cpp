@@ -31,7 +31,7 @@ void ControleFimAFim::testa(const IC_param &valores, IC_param &resultados)
     const int sessao = contexto().proximaSessao();
     const QString resposta = QString::fromUtf8(
         contexto().driver().TesteFimAFim(sessao, codigo.toUtf8().constData(), xml.toUtf8().constData()));
-    encerraComResposta(resultados, resposta, 3);
+    encerraComResposta(resultados, resposta);
 }
 
 // Busca por texto, sem interpretar o XML: cada CNPJ é o primeiro depois da abertura do seu elemento.

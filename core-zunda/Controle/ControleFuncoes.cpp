@@ -6,6 +6,7 @@
 #include "ContextoSefaz.h"
 #include "InterpretadorDeEstado.h"
 #include "InterpretadorDeLog.h"
+#include "LeitorDaResposta.h"
 #include "RecuperacaoDaResposta.h"
 
 #include <QHash>
@@ -62,8 +63,7 @@ void ControleFuncoes::atende(const IC_param &valores)
     if (!(this->*funcao)())
         return;
     registra(1, QStringLiteral("Recebida resposta."));
-    const bool ehVenda = nome == QLatin1String("EnviarDadosVenda") || nome == QLatin1String("CancelarUltimaVenda");
-    encerraComResposta(m_resultados, m_resposta, ehVenda ? 4 : 3);
+    encerraComResposta(m_resultados, m_resposta);
 }
 
 // Nada aqui interrompe o pedido: cada função decide o que precisa.
@@ -205,7 +205,8 @@ bool ControleFuncoes::extraiLog()
     const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
     chamaDriver(contexto().driver().ExtrairLogs(contexto().proximaSessao(), codigo.constData()));
 
-    const QString codigoDeRetorno = campoRetorno(m_resposta, 2);
+    const LeitorDaResposta lida(m_resposta);
+    const QString codigoDeRetorno = lida.codigo();
     if (codigoDeRetorno.toInt() != extracaoCompleta) {
         registra(1, QStringLiteral("[ControleFuncoes] consultaLog(): Código de retorno incorreto: esperado %1, recebido %2")
                         .arg(extracaoCompleta)
@@ -213,7 +214,7 @@ bool ControleFuncoes::extraiLog()
         emit reportaAndamento(ERRO_CODIGO_DE_RETORNO);
         return true;
     }
-    const QString base64 = campoRetorno(m_resposta, 6);
+    const QString base64 = lida.campo(LeitorDaResposta::Anexo);
     guardaLogExtraido(base64);
     if (texto(m_pedido, QStringLiteral("decodBase64")) == QLatin1String("nao"))
         interpretaLogExtraido(base64);

@@ -45,5 +45,5 @@ void ControleRede::configura(const IC_param &valores, IC_param &resultados)
                                               DocumentoDeRede::porPrioridade(valores).toUtf8().constData())
         : driver.ConfigurarInterfaceDeRede(sessao, codigo.constData(),
                                            DocumentoDeRede::cabo(valores).toUtf8().constData());
-    encerraComResposta(resultados, QString::fromUtf8(resposta), 4);
+    encerraComResposta(resultados, QString::fromUtf8(resposta));
 }

@@ -3,6 +3,7 @@
 #include "CodigoGuardado.h"
 #include "ContextoSefaz.h"
 #include "IConfiguracao.h"
+#include "LeitorDaResposta.h"
 #include "RegistroDeComponentes.h"
 
 ControleTrocaCod::ControleTrocaCod()
@@ -37,7 +38,7 @@ void ControleTrocaCod::troca(const IC_param &valores, IC_param &resultados)
     registra(1, QStringLiteral("Recebida resposta."));
     // Aceita a troca, o código antigo não serve mais: o guardado, se houver, passa a ser o novo.
     IConfiguracao *ini = registroDeComponentes->obtemConfiguracao();
-    if (campoRetorno(resposta, 2) == QLatin1String("18000") && !CodigoGuardado::le(ini).isEmpty())
+    if (LeitorDaResposta(resposta).aceita() && !CodigoGuardado::le(ini).isEmpty())
         CodigoGuardado::grava(ini, novo, confirmacao);
-    encerraComResposta(resultados, resposta, 3);
+    encerraComResposta(resultados, resposta);
 }

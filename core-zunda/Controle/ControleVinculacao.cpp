@@ -24,11 +24,11 @@ void ControleVinculacao::vincula(const IC_param &valores, IC_param &resultados)
         return;
     const QString estabelecimento = Cnpj::semPontuacao(texto(valores, QStringLiteral("CNPJ")));
     const QString desenvolvedor = Cnpj::semPontuacao(texto(valores, QStringLiteral("cnpjDes")));
-    if (!Cnpj::digitosConferem(estabelecimento)) {
+    if (!Cnpj::valido(estabelecimento)) {
         encerraComFalha(resultados, ERRO_CNPJ_ESTABELECIMENTO);
         return;
     }
-    if (!Cnpj::digitosConferem(desenvolvedor)) {
+    if (!Cnpj::valido(desenvolvedor)) {
         encerraComFalha(resultados, ERRO_CNPJ_DESENVOLVEDOR);
         return;
     }
@@ -41,5 +41,5 @@ void ControleVinculacao::vincula(const IC_param &valores, IC_param &resultados)
     const int sessao = contexto().proximaSessao();
     const QString resposta = QString::fromUtf8(contexto().driver().AssociarAssinatura(
         sessao, codigo.toUtf8().constData(), parDeCnpjs.toUtf8().constData(), assinatura.toUtf8().constData()));
-    encerraComResposta(resultados, resposta, 4);
+    encerraComResposta(resultados, resposta);
 }

@@ -1,11 +1,11 @@
 #include "IControl.h"
 
+#include "ConferenciaDoCodigo.h"
 #include "ContextoSefaz.h"
 #include "EventLoopThread.h"
 #include "ILogDebug.h"
+#include "LeitorDaResposta.h"
 #include "RegistroDeComponentes.h"
-
-#include <QRegularExpression>
 
 #include <exception>
 
@@ -55,26 +55,11 @@ bool IControl::verificaParametro(const IC_param &valores, const QString &chave, 
 
 bool IControl::validaCodigoAtivacao(const QString &codigo, const QString &confirmacao)
 {
-    static const QRegularExpression alfanumerico(QStringLiteral("^[A-Za-z0-9]*$"));
     PASSOS_EXECUCAO falha;
-    if (codigo.size() < 8)
-        falha = ERRO_CODIGO_CURTO;
-    else if (codigo.size() > 32)
-        falha = ERRO_CODIGO_LONGO;
-    else if (codigo != confirmacao)
-        falha = ERRO_CODIGO_DIFERENTE;
-    else if (!alfanumerico.match(codigo).hasMatch())
-        falha = ERRO_CODIGO_CURTO;
-    else
+    if (ConferenciaDoCodigo::confere(codigo, confirmacao, &falha))
         return true;
     emit reportaAndamento(falha);
     return false;
-}
-
-QString IControl::campoRetorno(const QString &resposta, int n)
-{
-    const QStringList campos = resposta.split(QLatin1Char('|'));
-    return n <= campos.size() ? campos.at(n - 1) : campos.last();
 }
 
 void IControl::atendePedido(IC_param &resultados, const std::function<void()> &corpo)
@@ -123,7 +108,7 @@ void IControl::encerraComFalha(IC_param &resultados, PASSOS_EXECUCAO passo)
     encerraComFalha(resultados);
 }
 
-void IControl::encerraComResposta(IC_param &resultados, const QString &resposta, int campoDaMensagem)
+void IControl::encerraComResposta(IC_param &resultados, const QString &resposta)
 {
     if (resposta.isEmpty()) {
         encerraComFalha(resultados, ERRO_TEMPO_ESGOTADO);
@@ -133,7 +118,7 @@ void IControl::encerraComResposta(IC_param &resultados, const QString &resposta,
     if (!resultados.contains(QStringLiteral("valoresRetornados")))
         resultados.insert(QStringLiteral("valoresRetornados"), resposta);
     if (!resultados.contains(QStringLiteral("msgRetornoSAT")))
-        resultados.insert(QStringLiteral("msgRetornoSAT"), campoRetorno(resposta, campoDaMensagem));
+        resultados.insert(QStringLiteral("msgRetornoSAT"), LeitorDaResposta(resposta).mensagem());
     emit reportaAndamento(PASSO_RESPONDIDO);
     emit reportaFim(resultados);
 }

@@ -21,8 +21,6 @@ public:
     explicit IControl(const QString &nome);
 
     bool verificaParametro(const IC_param &valores, const QString &chave, bool reporta);
-    bool validaCodigoAtivacao(const QString &codigo, const QString &confirmacao);
-    static QString campoRetorno(const QString &resposta, int n);
     // Para a thread dos controladores, quando existe. Um programa que sai sem a janela chama antes
     // de destruir a aplicação: com a thread ainda rodando, a saída do processo a derruba no meio.
     static void paraThreadDosControladores();
@@ -42,12 +40,15 @@ protected:
     void atendePedido(IC_param &resultados, const std::function<void()> &corpo);
     // Confere as chaves na ordem dada; a primeira ausente encerra o pedido com falha.
     bool exigeParametros(const IC_param &valores, const QStringList &chaves, IC_param &resultados);
+    // Um código inválido é reportado com o passo que diz por quê.
+    bool validaCodigoAtivacao(const QString &codigo, const QString &confirmacao);
     // Valida "codigo" contra "confCod"; um código inválido encerra o pedido com falha.
     bool exigeCodigoValido(const IC_param &valores, IC_param &resultados);
     void encerraComFalha(IC_param &resultados);
     void encerraComFalha(IC_param &resultados, PASSOS_EXECUCAO passo);
-    // Sem resposta é tempo esgotado; qualquer resposta é sucesso, com o campo da mensagem à parte.
-    void encerraComResposta(IC_param &resultados, const QString &resposta, int campoDaMensagem);
+    // Sem resposta é tempo esgotado; qualquer resposta é "sucesso" (o driver respondeu), com a
+    // mensagem à parte. Se o equipamento aceitou, quem diz é a leitura da resposta.
+    void encerraComResposta(IC_param &resultados, const QString &resposta);
 
     static QString texto(const IC_param &valores, const QString &chave);
     // Inteiro da primeira palavra (antes do primeiro espaço); 0 quando não é número.

@@ -6,8 +6,6 @@
 #include "RejeicoesDoEquipamento.h"
 #include "RegistroDeComponentes.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 ITelaDeConsulta *telaDoProcesso = nullptr;
@@ -82,51 +80,41 @@ void IView::encerraConsulta(const IC_param &resultados)
 // caixa de informação; qualquer outro, recusa ou equipamento ocupado, vem como aviso.
 void IView::mostraResultado(const IC_param &resultados)
 {
-    const QString resposta = resultados.value(QStringLiteral("valoresRetornados")).toString();
-    if (resposta.isEmpty() || !telaDoProcesso)
+    const LeitorDaResposta lida = resposta(resultados);
+    if (lida.texto().isEmpty() || !telaDoProcesso)
         return;
 
-    const QStringList campos = resposta.split(QLatin1Char('|'));
-    if (campos.size() < 2) {
-        telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaCritica, QStringLiteral("Falha de Sistema"), campos.at(0));
+    if (lida.textoDoDriver()) {
+        telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaCritica, QStringLiteral("Falha de Sistema"), lida.texto());
         return;
     }
-    if (!ehSucesso(campos.at(1))) {
+    if (!lida.aceita()) {
         telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Operação não realizada"),
-                                    textoDoResultado(campos));
+                                    textoDoResultado(lida));
         return;
     }
     const QString funcao = resultados.value(QStringLiteral("funcao")).toString();
     const bool venda = funcao == QLatin1String("EnviarDadosVenda") || funcao == QLatin1String("CancelarUltimaVenda");
     telaDoProcesso->mostraCaixa(ITelaDeConsulta::CaixaDeInformacao,
                                 venda ? QStringLiteral("Mensagem Sefaz") : QStringLiteral("Resultado"),
-                                textoDoResultado(campos));
+                                textoDoResultado(lida));
 }
 
-// Sucesso é xx000, e o 04006 da ativação com certificado ICP-Brasil (pedido de certificado criado).
-bool IView::ehSucesso(const QString &codigo)
+LeitorDaResposta IView::resposta(const IC_param &resultados)
 {
-    static const QRegularExpression sucesso(QStringLiteral("^\\d\\d000$"));
-    return sucesso.match(codigo).hasMatch() || codigo == QLatin1String("04006");
+    return LeitorDaResposta(resultados.value(QStringLiteral("valoresRetornados")).toString());
 }
 
-QString IView::codigoDeRetorno(const QStringList &campos)
+QString IView::textoDoResultado(const LeitorDaResposta &resposta)
 {
-    return campos.at(1).isEmpty() ? QStringLiteral("código de Erro vazio!") : campos.at(1);
-}
-
-// As respostas de vinculação, venda e cancelamento trazem no terceiro campo o código de rejeição
-// (CCCC, quatro algarismos, "0000" sem rejeição) e a mensagem no quarto; as outras, a mensagem no terceiro.
-QString IView::textoDoResultado(const QStringList &campos)
-{
-    static const QRegularExpression cccc(QStringLiteral("^\\d{4}$"));
-    const bool comRejeicao = campos.size() >= 4 && cccc.match(campos.at(2)).hasMatch();
-    const QString mensagem = campos.value(comRejeicao ? 3 : 2);
-    QString texto = codigoDeRetorno(campos) + QLatin1String(" - ")
+    const QString codigo = resposta.codigo();
+    const QString mensagem = resposta.mensagem();
+    QString texto = (codigo.isEmpty() ? QStringLiteral("código de Erro vazio!") : codigo) + QLatin1String(" - ")
                     + (mensagem.isEmpty() ? QStringLiteral("Messagem Vazia!") : mensagem);
-    if (comRejeicao && campos.at(2) != QLatin1String("0000")) {
-        texto += QStringLiteral(" (rejeição %1)").arg(campos.at(2));
-        const QString explicacao = RejeicoesDoEquipamento::explicacao(campos.at(2));
+    if (resposta.rejeitada()) {
+        const QString rejeicao = resposta.codigoDeRejeicao();
+        texto += QStringLiteral(" (rejeição %1)").arg(rejeicao);
+        const QString explicacao = RejeicoesDoEquipamento::explicacao(rejeicao);
         if (!explicacao.isEmpty())
             texto += QLatin1Char('\n') + explicacao;
     }

@@ -1,6 +1,7 @@
 #ifndef IVIEW_H
 #define IVIEW_H
 
+#include "LeitorDaResposta.h"
 #include "TiposDeConsulta.h"
 
 #include <QObject>
@@ -33,16 +34,15 @@ protected:
     void encerraConsulta(const IC_param &resultados);
 
     void registra(int nivel, const QString &mensagem);
-    // O código de retorno de sucesso da família (xx000, e o 04006).
-    static bool ehSucesso(const QString &codigo);
+    // A resposta do equipamento que o controlador devolveu; vazia sem resposta.
+    static LeitorDaResposta resposta(const IC_param &resultados);
 
     QString m_nome;
 
 private:
     void conecta(bool conectou, const char *mensagemDeFalha);
     void mostraResultado(const IC_param &resultados);
-    static QString codigoDeRetorno(const QStringList &campos);
-    static QString textoDoResultado(const QStringList &campos);
+    static QString textoDoResultado(const LeitorDaResposta &resposta);
 };
 
 #endif

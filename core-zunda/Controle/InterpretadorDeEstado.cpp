@@ -3,6 +3,7 @@
 #include "ArquivoDeSaida.h"
 #include "DataDoEquipamento.h"
 #include "InterpretadorDeRede.h"
+#include "LeitorDaResposta.h"
 #include "TabelaDeTexto.h"
 
 #include <QHash>
@@ -33,32 +34,13 @@ const QStringList rotulosDoResumo = {
     "ULTIMO_CF-E-SAT: ", "LISTA_ INICIAL: ", "LISTA_ FINAL: ", "DH_CFe: ", "DH_ULTIMA: ", "CERT_EMISSAO: ",
     "CERT_VENCIMENTO: "};
 
-const int camposDoSat = 28;
-
-enum Posicao {
-    DataHoraAtual = 18,
-    UltimaTransmissao = 24,
-    UltimaComunicacao = 25,
-    EmissaoDoCertificado = 26,
-    VencimentoDoCertificado = 27,
-    EstadoDeOperacao = 28,
-    TipoDeAmbiente = 29,
-    Uf = 30,
-    NivelDaBateria = 31,
-    Alimentacao = 32,
-    Violacao = 44,
-    Impacto = 45,
-    HoraDoGps = 50,
-    HoraDoLbs = 53,
-};
-
 } // namespace
 
 QString InterpretadorDeEstado::interpretaEstado(const QString &resposta)
 {
     salva(resposta);
     QString tabela = TabelaDeTexto::linha({QStringLiteral("Nome"), QStringLiteral("Valor")});
-    const QStringList campos = resposta.split(QLatin1Char('|'));
+    const QStringList campos = LeitorDaResposta(resposta).campos();
     for (int i = 0; i < campos.size(); ++i)
         tabela += linhaDoCampo(i + 1, campos.at(i));
     return tabela;
@@ -67,17 +49,18 @@ QString InterpretadorDeEstado::interpretaEstado(const QString &resposta)
 QString InterpretadorDeEstado::resumoEstado(const QString &resposta)
 {
     salva(resposta);
-    const QStringList campos = resposta.split(QLatin1Char('|'));
-    if (campos.size() != camposDoSat)
+    const LeitorDaResposta lida(resposta);
+    const QStringList &campos = lida.campos();
+    if (campos.size() != LeitorDaResposta::CamposDoSat)
         return QString();
 
     QString resumo;
     for (int i = 0; i < 5; ++i)
         resumo += campos.at(i) + QLatin1Char('|');
     resumo += QLatin1Char('\n');
-    for (int i = 5; i < camposDoSat - 1; ++i)
+    for (int i = 5; i < LeitorDaResposta::EstadoDeOperacao - 1; ++i)
         resumo += rotulosDoResumo.at(i - 5) + campos.at(i) + QLatin1Char('\n');
-    return resumo + QStringLiteral("ESTADO_OPERACAO: ") + nomeDoBloqueio(campos.at(camposDoSat - 1));
+    return resumo + QStringLiteral("ESTADO_OPERACAO: ") + nomeDoBloqueio(lida.campo(LeitorDaResposta::EstadoDeOperacao));
 }
 
 // Se não abrir, a interpretação segue sem o arquivo.
@@ -104,29 +87,29 @@ QString InterpretadorDeEstado::rotulo(int posicao)
 QString InterpretadorDeEstado::valorFormatado(int posicao, const QString &campo)
 {
     switch (posicao) {
-    case DataHoraAtual:
-    case UltimaTransmissao:
-    case UltimaComunicacao:
+    case LeitorDaResposta::DataHoraAtual:
+    case LeitorDaResposta::UltimaTransmissao:
+    case LeitorDaResposta::UltimaComunicacao:
         return DataDoEquipamento::formataDataHora(campo);
-    case EmissaoDoCertificado:
-    case VencimentoDoCertificado:
+    case LeitorDaResposta::EmissaoDoCertificado:
+    case LeitorDaResposta::VencimentoDoCertificado:
         return DataDoEquipamento::formataData(campo);
-    case EstadoDeOperacao:
+    case LeitorDaResposta::EstadoDeOperacao:
         return nomeDoCodigo({"DESBLOQUEADO (0)", "BLOQUEIO SEFAZ (1)", "BLOQUEIO CONTRIBUINTE (2)",
                              "BLOQUEIO AUTÔNOMO (3)", "BLOQUEIO PARA DESATIVAÇÃO (4)"},
                             campo);
-    case TipoDeAmbiente:
+    case LeitorDaResposta::TipoDeAmbiente:
         return nomeDoCodigo({"Não ativado (0)", "Produção (1)", "Testes (2)"}, campo);
-    case Uf:
+    case LeitorDaResposta::Uf:
         return nomeDaUf(campo);
-    case NivelDaBateria:
+    case LeitorDaResposta::NivelDaBateria:
         return nomeDoCodigo({"Removida ou em falha (0)", "Baixo (1)", "Médio (2)", "Alto (3)"}, campo);
-    case Alimentacao:
+    case LeitorDaResposta::Alimentacao:
         return nomeDoCodigo({"Erro na leitura (0)", "Fonte AC (1)", "Bateria (2)", "USB (3)"}, campo);
-    case Violacao:
-    case Impacto:
-    case HoraDoGps:
-    case HoraDoLbs:
+    case LeitorDaResposta::Violacao:
+    case LeitorDaResposta::Impacto:
+    case LeitorDaResposta::HoraDoGps:
+    case LeitorDaResposta::HoraDoLbs:
         return horaDeEvento(campo);
     }
     return campo;

@@ -3,6 +3,13 @@
 #include "TabelaDeTexto.h"
 
 #include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+const QString senhaEscondida = QStringLiteral("********");
+
+} // namespace
 
 QString InterpretadorDeRede::rotuloElementoRede(const QString &nome)
 {
@@ -65,6 +72,18 @@ QString InterpretadorDeRede::tabelaListaRedes(const QString &rotulo, const QStri
     return tabela;
 }
 
+bool InterpretadorDeRede::ehSenha(const QString &nome)
+{
+    return nome == QLatin1String("codigo") || nome == QLatin1String("senha") || nome == QLatin1String("proxy_senha");
+}
+
+QString InterpretadorDeRede::escondeSenhas(const QString &texto)
+{
+    static const QRegularExpression senha(QStringLiteral("<(codigo|senha|proxy_senha)>[^<]+</\\1>"));
+    QString escondido = texto;
+    return escondido.replace(senha, QStringLiteral("<\\1>%1</\\1>").arg(senhaEscondida));
+}
+
 QStringList InterpretadorDeRede::corta(const QString &xml)
 {
     return QString(xml)
@@ -86,7 +105,8 @@ QString InterpretadorDeRede::linhaDoElemento(const QString &parte, const QString
 {
     const QStringList celulas = parte.split(TabelaDeTexto::separadorDeColunas);
     if (celulas.size() == 3)
-        return TabelaDeTexto::linha({recuo + rotuloDoElemento, celulas.at(1)});
+        return TabelaDeTexto::linha(
+            {recuo + rotuloDoElemento, ehSenha(celulas.at(0)) ? senhaEscondida : celulas.at(1)});
     return TabelaDeTexto::linha({recuo + rotulo + QStringLiteral(".?"),
                                  QString(parte).replace(TabelaDeTexto::separadorDeColunas, QStringLiteral(" "))});
 }

@@ -12,8 +12,12 @@ public:
     static QString rotuloElementoRede(const QString &nome);
     static QString tabelaConfiguracaoRede(const QString &rotulo, const QString &xml);
     static QString tabelaListaRedes(const QString &rotulo, const QString &xml);
+    // As senhas (Wi-Fi, modem, proxy) não aparecem: nem nas linhas da tabela, nem no texto de uma
+    // resposta mostrada crua.
+    static QString escondeSenhas(const QString &texto);
 
 private:
+    static bool ehSenha(const QString &nome);
     static QStringList corta(const QString &xml);
     static bool ehMarcaDoDocumento(const QString &parte, const QString &raiz);
     // Elemento simples vira rótulo e valor; o resto aparece cru, marcado com ".?".

@@ -1,6 +1,7 @@
 #include "LeitorDeCFe.h"
 
 #include "Codificacao.h"
+#include "DigitoVerificador.h"
 #include "EstruturaXml.h"
 #include "TextoDoExtrato.h"
 
@@ -42,19 +43,6 @@ bool soAlgarismos(const QString &texto, int tamanho)
     return texto.size() == tamanho && algarismos.match(texto).hasMatch();
 }
 
-// Módulo 11 com pesos de 2 a 9 a partir da direita; resto 0 ou 1 dá dígito 0.
-int digitoVerificador(const QString &chave43)
-{
-    int soma = 0;
-    int peso = 2;
-    for (int i = chave43.size() - 1; i >= 0; --i) {
-        soma += chave43.at(i).digitValue() * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int digito = 11 - soma % 11;
-    return digito >= 10 ? 0 : digito;
-}
-
 // "CFe" + 44 algarismos com o dígito verificador certo; devolve os 44 algarismos.
 bool leChave(const QString &valor, const QString &campo, QString *chave, QString *erro)
 {
@@ -66,7 +54,7 @@ bool leChave(const QString &valor, const QString &campo, QString *chave, QString
                     .arg(campo, valor);
         return false;
     }
-    const int esperado = digitoVerificador(algarismos.left(43));
+    const int esperado = digitoModulo11(algarismos.left(43));
     if (algarismos.at(43).digitValue() != esperado) {
         *erro = QStringLiteral("Dígito verificador da chave de acesso não confere em %1: %2 (o certo seria %3)")
                     .arg(campo, algarismos.right(1))

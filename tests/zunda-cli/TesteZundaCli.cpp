@@ -227,6 +227,9 @@ void TesteZundaCli::comandos_data()
                                             << "" << "erro=" + arquivo("venda.xml") + " não traz infCFe com chCanc válido";
     QTest::newRow("sessão passada") << sat << QStringList{"sessao", "@ultimaSessao"} + comCodigo << nada << 0
                                     << "07000" << "";
+    QTest::newRow("venda recusada, rejeição explicada")
+        << sat << QStringList{"vender", "@rede.xml", "--destino", "@cfe"} + comCodigo << nada << 1
+        << "1999: o conteúdo do XML foi recusado" << "codigoRetorno=06010";
     QTest::newRow("sessão que não existe") << sat << QStringList{"sessao", "1"} + comCodigo << nada << 1
                                            << "11003 - Sessão não existe" << "codigoRetorno=11003";
     QTest::newRow("log") << sat << QStringList{"log", "--saida", "@log.txt"} + comCodigo << nada << 0

@@ -154,12 +154,12 @@ void TesteControleAtivacao::primeiraPalavraDaUfEDoSubcomando()
     IC_param pedido = pedidoValido();
     pedido["estado"] = estado;
     pedido["tipoCertif"] = tipoCertif;
-    pedido["CNPJ"] = "11222333000181999"; // os 14 primeiros valem; o resto vai junto
+    pedido["CNPJ"] = "11.222.333/0001-81";
     m_ativacao.consulta(pedido);
 
     const QStringList chamada = ambiente.biblioteca.ultimaChamada();
     QCOMPARE(chamada.value(2), subComando);
-    QCOMPARE(chamada.value(4), QString("11222333000181999"));
+    QCOMPARE(chamada.value(4), QString("11222333000181"));
     QCOMPARE(chamada.value(5), uf);
 }
 
@@ -174,7 +174,8 @@ void TesteControleAtivacao::digitosDoCnpj_data()
     QTest::newRow("primeiro dígito errado") << "16.716.114/0001-82" << false;
     QTest::newRow("segundo dígito errado") << "16.716.114/0001-73" << false;
     QTest::newRow("13 dígitos") << "1671611400017" << false;
-    QTest::newRow("dígitos a mais") << "1671611400017255" << true;
+    QTest::newRow("dígitos a mais") << "1671611400017255" << false;
+    QTest::newRow("letra entre os algarismos") << "1671611400A172" << false;
     QTest::newRow("resto abaixo de 2 dá zero") << "11.444.777/0004-04" << true;
     QTest::newRow("vazio") << "" << false;
 }
@@ -183,5 +184,5 @@ void TesteControleAtivacao::digitosDoCnpj()
 {
     QFETCH(QString, cnpj);
     QFETCH(bool, valido);
-    QCOMPARE(Cnpj::digitosConferem(Cnpj::semPontuacao(cnpj)), valido);
+    QCOMPARE(Cnpj::valido(Cnpj::semPontuacao(cnpj)), valido);
 }

@@ -157,7 +157,7 @@ void TesteControleRede::satConfiguraSoOCabo()
     auto desfecho = m_rede.consulta(alterado({{"cabo_tipoLAN", "IPFIX"}, {"cabo_Proxy_Tipo", "2"}}));
     QCOMPARE(desfecho.passos, (QVector<int>{1, 5}));
     QCOMPARE(desfecho.resultado(), QString("sucesso"));
-    QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("x"));
+    QCOMPARE(desfecho.valor("msgRetornoSAT"), QString("Rede configurada com sucesso"));
     QCOMPARE(ambiente.biblioteca.ultimaChamada(),
              (QStringList{"ConfigurarInterfaceDeRede", ambiente.biblioteca.ultimaChamada().value(1), "abcd1234",
                           caboIpfixProxy2}));

@@ -192,24 +192,3 @@ void TesteIView::textosDosPassos()
     QCOMPARE(consulta::textoDoPasso(-13), QString("Erro esconhecido: -13"));
     QVERIFY(!consulta::pedeCaixaDeAviso(-2));
 }
-
-void TesteIView::campoRetorno_data()
-{
-    QTest::addColumn<QString>("resposta");
-    QTest::addColumn<int>("n");
-    QTest::addColumn<QString>("campo");
-
-    QTest::newRow("menos campos: o último") << "a|b" << 3 << "b";
-    QTest::newRow("sem separador") << "abc" << 2 << "abc";
-    QTest::newRow("campo vazio") << "a||c" << 2 << "";
-    QTest::newRow("primeiro") << "a|b|c" << 1 << "a";
-    QTest::newRow("vazia") << "" << 4 << "";
-}
-
-void TesteIView::campoRetorno()
-{
-    QFETCH(QString, resposta);
-    QFETCH(int, n);
-    QFETCH(QString, campo);
-    QCOMPARE(IControl::campoRetorno(resposta, n), campo);
-}

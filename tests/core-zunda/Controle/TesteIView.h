@@ -21,8 +21,6 @@ private slots:
     void encerraConsulta_data();
     void encerraConsulta();
     void textosDosPassos();
-    void campoRetorno_data();
-    void campoRetorno();
 
 private:
     ControleAtivacao *m_controle = nullptr;

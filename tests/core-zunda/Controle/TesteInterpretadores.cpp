@@ -40,6 +40,13 @@ void TesteInterpretadores::documentoDeRede_data()
         << declaracao + "<config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy></config>"
         << QStringList{"Rede 1$|", "  Tipo da interface da Rede 1$|ETHE", "  Tipo do IP da Rede 1$|DHCP",
                        "  Tipo do proxy da Rede 1$|0"};
+    QTest::newRow("senhas escondidas")
+        << false
+        << declaracao + "<config><tipoInter>WIFI</tipoInter><SSID>Loja</SSID><codigo>segredo1</codigo>"
+                        "<usuario>ana</usuario><senha>segredo2</senha><proxy_senha>segredo3</proxy_senha></config>"
+        << QStringList{"Rede 1$|", "  Tipo da interface da Rede 1$|WIFI", "  SSID da Rede 1$|Loja",
+                       "  Codigo de acesso ao roteador da Rede 1$|********", "  Usuário da Rede 1$|ana",
+                       "  Senha da Rede 1$|********", "  proxy_senha da Rede 1$|********"};
     QTest::newRow("elemento vazio")
         << false << declaracao + "<config><lanIP></lanIP><Sinal>3</Sinal></config>"
         << QStringList{"Rede 1$|", "  Rede 1.?$|lanIP", "  Rede 1.?$|/lanIP", "  Sinal da Rede 1$|3"};

@@ -11,6 +11,7 @@
 #include "TesteDriverSefaz.h"
 #include "TesteIView.h"
 #include "TesteInterpretadores.h"
+#include "TesteLeitorDaResposta.h"
 #include "TesteRecuperacaoDaResposta.h"
 #include "TesteSorteioDeSessoes.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     TesteCodigoGuardado codigoGuardado;
     TesteSorteioDeSessoes sorteio;
     TesteRecuperacaoDaResposta recuperacao;
+    TesteLeitorDaResposta leitura;
     return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores,
-                                      &codigoGuardado, &sorteio, &recuperacao});
+                                      &codigoGuardado, &sorteio, &recuperacao, &leitura});
 }

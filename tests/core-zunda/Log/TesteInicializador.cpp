@@ -1,8 +1,6 @@
 #include "TesteInicializador.h"
 
 #include "Configuracao.h"
-#include "EventLoopThread.h"
-#include "IdDeThread.h"
 #include "Inicializador.h"
 #include "LogDebug.h"
 #include "RegistroDeComponentes.h"
@@ -10,37 +8,31 @@
 #include <QFile>
 #include <QtTest>
 
-#include <atomic>
-
 namespace {
+
+QString arquivoDoDia(const QString &diretorio, int diasAtras)
+{
+    return diretorio + QStringLiteral("/ZUNDA-") + QDate::currentDate().addDays(-diasAtras).toString("yyyyMMdd") + ".log";
+}
 
 QString textoDoLog(const QString &diretorio)
 {
-    QFile arquivo(diretorio + QStringLiteral("/ZUNDA-") + QDate::currentDate().toString("yyyyMMdd") + ".log");
+    QFile arquivo(arquivoDoDia(diretorio, 0));
     arquivo.open(QIODevice::ReadOnly | QIODevice::Text);
     return QString::fromUtf8(arquivo.readAll());
 }
 
-class Receptor : public QObject
-{
-    Q_OBJECT
-public:
-    std::atomic<std::int64_t> tid{0};
-public slots:
-    void recebe() { tid = idDaThreadAtual(); }
-};
-
-class Emissor : public QObject
-{
-    Q_OBJECT
-signals:
-    void envia();
-};
-
 } // namespace
 
+// O ini e os logs antigos existem antes do primeiro acesso, como numa máquina em uso.
 void TesteInicializador::initTestCase()
 {
+    QFile ini(m_dir.filePath("ZUNDA.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+    ini.write("[LOG]\nDiasGuardados=3\n");
+    ini.close();
+    for (int atras : {1, 5})
+        QVERIFY(QFile(arquivoDoDia(m_dir.path(), atras)).open(QIODevice::WriteOnly));
     Inicializador::definePerfil(PerfilDeExecucao::zunda(m_dir.path()));
 }
 
@@ -59,26 +51,12 @@ void TesteInicializador::criaUmLoggerEUmIni()
     QVERIFY(log.startsWith("1 "));
 }
 
-void TesteInicializador::componenteRecebeSinalNaSuaThread()
+// Os dias de log que o ini pede valem já na partida: o arquivo mais velho que isso some.
+void TesteInicializador::diasDeLogDoIni()
 {
     Inicializador::instancia();
-    Receptor receptor;
-    Emissor emissor;
-    connect(&emissor, &Emissor::envia, &receptor, &Receptor::recebe);
-    auto *thread = new EventLoopThread(nullptr, QStringLiteral("thread-de-teste"));
-    receptor.moveToThread(thread);
-    thread->start();
-
-    emit emissor.envia();
-    QTRY_VERIFY(receptor.tid != 0);
-    QVERIFY(receptor.tid != idDaThreadAtual());
-    QTRY_VERIFY(textoDoLog(m_dir.path())
-                    .contains(QStringLiteral("DEBG [EventLoopThread] iniciando thread para thread-de-teste (TID=%1)")
-                                  .arg(receptor.tid.load())));
-
-    thread->quit();
-    thread->wait();
-    delete thread;
+    QVERIFY(QFile::exists(arquivoDoDia(m_dir.path(), 1)));
+    QVERIFY(!QFile::exists(arquivoDoDia(m_dir.path(), 5)));
 }
 
 #include "TesteInicializador.moc"

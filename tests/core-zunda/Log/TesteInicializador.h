@@ -10,7 +10,7 @@ class TesteInicializador : public QObject
 private slots:
     void initTestCase();
     void criaUmLoggerEUmIni();
-    void componenteRecebeSinalNaSuaThread();
+    void diasDeLogDoIni();
 
 private:
     QTemporaryDir m_dir;
