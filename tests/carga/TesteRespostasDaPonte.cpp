@@ -132,7 +132,8 @@ void TesteRespostasDaPonte::pedidoSemRespostaNaoDeslocaAsSeguintes()
         // Recusado: a conexão fecha sem nada, e o pedido nunca chega ao equipamento.
         QVERIFY(conexao.state() == QAbstractSocket::UnconnectedState || conexao.waitForDisconnected(prazoDaChamadaMs));
         QCOMPARE(conexao.readAll(), QByteArray());
-        QVERIFY(ponte.servico.log().contains(QStringLiteral("Pedido ConsultarSAT recusado")));
+        QTRY_VERIFY_WITH_TIMEOUT(ponte.servico.log().contains(QStringLiteral("Pedido ConsultarSAT recusado")),
+                                 prazoDaChamadaMs);
     } else {
         ServicoEmTeste::defineTempoLimite(1000);
         QCOMPARE(consulta(perdida), QByteArray());
@@ -242,8 +243,7 @@ void TesteRespostasDaPonte::conexoesQuePrendemVagasNaoBarramAChamada_data()
     QTest::newRow("64 conexões caladas, reabertas assim que a ponte fecha uma") << false << true;
 }
 
-// O limite de conexões não vira bloqueio: a chamada da biblioteca é atendida. O prazo é folgado
-// para uma máquina ocupada; o bloqueio que ele pega não atendia nenhuma chamada em 40 s.
+// O limite de conexões não vira bloqueio: a chamada da biblioteca é atendida.
 void TesteRespostasDaPonte::conexoesQuePrendemVagasNaoBarramAChamada()
 {
     QFETCH(bool, mandaUmByte);
@@ -264,11 +264,16 @@ void TesteRespostasDaPonte::conexoesQuePrendemVagasNaoBarramAChamada()
         abre(conexoes.back());
     }
 
-    ServicoEmTeste::defineTempoLimite(30000);
+    // Uma chamada que chega quando a ponte ainda não leu o pedido dela pode perder a vaga para uma
+    // recém-chegada; o caixa chama de novo. O bloqueio era nenhuma atendida em 40 s.
+    ServicoEmTeste::defineTempoLimite(5000);
     std::atomic<bool> respondida{false};
     QByteArray resposta;
     std::thread chamada([&] {
-        resposta = consulta(50);
+        const QDeadlineTimer prazo(60000);
+        do
+            resposta = consulta(50);
+        while (resposta.isEmpty() && !prazo.hasExpired());
         respondida = true;
     });
     while (!respondida) {

@@ -318,9 +318,11 @@ void TesteControladoresNaCadeia::confereLogExtraido(const ViewDeTeste::Desfecho 
 void TesteControladoresNaCadeia::rede_data()
 {
     colunasDoDesfecho();
-    // A mensagem é o campo 4, vazio nas respostas de rede.
-    QTest::newRow("cabo com IP fixo e proxy") << pedidoDeRede({}) << QVector<int>{1, 5} << "12000" << "";
-    QTest::newRow("IP fixo sem endereço") << pedidoDeRede({{"cabo_LAN_IP", "..."}}) << QVector<int>{1, 5} << "12002" << "";
+    // A mensagem da resposta de rede é o campo 3, como nas outras sem CCCC.
+    QTest::newRow("cabo com IP fixo e proxy") << pedidoDeRede({}) << QVector<int>{1, 5} << "12000"
+                                              << "Rede configurada com sucesso";
+    QTest::newRow("IP fixo sem endereço") << pedidoDeRede({{"cabo_LAN_IP", "..."}}) << QVector<int>{1, 5} << "12002"
+                                          << "Dados fora do padrão a ser informado";
 }
 
 void TesteControladoresNaCadeia::rede()

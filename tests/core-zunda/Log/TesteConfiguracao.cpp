@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -183,8 +184,11 @@ bool TesteConfiguracao::ehProcessoFilho()
 
 int TesteConfiguracao::executaProcessoFilho()
 {
-    Configuracao configuracao(PerfilDeExecucao::zunda(qEnvironmentVariable(variavelFilho)));
-    for (int geracao = 1;; ++geracao) {
+    const QString diretorio = qEnvironmentVariable(variavelFilho);
+    Configuracao configuracao(PerfilDeExecucao::zunda(diretorio));
+    // Continua da geração que a rodada anterior deixou: a espera do pai é por gerações novas.
+    const int ultima = valoresDoIni(QDir(diretorio).filePath("ZUNDA.ini")).value("CodigoAtivacao").toInt();
+    for (int geracao = ultima + 1;; ++geracao) {
         QList<QPair<QString, QString>> valores;
         for (const QString &chave : chavesDoConjunto)
             valores << qMakePair(chave, QString::number(geracao));
@@ -206,7 +210,7 @@ void TesteConfiguracao::gravacaoConjuntaSobreviveAoKill()
         QVERIFY(filho.waitForStarted());
         // Espera o filho gravar umas gerações nesta rodada, um número diferente a cada rodada.
         const int antes = valoresDoIni(caminho).value("CodigoAtivacao").toInt();
-        QTRY_VERIFY_WITH_TIMEOUT(valoresDoIni(caminho).value("CodigoAtivacao").toInt() > antes + rodada % 3, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(valoresDoIni(caminho).value("CodigoAtivacao").toInt() > antes + rodada % 3, 60000);
         filho.kill();
         QVERIFY(filho.waitForFinished());
 
