@@ -12,6 +12,7 @@
 #include "PrazoDoComando.h"
 #include "ResultadoDoComando.h"
 #include "TabelaDeSubcomandos.h"
+#include "TabelaNoTerminal.h"
 #include "VerificacaoDeSaude.h"
 
 #include <QCommandLineParser>
@@ -59,18 +60,10 @@ QList<QCommandLineOption> opcoesDoCodigo()
     };
 }
 
-// Quebra o texto nas palavras para caber em `largura` colunas, com `recuo` espaços a partir da 2ª linha.
+// O texto em `largura` colunas, com `recuo` espaços a partir da 2ª linha.
 QString quebra(const QString &texto, int largura, int recuo)
 {
-    QString saida, linha;
-    for (const QString &palavra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!linha.isEmpty() && linha.size() + 1 + palavra.size() > largura) {
-            saida += linha + QLatin1Char('\n') + QString(recuo, QLatin1Char(' '));
-            linha.clear();
-        }
-        linha += (linha.isEmpty() ? QString() : QStringLiteral(" ")) + palavra;
-    }
-    return saida + linha;
+    return TabelaNoTerminal::quebra(texto, largura).join(QLatin1Char('\n') + QString(recuo, QLatin1Char(' ')));
 }
 
 QString linhaDeAjuda(const QString &nome, const QString &descricao)

@@ -18,9 +18,9 @@ constexpr int maiorColunaInterna = 19;
 
 TabelaNoTerminal::TabelaNoTerminal(const QString &tabela)
 {
-    for (const QString &linha : tabela.split(TabelaDeTexto::fimDeLinha)) {
-        if (!linha.isEmpty())
-            m_linhas << linha.split(TabelaDeTexto::separadorDeColunas);
+    for (const QStringList &celulas : TabelaDeTexto::linhas(tabela)) {
+        if (celulas != QStringList(QString()))
+            m_linhas << celulas;
     }
 }
 

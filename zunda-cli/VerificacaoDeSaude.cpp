@@ -41,8 +41,7 @@ QDateTime dataHora(const QString &campo)
 // O valor que a interpretação do estado deu a um rótulo.
 QString valorInterpretado(const QString &tabela, const QString &rotulo)
 {
-    for (const QString &linha : tabela.split(TabelaDeTexto::fimDeLinha)) {
-        const QStringList celulas = linha.split(TabelaDeTexto::separadorDeColunas);
+    for (const QStringList &celulas : TabelaDeTexto::linhas(tabela)) {
         if (celulas.size() == 2 && celulas.first() == rotulo)
             return celulas.last();
     }

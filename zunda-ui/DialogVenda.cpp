@@ -2,6 +2,7 @@
 
 #include "Codificacao.h"
 #include "Estilos.h"
+#include "GravacaoNoDestino.h"
 #include "ITelaDaInterface.h"
 #include "PreviaDoExtrato.h"
 #include "ui_DialogVenda.h"
@@ -54,13 +55,11 @@ bool recusaNomeInseguro(const QString &nome)
 
 bool gravaArquivo(const QString &caminho, const QByteArray &bytes)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug("open error");
-        return false;
-    }
-    arquivo.write(bytes);
-    return true;
+    QString erro;
+    if (GravacaoNoDestino::grava(caminho, bytes, &erro))
+        return true;
+    qDebug("open error: %s", qUtf8Printable(erro));
+    return false;
 }
 
 } // namespace
@@ -284,13 +283,8 @@ void DialogVenda::on_pushButton_gerarXmlCancelamento_clicked()
         return;
     garantePasta(pastaDosCancelamentos);
     m_arquivoGravado = QFileInfo(QDir(pastaDosCancelamentos).filePath(nome)).absoluteFilePath();
-    QFile arquivo(m_arquivoGravado);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug("open error");
+    if (!gravaArquivo(m_arquivoGravado, m_cancelamento.documento()))
         return;
-    }
-    arquivo.write(m_cancelamento.documento());
-    arquivo.close();
     m_cancelamentoDaVenda = m_arquivoGravado;
     mostraArquivoSalvo(m_arquivoGravado);
 }

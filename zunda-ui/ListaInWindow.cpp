@@ -1,16 +1,15 @@
 #include "ListaInWindow.h"
 
 #include "Estilos.h"
+#include "GravacaoNoDestino.h"
 #include "ITelaDaInterface.h"
 #include "Loga.h"
 #include "ui_ListaInWindow.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QScreen>
-#include <QTextStream>
 
 ListaInWindow *listaDeResultados = nullptr;
 
@@ -103,22 +102,23 @@ QString ListaInWindow::nomeProposto() const
 }
 
 // Cabeçalhos e células terminam com tabulação; a primeira célula de cada linha ganha ":" antes dela.
-void ListaInWindow::grava(QIODevice &arquivo) const
+QString ListaInWindow::textoDaTabela() const
 {
-    QTextStream saida(&arquivo);
+    QString texto;
     const QTableWidget *tabela = ui->tableWidget_lista;
     for (int coluna = 0; coluna < tabela->columnCount(); ++coluna) {
         const QTableWidgetItem *cabecalho = tabela->horizontalHeaderItem(coluna);
-        saida << (cabecalho ? cabecalho->text() : QString()) << '\t';
+        texto += (cabecalho ? cabecalho->text() : QString()) + QLatin1Char('\t');
     }
-    saida << '\n';
+    texto += QLatin1Char('\n');
     for (int linha = 0; linha < tabela->rowCount(); ++linha) {
         for (int coluna = 0; coluna < tabela->columnCount(); ++coluna) {
             const QTableWidgetItem *celula = tabela->item(linha, coluna);
-            saida << (celula ? celula->text() : QString()) << (coluna == 0 ? ":\t" : "\t");
+            texto += (celula ? celula->text() : QString()) + QLatin1String(coluna == 0 ? ":\t" : "\t");
         }
-        saida << '\n';
+        texto += QLatin1Char('\n');
     }
+    return texto;
 }
 
 void ListaInWindow::on_pushButton_Salvar_clicked()
@@ -130,14 +130,12 @@ void ListaInWindow::on_pushButton_Salvar_clicked()
     if (!nome.isEmpty())
         m_ultimoDiretorio = QFileInfo(nome).absolutePath();
 
-    QFile arquivo(nome);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        loga(3, QStringLiteral("ListaInWindow"), QStringLiteral("Erro abrindo %1: <%2>").arg(nome, arquivo.errorString()));
+    QString erro;
+    if (!GravacaoNoDestino::grava(nome, textoDaTabela().toLocal8Bit(), &erro)) {
+        loga(3, QStringLiteral("ListaInWindow"), QStringLiteral("Erro abrindo %1: <%2>").arg(nome, erro));
         return;
     }
     loga(1, QStringLiteral("ListaInWindow"), QStringLiteral("Gravando %1").arg(nome));
-    grava(arquivo);
-    arquivo.close();
     ITelaDaInterface::instalada()->mostraCaixaAcimaDeTodas(QStringLiteral("Gravação"),
                                                          QStringLiteral("Dados gravados no arquivo %1.").arg(nome));
 }

@@ -29,7 +29,7 @@ private slots:
 private:
     int novaLinha();
     QString nomeProposto() const;
-    void grava(QIODevice &arquivo) const;
+    QString textoDaTabela() const;
     void cabeNaTela();
 
     Ui::ListaInWindow *ui;

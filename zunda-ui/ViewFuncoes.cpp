@@ -6,6 +6,7 @@
 #include "ListaInWindow.h"
 #include "ListasDaTela.h"
 #include "PreviaDoExtrato.h"
+#include "TabelaDeTexto.h"
 #include "dialogProgress.h"
 #include "ui_mainWindow2.h"
 
@@ -306,7 +307,7 @@ void ViewFuncoes::listaResultado(const IC_param &resultados, const QString &chav
     listaDeResultados->ajustaTamanho();
 }
 
-// Texto de tabela: linhas separadas por "$$", células por "$|", a primeira linha é o cabeçalho.
+// Texto de tabela: a primeira linha é o cabeçalho.
 void ViewFuncoes::listaTabela(const IC_param &resultados, const QString &chave, const QString &titulo)
 {
     const LeitorDaResposta lida = resposta(resultados);
@@ -319,16 +320,13 @@ void ViewFuncoes::listaTabela(const IC_param &resultados, const QString &chave, 
         return;
     }
 
-    // Cada linha termina com "$$": a parte vazia depois da última não é linha.
-    QStringList linhas = texto(resultados, chave).split(QStringLiteral("$$"));
-    if (linhas.size() > 1 && linhas.last().isEmpty())
-        linhas.removeLast();
+    const QList<QStringList> linhas = TabelaDeTexto::linhas(texto(resultados, chave));
     auto *progresso = new dialogProgress;
     progresso->show();
     progresso->defineFaixa(0, linhas.size());
     progresso->defineValor(0);
     for (int i = 0; i < linhas.size(); ++i) {
-        const QStringList celulas = linhas.at(i).split(QStringLiteral("$|"));
+        const QStringList &celulas = linhas.at(i);
         if (i == 0) {
             listaDeResultados->limpa(celulas.size());
             for (int coluna = 0; coluna < celulas.size(); ++coluna)

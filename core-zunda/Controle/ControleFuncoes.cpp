@@ -1,9 +1,9 @@
 #include "ControleFuncoes.h"
 
-#include "ArquivoDeSaida.h"
 #include "Codificacao.h"
 #include "CodigoPadrao.h"
 #include "ContextoSefaz.h"
+#include "GravacaoNoDestino.h"
 #include "InterpretadorDeEstado.h"
 #include "InterpretadorDeLog.h"
 #include "LeitorDaResposta.h"
@@ -225,7 +225,7 @@ bool ControleFuncoes::extraiLog()
 void ControleFuncoes::guardaLogExtraido(const QString &base64)
 {
     QString erro;
-    if (ArquivoDeSaida::grava(arquivoDoLogExtraido, base64, &erro)) {
+    if (GravacaoNoDestino::grava(arquivoDoLogExtraido, base64.toLocal8Bit(), &erro)) {
         registra(1, QStringLiteral("Gravando %1").arg(arquivoDoLogExtraido));
         return;
     }

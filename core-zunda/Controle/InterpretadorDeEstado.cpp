@@ -1,7 +1,7 @@
 #include "InterpretadorDeEstado.h"
 
-#include "ArquivoDeSaida.h"
 #include "DataDoEquipamento.h"
+#include "GravacaoNoDestino.h"
 #include "InterpretadorDeRede.h"
 #include "LeitorDaResposta.h"
 #include "TabelaDeTexto.h"
@@ -63,10 +63,11 @@ QString InterpretadorDeEstado::resumoEstado(const QString &resposta)
     return resumo + QStringLiteral("ESTADO_OPERACAO: ") + nomeDoBloqueio(lida.campo(LeitorDaResposta::EstadoDeOperacao));
 }
 
-// Se não abrir, a interpretação segue sem o arquivo.
+// Sem o arquivo gravado, a interpretação segue do mesmo jeito.
 void InterpretadorDeEstado::salva(const QString &resposta)
 {
-    ArquivoDeSaida::grava(QStringLiteral("arquivoEstado.txt"), resposta);
+    QString erro;
+    GravacaoNoDestino::grava(QStringLiteral("arquivoEstado.txt"), resposta.toLocal8Bit(), &erro);
 }
 
 // Um documento de rede, em qualquer posição, vira as linhas dos seus elementos.

@@ -1,7 +1,7 @@
 #include "InterpretadorDeLog.h"
 
-#include "ArquivoDeSaida.h"
 #include "DataDoEquipamento.h"
+#include "GravacaoNoDestino.h"
 #include "ILogDebug.h"
 #include "RegistroDeComponentes.h"
 #include "TabelaDeTexto.h"
@@ -27,7 +27,7 @@ void InterpretadorDeLog::salva(const QString &texto)
 {
     ILogDebug *log = registroDeComponentes->obtemLog();
     QString erro;
-    if (ArquivoDeSaida::grava(QStringLiteral("arquivoLog.txt"), texto, &erro))
+    if (GravacaoNoDestino::grava(QStringLiteral("arquivoLog.txt"), texto.toLocal8Bit(), &erro))
         log->insereLog(1, contextoDoLog, QStringLiteral("Gravando arquivoLog.txt"));
     else
         log->insereLog(3, contextoDoLog, QStringLiteral("Erro abrindo arquivoLog.txt: <%1>").arg(erro));

@@ -1,5 +1,7 @@
 #include "RecuperacaoDaResposta.h"
 
+#include "LeitorDaResposta.h"
+
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QThread>
@@ -53,11 +55,11 @@ RecuperacaoDaResposta::Leitura RecuperacaoDaResposta::le(const QString &resposta
 {
     if (resposta.isEmpty())
         return Leitura::TentarDeNovo;
-    const QStringList campos = resposta.split(QLatin1Char('|'));
-    const QString codigo = campos.value(1);
+    const LeitorDaResposta lida(resposta);
+    const QString codigo = lida.codigo();
     bool numero = false;
-    const int sessao = campos.at(0).toInt(&numero, 10);
-    if (numero && sessao == m_sessao && codigo.size() == 5 && codigo.startsWith(m_familia)) {
+    const int sessao = lida.campo(LeitorDaResposta::Sessao).toInt(&numero, 10);
+    if (numero && sessao == m_sessao && codigo.size() == 5 && lida.familia() == m_familia) {
         m_resposta = resposta;
         return Leitura::Recuperada;
     }
@@ -65,7 +67,7 @@ RecuperacaoDaResposta::Leitura RecuperacaoDaResposta::le(const QString &resposta
         return Leitura::NaoEmitida;
     if (codigo.size() == 5 && codigo.endsWith(ocupado))
         return Leitura::TentarDeNovo;
-    m_respostaIndecisa = campos.mid(1, 3).join(QStringLiteral(" - "));
+    m_respostaIndecisa = lida.campos().mid(1, 3).join(QStringLiteral(" - "));
     return Leitura::Indecisa;
 }
 

@@ -8,6 +8,8 @@ class TabelaDeTexto
 {
 public:
     static QString linha(const QStringList &celulas);
+    // As linhas da tabela, cada uma nas suas células; a parte vazia depois do último "$$" não é linha.
+    static QList<QStringList> linhas(const QString &tabela);
 
     static const QString separadorDeColunas;
     static const QString fimDeLinha;

@@ -18,6 +18,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString chaveDaVenda = QStringLiteral("CFe35240111222333000181590000000010000012345678");
@@ -267,13 +269,32 @@ void TesteFuncoes::logViraTabelaEGravaEmTexto()
     janela.lista()->hide();
 }
 
-void TesteFuncoes::gravarSemArquivoSoRegistra()
+// Sem nome, num diretório ou num FIFO sem leitor (que prendia a tela na abertura): só o registro
+// do erro, sem caixa, e o destino fica como estava.
+void TesteFuncoes::gravarOndeNaoSePodeSoRegistra_data()
 {
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("sem nome") << QString() << "destino vazio";
+    QTest::newRow("diretório") << "pasta" << "é um diretório";
+    QTest::newRow("FIFO sem leitor") << "fifo" << "ninguém lendo o FIFO";
+}
+
+void TesteFuncoes::gravarOndeNaoSePodeSoRegistra()
+{
+    QFETCH(QString, destino);
+    QFETCH(QString, motivo);
     JanelaEmTeste janela;
-    janela.tela.arquivoParaSalvar.clear();
+    const QDir dir(janela.dir.path());
+    QVERIFY(dir.mkdir(QStringLiteral("pasta")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+    janela.tela.arquivoParaSalvar = destino.isEmpty() ? QString() : dir.filePath(destino);
     clicaEm(janela.lista(), QStringLiteral("pushButton_Salvar"));
     QVERIFY(janela.log.algumaContem(QStringLiteral("Erro abrindo")));
+    QVERIFY(janela.log.algumaContem(motivo));
     QCOMPARE(janela.caixasNovas(), QStringList());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("pasta"))).isDir());
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("fifo"))).size(), qint64(0));
 }
 
 // Texto de resultado com mais de 1000 caracteres: caixas de 1000 em 1000, sem a caixa comum.

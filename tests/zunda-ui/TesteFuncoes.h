@@ -14,7 +14,8 @@ private slots:
     void bloquearPedeConfirmacao();
     void estadoOperacionalViraTabela();
     void logViraTabelaEGravaEmTexto();
-    void gravarSemArquivoSoRegistra();
+    void gravarOndeNaoSePodeSoRegistra_data();
+    void gravarOndeNaoSePodeSoRegistra();
     void textoLongoEmCaixasDeMil();
     void vendaGuardaOCFeEGeraOCancelamento_data();
     void vendaGuardaOCFeEGeraOCancelamento();
