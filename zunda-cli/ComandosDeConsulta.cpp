@@ -6,6 +6,7 @@
 #include "ControleFuncoes.h"
 #include "ExecucaoDoSubcomando.h"
 #include "GravacaoNoDestino.h"
+#include "LeitorDaResposta.h"
 #include "PedidoAoControle.h"
 #include "RespostaDoEquipamento.h"
 #include "TabelaDeTexto.h"
@@ -135,7 +136,8 @@ ResultadoDoComando ComandosDeConsulta::log(ExecucaoDoSubcomando &execucao)
     acrescentaTabela(&resultado, fim.value(tabela).toString());
     if (!comSaida)
         return resultado;
-    const QString base64 = RespostaDoEquipamento(fim.value(QStringLiteral("valoresRetornados")).toString(), {}).campo(6);
+    const LeitorDaResposta lida(fim.value(QStringLiteral("valoresRetornados")).toString());
+    const QString base64 = lida.campo(LeitorDaResposta::Anexo);
     if (!GravacaoNoDestino::grava(destino, codificacao::Codificacao::decodificaBase64(base64.toLatin1()), &erro)) {
         resultado.saida = ResultadoDoComando::NaoGravado;
         resultado.erro = QStringLiteral("não foi possível gravar %1: %2").arg(destino.informado, erro);
