@@ -40,13 +40,6 @@ const QByteArray codigoAlheio = "CodigoAlheio9";
 // A senha da rede sem fio volta nos documentos de rede do estado do MF-e.
 const QByteArray senhaDoWifi = "SenhaDoWifi9";
 
-// Um certificado em PEM: base64 de uma estrutura DER (uma SEQUENCE com um inteiro).
-QByteArray certificado()
-{
-    return "-----BEGIN CERTIFICATE-----\n" + QByteArray("\x30\x03\x02\x01\x01", 5).toBase64()
-           + "\n-----END CERTIFICATE-----\n";
-}
-
 QByteArray cfeDeTeste(const QString &nome)
 {
     QFile arquivo(QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/") + nome);
@@ -63,9 +56,10 @@ mode_t tipoDoNo(const QString &caminho)
     return lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
-QByteArray redeCabeada()
+// A rede como num arquivo escrito à mão: uma marca por linha.
+QByteArray redeEmLinhas()
 {
-    return "<config><tipoInter>ETHE</tipoInter>\n<tipoLan>DHCP</tipoLan>\n<proxy>0</proxy></config>\n";
+    return redeCabeada().toUtf8().replace("><", ">\n<") + '\n';
 }
 
 } // namespace
@@ -84,10 +78,10 @@ void TesteZundaCli::initTestCase()
     escreve(QStringLiteral("assinatura"), assinaturaAC().toLatin1());
     escreve(QStringLiteral("venda.xml"), VendaDeTeste().xml());
     escreve(QStringLiteral("ruim.xml"), "isto não é XML <CFe>");
-    escreve(QStringLiteral("rede.xml"), redeCabeada());
+    escreve(QStringLiteral("rede.xml"), redeEmLinhas());
     escreve(QStringLiteral("rede-mfe.xml"),
-            redeCabeada() + "<config><tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy>"
-                            "<SSID>LOJA</SSID><codigo>" + senhaDoWifi + "</codigo><seg>WPA2</seg></config>\n");
+            redeEmLinhas() + "<config><tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy>"
+                              "<SSID>LOJA</SSID><codigo>" + senhaDoWifi + "</codigo><seg>WPA2</seg></config>\n");
     escreve(QStringLiteral("certificado.pem"), certificado());
     escreve(QStringLiteral("cfe-venda.xml"), cfeDeTeste(QStringLiteral("venda-008.xml")));
     escreve(QStringLiteral("cfe-cancelamento.xml"), cfeDeTeste(QStringLiteral("cancelamento-008.xml")));
