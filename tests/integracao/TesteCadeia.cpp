@@ -34,22 +34,6 @@ QByteArray cnpjsDaVinculacao()
     return utf8(cnpjSoftwareHouse() + cnpjContribuinte());
 }
 
-// Um certificado em PEM: base64 de uma estrutura DER (uma SEQUENCE com um inteiro).
-QByteArray certificado()
-{
-    return "-----BEGIN CERTIFICATE-----\n" + QByteArray("\x30\x03\x02\x01\x01", 5).toBase64()
-           + "\n-----END CERTIFICATE-----\n";
-}
-
-QByteArray redeDoCabo(const QString &ip)
-{
-    return utf8(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><config><tipoInter>ETHE</tipoInter>"
-                               "<tipoLan>IPFIX</tipoLan><lanIP>%1</lanIP><lanMask>255.255.255.0</lanMask>"
-                               "<lanGW>192.168.1.1</lanGW><lanDNS1>8.8.8.8</lanDNS1><lanDNS2>8.8.4.4</lanDNS2>"
-                               "<proxy>0</proxy></config>")
-                    .arg(ip));
-}
-
 // Nome com "&", "<" e "|" escrito como referências: a chamada do MF-e separa os documentos por "|".
 const QString ssidDaLoja = QStringLiteral("Café & <Cia>|2");
 
@@ -58,7 +42,7 @@ QByteArray redesDoMfe()
     return "<config><tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy>"
            "<SSID>Caf\xc3\xa9 &amp; &lt;Cia&gt;&#124;2</SSID><codigo>segredo123</codigo><seg>WPA2-PERSONAL</seg>"
            "</config>|"
-           + redeDoCabo(QStringLiteral("10.0.0.5"))
+           + utf8(redeCabeada(QStringLiteral("10.0.0.5")))
            + "|<config><tipoInter>GPR1</tipoInter><tipoLan>DHCP</tipoLan><phone>*99#</phone><APN>apn.teste</APN>"
              "<usuario>loja</usuario><senha>segredo</senha><proxy>0</proxy></config>|";
 }
@@ -158,7 +142,7 @@ QVector<TesteCadeia::Passo> primeiroDia()
          [](Dia &dia, int s) { return QByteArray(driver().AtualizarSoftwareSAT(s, dia.codigo)); }, "14000", {}},
         {"configuração de rede", "ConfigurarInterfaceDeRede",
          [](Dia &dia, int s) {
-             return QByteArray(driver().ConfigurarInterfaceDeRede(s, dia.codigo, redeDoCabo("192.168.1.50")));
+             return QByteArray(driver().ConfigurarInterfaceDeRede(s, dia.codigo, utf8(redeCabeada(QStringLiteral("192.168.1.50")))));
          },
          "12000", {}},
         {"rede no status", "ConsultarStatusOperacional",

@@ -4,6 +4,7 @@
 #include "DadosDeTeste.h"
 #include "LeituraDaResposta.h"
 #include "LogDeTeste.h"
+#include "PedidosDasTelas.h"
 #include "VendaDeTeste.h"
 
 #include <QDir>
@@ -35,68 +36,35 @@ QString modeloFimAFim()
     return QString::fromUtf8(venda.xml());
 }
 
-IC_param comCodigo(const QString &codigo, IC_param pedido = {})
-{
-    pedido.insert(QStringLiteral("codigo"), codigo);
-    pedido.insert(QStringLiteral("confCod"), codigo);
-    return pedido;
-}
-
 IC_param pedidoDeAtivacao(const QString &estado)
 {
-    return comCodigo(codigo(), {{"CNPJ", cnpjDoContribuinte}, {"estado", estado}, {"tipoCertif", "1 - AC-SAT"}});
+    return PedidosDasTelas::ativacao(codigo(), cnpjDoContribuinte, estado);
 }
 
 IC_param pedidoDeVinculacao(const QString &cnpj)
 {
-    return comCodigo(codigo(), {{"cnpjDes", cnpjDaSoftwareHouse}, {"assinaturaAC", assinaturaAC()}, {"CNPJ", cnpj}});
+    return PedidosDasTelas::vinculacao(codigo(), cnpj, cnpjDaSoftwareHouse, assinaturaAC());
 }
 
 IC_param pedidoFimAFim(const QString &assinatura)
 {
-    return comCodigo(codigo(), {{"conteudoFimAFim", modeloFimAFim()},
-                                {"CNPJ", cnpjDoContribuinte},
-                                {"cnpjDes", cnpjDaSoftwareHouse},
-                                {"assinaturaAC", assinatura}});
-}
-
-IC_param pedidoDeTroca(const QString &tipo, const QString &atual, const QString &novo)
-{
-    return comCodigo(novo, {{"tipoCodigo", tipo}, {"codigoAtual", atual}});
-}
-
-IC_param pedidoDeFuncao(const QString &nome, const IC_param &outras = {})
-{
-    IC_param pedido = outras;
-    pedido.insert(QStringLiteral("funcao"), nome);
-    return pedido;
+    return PedidosDasTelas::fimAFim(codigo(), modeloFimAFim(), cnpjDoContribuinte, cnpjDaSoftwareHouse, assinatura);
 }
 
 IC_param pedidoDeEstado(int uf, const QString &codigo)
 {
-    return pedidoDeFuncao(QStringLiteral("EstadoOperacional"), comCodigo(codigo, {{"estado", uf}}));
+    return PedidosDasTelas::funcao(QStringLiteral("EstadoOperacional"), PedidosDasTelas::comCodigo(codigo, {{"estado", uf}}));
 }
 
-// Tudo o que a tela de rede manda, com o cabo ativo e os outros valores nos padrões da tela.
+// O que a tela de rede manda, com o cabo ativo em IP fixo e proxy; Wi-Fi e modem desligados.
 IC_param pedidoDeRede(const IC_param &mudancas)
 {
-    IC_param pedido = comCodigo(codigoPelaEmergencia,
-                                {{"estado", 35}, {"caboAtivo", "sim"}, {"wifiAtivo", "nao"}, {"gprs1Ativo", "nao"},
-                                 {"caboPrioridade", "Primeira"}, {"wifiPrioridade", "Segunda"},
-                                 {"gprs1Prioridade", "Terceira"}, {"MFE_desativado", "nao"}, {"cabo_tipoLAN", "IPFIX"},
-                                 {"cabo_LAN_IP", "10.1.2.3"}, {"cabo_LAN_Mascara", "255.255.255.0"},
-                                 {"cabo_LAN_DNS1", "8.8.8.8"}, {"cabo_LAN_DNS2", "8.8.4.4"},
-                                 {"cabo_LAN_Gateway", "10.1.2.1"}, {"cabo_Proxy_Tipo", 1}, {"cabo_Proxy_IP", "10.1.2.9"},
-                                 {"cabo_Proxy_Usuario", "loja"}, {"cabo_Proxy_Porta", "3128"},
-                                 {"cabo_Proxy_Senha", senhaDoProxy}, {"wifi_tipoLAN", "DHCP"}, {"wifi_LAN_IP", "..."},
-                                 {"wifi_LAN_Mascara", "..."}, {"wifi_LAN_DNS1", "..."}, {"wifi_LAN_DNS2", "..."},
-                                 {"wifi_LAN_Gateway", "..."}, {"wifi_Proxy_Tipo", 0}, {"wifi_Proxy_IP", "..."},
-                                 {"wifi_Proxy_Usuario", ""}, {"wifi_Proxy_Porta", ""}, {"wifi_Proxy_Senha", ""},
-                                 {"wifi_SSID", ""}, {"wifi_TipoSeguranca", "Nenhum"}, {"wifi_CodigoAcesso", ""},
-                                 {"gprs1_telefone", ""}, {"gprs1_usuario", ""}, {"gprs1_senha", ""}, {"gprs1_APN", ""}});
-    for (auto mudanca = mudancas.cbegin(); mudanca != mudancas.cend(); ++mudanca)
-        pedido.insert(mudanca.key(), mudanca.value());
-    return pedido;
+    const IC_param caboFixo = PedidosDasTelas::alterado(
+        PedidosDasTelas::rede(codigoPelaEmergencia),
+        {{"estado", 35}, {"cabo_tipoLAN", "IPFIX"}, {"cabo_LAN_IP", "10.1.2.3"}, {"cabo_LAN_Gateway", "10.1.2.1"},
+         {"cabo_Proxy_Tipo", 1}, {"cabo_Proxy_IP", "10.1.2.9"}, {"cabo_Proxy_Usuario", "loja"},
+         {"cabo_Proxy_Senha", senhaDoProxy}});
+    return PedidosDasTelas::alterado(caboFixo, mudancas);
 }
 
 void colunasDoDesfecho()
@@ -228,12 +196,12 @@ void TesteControladoresNaCadeia::trocaCod_data()
     const QString pelaAtivacao = QStringLiteral("1 - Codigo Ativação");
     const QString pelaEmergencia = QStringLiteral("2 - Codigo Ativação de Emergência");
     const QVector<int> passos{1, 2, 5};
-    QTest::newRow("pelo código em vigor") << pedidoDeTroca(pelaAtivacao, codigo(), codigoNovo) << passos << "18000"
+    QTest::newRow("pelo código em vigor") << PedidosDasTelas::trocaDeCodigo(pelaAtivacao, codigo(), codigoNovo) << passos << "18000"
                                           << "Código de ativação alterado com sucesso";
-    QTest::newRow("código anterior recusado") << pedidoDeTroca(pelaAtivacao, codigo(), codigoPelaEmergencia) << passos
+    QTest::newRow("código anterior recusado") << PedidosDasTelas::trocaDeCodigo(pelaAtivacao, codigo(), codigoPelaEmergencia) << passos
                                               << "18001" << "Código de ativação inválido";
     QTest::newRow("pelo código de emergência")
-        << pedidoDeTroca(pelaEmergencia, CadeiaEmTeste::codigoDeEmergencia(), codigoPelaEmergencia) << passos << "18000"
+        << PedidosDasTelas::trocaDeCodigo(pelaEmergencia, CadeiaEmTeste::codigoDeEmergencia(), codigoPelaEmergencia) << passos << "18000"
         << "Código de ativação alterado com sucesso";
 }
 
@@ -247,26 +215,26 @@ void TesteControladoresNaCadeia::trocaCod()
 void TesteControladoresNaCadeia::funcoes_data()
 {
     colunasDoDesfecho();
-    const IC_param codigo = comCodigo(codigoPelaEmergencia);
-    const IC_param venda = comCodigo(codigoPelaEmergencia, {{"conteudoXml", QString::fromUtf8(VendaDeTeste().xml())}});
+    const IC_param codigo = PedidosDasTelas::comCodigo(codigoPelaEmergencia);
+    const IC_param venda = PedidosDasTelas::comCodigo(codigoPelaEmergencia, {{"conteudoXml", QString::fromUtf8(VendaDeTeste().xml())}});
     const QVector<int> semDecodificacaoNemEstado{1, -5, -5, 2, 5};
-    QTest::newRow("consulta") << pedidoDeFuncao("ConsultaMFE") << semDecodificacaoNemEstado << "08000" << "SAT em operação";
+    QTest::newRow("consulta") << PedidosDasTelas::funcao("ConsultaMFE") << semDecodificacaoNemEstado << "08000" << "SAT em operação";
     QTest::newRow("estado operacional") << pedidoDeEstado(35, codigoPelaEmergencia) << QVector<int>{1, -5, 2, 5}
                                         << "10000" << "Resposta com Sucesso";
-    QTest::newRow("venda") << pedidoDeFuncao("EnviarDadosVenda", venda) << semDecodificacaoNemEstado << "06000"
+    QTest::newRow("venda") << PedidosDasTelas::funcao("EnviarDadosVenda", venda) << semDecodificacaoNemEstado << "06000"
                            << "Emitido com sucesso + conteúdo notas.";
     // A chave e o documento do cancelamento vêm da venda anterior (a caixa de venda os monta).
-    QTest::newRow("cancelamento da venda") << pedidoDeFuncao("CancelarUltimaVenda", codigo) << semDecodificacaoNemEstado
+    QTest::newRow("cancelamento da venda") << PedidosDasTelas::funcao("CancelarUltimaVenda", codigo) << semDecodificacaoNemEstado
                                            << "07000" << "Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado.";
-    QTest::newRow("log") << pedidoDeFuncao("Log", comCodigo(codigoPelaEmergencia, {{"decodBase64", "nao"}}))
+    QTest::newRow("log") << PedidosDasTelas::funcao("Log", PedidosDasTelas::comCodigo(codigoPelaEmergencia, {{"decodBase64", "nao"}}))
                          << QVector<int>{1, -5, 2, 3, 4, 5} << "15000" << "Transferência completa";
-    QTest::newRow("bloqueio") << pedidoDeFuncao("BloquearMFE", codigo) << semDecodificacaoNemEstado << "16000"
+    QTest::newRow("bloqueio") << PedidosDasTelas::funcao("BloquearMFE", codigo) << semDecodificacaoNemEstado << "16000"
                               << "Equipamento SAT bloqueado com sucesso";
-    QTest::newRow("venda bloqueada") << pedidoDeFuncao("EnviarDadosVenda", venda) << semDecodificacaoNemEstado << "06006"
+    QTest::newRow("venda bloqueada") << PedidosDasTelas::funcao("EnviarDadosVenda", venda) << semDecodificacaoNemEstado << "06006"
                                      << "SAT bloqueado pelo contribuinte";
-    QTest::newRow("desbloqueio") << pedidoDeFuncao("DesbloquearMFE", codigo) << semDecodificacaoNemEstado << "17000"
+    QTest::newRow("desbloqueio") << PedidosDasTelas::funcao("DesbloquearMFE", codigo) << semDecodificacaoNemEstado << "17000"
                                  << "Equipamento SAT desbloqueado com sucesso";
-    QTest::newRow("atualização") << pedidoDeFuncao("Atualizar", codigo) << semDecodificacaoNemEstado << "14000"
+    QTest::newRow("atualização") << PedidosDasTelas::funcao("Atualizar", codigo) << semDecodificacaoNemEstado << "14000"
                                  << "Software atualizado com sucesso";
 }
 

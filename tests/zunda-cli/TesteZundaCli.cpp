@@ -1,6 +1,7 @@
 #include "TesteZundaCli.h"
 
 #include "DadosDeTeste.h"
+#include "DadosDoExtrato.h"
 #include "ExecucaoDoCli.h"
 #include "PortaLivre.h"
 #include "ProcessoDoProjeto.h"
@@ -40,21 +41,7 @@ const QByteArray codigoAlheio = "CodigoAlheio9";
 // A senha da rede sem fio volta nos documentos de rede do estado do MF-e.
 const QByteArray senhaDoWifi = "SenhaDoWifi9";
 
-// Um certificado em PEM: base64 de uma estrutura DER (uma SEQUENCE com um inteiro).
-QByteArray certificado()
-{
-    return "-----BEGIN CERTIFICATE-----\n" + QByteArray("\x30\x03\x02\x01\x01", 5).toBase64()
-           + "\n-----END CERTIFICATE-----\n";
-}
-
-QByteArray cfeDeTeste(const QString &nome)
-{
-    QFile arquivo(QStringLiteral(DIRETORIO_DOS_CFE_DE_TESTE "/") + nome);
-    arquivo.open(QIODevice::ReadOnly);
-    return arquivo.readAll();
-}
-
-const QString chaveDaVenda = QStringLiteral("CFe35261261099008000141599000040190000421234568");
+const QString chaveDaVenda = QStringLiteral("CFe") + DadosDoExtrato::chaveDaVenda();
 
 // O tipo do nó (arquivo, FIFO, dispositivo...) sem seguir link; 0 quando não existe.
 mode_t tipoDoNo(const QString &caminho)
@@ -63,9 +50,10 @@ mode_t tipoDoNo(const QString &caminho)
     return lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
-QByteArray redeCabeada()
+// A rede como num arquivo escrito à mão: uma marca por linha.
+QByteArray redeEmLinhas()
 {
-    return "<config><tipoInter>ETHE</tipoInter>\n<tipoLan>DHCP</tipoLan>\n<proxy>0</proxy></config>\n";
+    return redeCabeada().toUtf8().replace("><", ">\n<") + '\n';
 }
 
 } // namespace
@@ -84,16 +72,14 @@ void TesteZundaCli::initTestCase()
     escreve(QStringLiteral("assinatura"), assinaturaAC().toLatin1());
     escreve(QStringLiteral("venda.xml"), VendaDeTeste().xml());
     escreve(QStringLiteral("ruim.xml"), "isto não é XML <CFe>");
-    escreve(QStringLiteral("rede.xml"), redeCabeada());
+    escreve(QStringLiteral("rede.xml"), redeEmLinhas());
     escreve(QStringLiteral("rede-mfe.xml"),
-            redeCabeada() + "<config><tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy>"
-                            "<SSID>LOJA</SSID><codigo>" + senhaDoWifi + "</codigo><seg>WPA2</seg></config>\n");
+            redeEmLinhas() + "<config><tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy>"
+                              "<SSID>LOJA</SSID><codigo>" + senhaDoWifi + "</codigo><seg>WPA2</seg></config>\n");
     escreve(QStringLiteral("certificado.pem"), certificado());
-    escreve(QStringLiteral("cfe-venda.xml"), cfeDeTeste(QStringLiteral("venda-008.xml")));
-    escreve(QStringLiteral("cfe-cancelamento.xml"), cfeDeTeste(QStringLiteral("cancelamento-008.xml")));
-    // O último algarismo da chave, o dígito verificador, trocado.
-    escreve(QStringLiteral("cfe-chave-errada.xml"),
-            cfeDeTeste(QStringLiteral("venda-008.xml")).replace(chaveDaVenda.toLatin1(), chaveDaVenda.chopped(1).toLatin1() + '7'));
+    escreve(QStringLiteral("cfe-venda.xml"), DadosDoExtrato::venda());
+    escreve(QStringLiteral("cfe-cancelamento.xml"), DadosDoExtrato::cancelamento());
+    escreve(QStringLiteral("cfe-chave-errada.xml"), DadosDoExtrato::vendaComDigitoErrado());
     QDir().mkpath(arquivo(QStringLiteral("cfe")));
 }
 

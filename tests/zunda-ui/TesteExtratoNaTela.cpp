@@ -1,6 +1,5 @@
 #include "TesteExtratoNaTela.h"
 
-#include "Codificacao.h"
 #include "DadosDoExtrato.h"
 #include "DialogVenda.h"
 #include "EstadoDaTela.h"
@@ -8,7 +7,7 @@
 #include "LeituraDeCodigos.h"
 #include "PreviaDoExtrato.h"
 #include "TraducaoDoQt.h"
-#include "ViewFuncoes.h"
+#include "VendaNaTela.h"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -24,35 +23,13 @@
 
 namespace {
 
-QString respostaDaVenda(const QByteArray &cfe)
+// Vende pelo diálogo com o CF-e dado na resposta e deixa o diálogo aberto.
+DialogVenda *vendeCom(JanelaEmTeste &janela, const QByteArray &cfe)
 {
-    return QStringList{"123", "06000", "0000", "Emitido com sucesso + conteúdo notas.", "", "",
-                       QString::fromLatin1(cfe.toBase64()), "20261213143555",
-                       QStringLiteral("CFe") + DadosDoExtrato::chaveDaVenda(), "69.00", "11222333000181",
-                       DadosDoExtrato::assinaturaDaVenda()}
-        .join(QLatin1Char('|'));
-}
-
-// Vende pelo diálogo com a resposta dada e deixa o diálogo aberto.
-DialogVenda *vendeCom(JanelaEmTeste &janela, const QString &resposta)
-{
-    const QString venda = janela.dir.filePath(QStringLiteral("venda.xml"));
-    QFile arquivo(venda);
-    arquivo.open(QIODevice::WriteOnly);
-    arquivo.write("<CFe/>");
-    arquivo.close();
-    janela.digitaCodigoDaAtivacao(QStringLiteral("codigo123"));
-    janela.clica(QStringLiteral("toolButton_Funcao"));
-    janela.clica(QStringLiteral("pushButton_Vender"));
-    auto *dialogo = qobject_cast<DialogVenda *>(QApplication::activeModalWidget());
-    janela.tela.arquivoParaAbrir = venda;
-    clicaEm(dialogo, QStringLiteral("pushButton_abrirArquivo"));
-    janela.biblioteca.responde(QStringLiteral("EnviarDadosVenda"), resposta);
-    QSignalSpy pedidos(janela.view<ViewFuncoes>(), &ViewFuncoes::executa);
-    clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
-    janela.esperaFim(pedidos);
+    VendaNaTela::abreFuncoes(janela);
+    VendaNaTela::vende(janela, VendaNaTela::resposta(cfe, QStringLiteral("CFe") + DadosDoExtrato::chaveDaVenda()));
     janela.caixasNovas();
-    return dialogo;
+    return VendaNaTela::dialogoAberto();
 }
 
 // O título da prévia que abrir quando o botão for clicado; a prévia é fechada em seguida.
@@ -154,7 +131,7 @@ void TesteExtratoNaTela::previaLegivelPeloLeitor()
 void TesteExtratoNaTela::verExtratoDepoisDaVenda()
 {
     JanelaEmTeste janela;
-    DialogVenda *dialogo = vendeCom(janela, respostaDaVenda(DadosDoExtrato::venda()));
+    DialogVenda *dialogo = vendeCom(janela, DadosDoExtrato::venda());
     auto *botao = dialogo->findChild<QPushButton *>(QStringLiteral("pushButton_verExtrato"));
     QVERIFY(botao->isEnabled());
     QCOMPARE(tituloDaPreviaAoClicar(dialogo, QStringLiteral("pushButton_verExtrato")),
@@ -173,7 +150,7 @@ void TesteExtratoNaTela::cfeRecusadoViraAviso()
     JanelaEmTeste janela;
     QByteArray semAssinatura = DadosDoExtrato::venda();
     semAssinatura.replace("<assinaturaQRCODE>", "<outro>").replace("</assinaturaQRCODE>", "</outro>");
-    DialogVenda *dialogo = vendeCom(janela, respostaDaVenda(semAssinatura));
+    DialogVenda *dialogo = vendeCom(janela, semAssinatura);
     clicaEm(dialogo, QStringLiteral("pushButton_verExtrato"));
     QCOMPARE(janela.caixasNovas(),
              QStringList{"aviso|Extrato do CF-e|O extrato não pode ser mostrado.\n"
@@ -260,7 +237,7 @@ void TesteExtratoNaTela::dialogosDoQtSemNossoEstilo()
 void TesteExtratoNaTela::impressaoEmArquivoDizOnde()
 {
     JanelaEmTeste janela;
-    DialogVenda *dialogo = vendeCom(janela, respostaDaVenda(DadosDoExtrato::venda()));
+    DialogVenda *dialogo = vendeCom(janela, DadosDoExtrato::venda());
     const QString pdf = janela.dir.filePath(QStringLiteral("extrato.pdf"));
     quandoAparecer<QPrintPreviewDialog>([pdf](QPrintPreviewDialog *previa) {
         previa->printer()->setOutputFileName(pdf);

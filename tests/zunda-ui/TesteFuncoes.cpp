@@ -5,6 +5,7 @@
 #include "DialogVenda.h"
 #include "EstadoDaTela.h"
 #include "JanelaEmTeste.h"
+#include "VendaNaTela.h"
 #include "ViewFuncoes.h"
 #include "dialogProgress.h"
 
@@ -64,12 +65,6 @@ int linhasDaLista(const JanelaEmTeste &janela)
     return janela.lista()->findChild<QTableWidget *>(QStringLiteral("tableWidget_lista"))->rowCount();
 }
 
-void digitaCodigo(JanelaEmTeste &janela)
-{
-    janela.digitaCodigoDaAtivacao(QStringLiteral("codigo123"));
-    janela.clica(QStringLiteral("toolButton_Funcao"));
-}
-
 QString cfeEmitido(const QString &versao)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe Id=\"%1\" versaoDadosEnt=\"%2\">"
@@ -77,50 +72,6 @@ QString cfeEmitido(const QString &versao)
                           "<numeroCaixa>002</numeroCaixa></ide><emit><CNPJ>11222333000181</CNPJ></emit>"
                           "<det nItem=\"1\"><prod><xProd>Pão de açúcar</xProd></prod></det></infCFe></CFe>")
         .arg(chaveDaVenda, versao);
-}
-
-// Resposta do equipamento a uma venda ou cancelamento: CF-e em base64 no campo 6, chave no 8.
-QString respostaDoEquipamento(const QString &cfe, const QString &chave, const QString &cliente = QStringLiteral("11144477735"))
-{
-    const QByteArray bytes = cfe.toUtf8();
-    const QString base64 = QString::fromLatin1(codificacao::Codificacao::codificaBase64(bytes.constData(), bytes.size()));
-    return QStringList{"123", "06000", "0000", "Emitido com sucesso + conteúdo notas.", "", "", base64,
-                       "20240131120000", chave, "10.00", cliente, "QRSIG"}
-        .join(QLatin1Char('|'));
-}
-
-DialogVenda *dialogoDeVendaAberto()
-{
-    return qobject_cast<DialogVenda *>(QApplication::activeModalWidget());
-}
-
-// Escolhe o arquivo no diálogo aberto e envia; devolve o pedido que a página mandou.
-IC_param enviaPeloDialogo(JanelaEmTeste &janela, const QString &arquivo, const QString &resposta, const QString &funcao)
-{
-    janela.tela.arquivoParaAbrir = arquivo;
-    DialogVenda *dialogo = dialogoDeVendaAberto();
-    clicaEm(dialogo, QStringLiteral("pushButton_abrirArquivo"));
-    janela.biblioteca.responde(funcao, resposta);
-    QSignalSpy pedidos(janela.view<ViewFuncoes>(), &ViewFuncoes::executa);
-    clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
-    return janela.esperaFim(pedidos);
-}
-
-void escreve(const QString &caminho, const QByteArray &conteudo)
-{
-    QFile arquivo(caminho);
-    arquivo.open(QIODevice::WriteOnly);
-    arquivo.write(conteudo);
-}
-
-// Uma venda pelo diálogo, do clique em "Enviar Dados Venda" até a resposta.
-IC_param vende(JanelaEmTeste &janela, const QString &versao, const QString &cliente = QStringLiteral("11144477735"))
-{
-    const QString venda = janela.dir.filePath(QStringLiteral("venda.xml"));
-    escreve(venda, "<CFe><infCFe versaoDadosEnt=\"0.07\"><det><prod><xProd>Pão</xProd></prod></det></infCFe></CFe>");
-    janela.clica(QStringLiteral("pushButton_Vender"));
-    return enviaPeloDialogo(janela, venda, respostaDoEquipamento(cfeEmitido(versao), chaveDaVenda, cliente),
-                            QStringLiteral("EnviarDadosVenda"));
 }
 
 QStringList arquivosEm(const QString &diretorio)
@@ -159,7 +110,7 @@ void TesteFuncoes::pedidosDasFuncoesSimples()
     QFETCH(QString, exportacao);
 
     JanelaEmTeste janela;
-    digitaCodigo(janela);
+    VendaNaTela::abreFuncoes(janela);
     janela.biblioteca.responde(exportacao, QStringLiteral("1|08000|Feito"));
     const IC_param pedido = janela.consulta<ViewFuncoes>(botao);
 
@@ -177,7 +128,7 @@ void TesteFuncoes::pedidosDasFuncoesSimples()
 void TesteFuncoes::bloquearPedeConfirmacao()
 {
     JanelaEmTeste janela;
-    digitaCodigo(janela);
+    VendaNaTela::abreFuncoes(janela);
     janela.biblioteca.responde(QStringLiteral("BloquearSAT"), QStringLiteral("1|16000|Equipamento SAT bloqueado com sucesso||"));
     const QString pergunta = QStringLiteral(
         "pergunta||Bloquear o equipamento impede todas as vendas da loja até que ele seja desbloqueado.\n"
@@ -327,8 +278,9 @@ void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento()
     QFETCH(QString, elementoDoCliente);
 
     JanelaEmTeste janela;
-    digitaCodigo(janela);
-    const IC_param pedido = vende(janela, versao, cliente);
+    VendaNaTela::abreFuncoes(janela);
+    const IC_param pedido =
+        VendaNaTela::vende(janela, VendaNaTela::resposta(cfeEmitido(versao).toUtf8(), chaveDaVenda, cliente));
     QCOMPARE(pedido, (IC_param{{"funcao", "EnviarDadosVenda"}, {"codigo", "codigo123"}, {"confCod", "codigo123"},
                                {"conteudoXml", janela.arquivo(QStringLiteral("venda.xml"))}}));
     QCOMPARE(janela.biblioteca.ultimaChamada().value(3), janela.arquivo(QStringLiteral("venda.xml")));
@@ -337,7 +289,7 @@ void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento()
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Mensagem ao usuário|Arquivo salvo no diretório " + resposta});
     QCOMPARE(janela.arquivo(QStringLiteral("resultCFe/resp_venda.xml")), cfeEmitido(versao));
     QCOMPARE(janela.arquivo(QStringLiteral("resultCFe/AD") + chaveDaVenda.mid(3) + QStringLiteral(".xml")), cfeEmitido(versao));
-    DialogVenda *dialogo = dialogoDeVendaAberto();
+    DialogVenda *dialogo = VendaNaTela::dialogoAberto();
     const QString mostrado = dialogo->findChild<QTextEdit *>(QStringLiteral("textEdit_resp"))->toPlainText();
     QVERIFY(mostrado.contains(QStringLiteral("Data/Hora da Emissão: 2024/01/31 12:00:00")));
     QVERIFY(mostrado.contains(QStringLiteral("Chave de Consulta: ") + chaveDaVenda));
@@ -379,19 +331,19 @@ void TesteFuncoes::vendaGuardaOCFeEGeraOCancelamento()
 void TesteFuncoes::cancelamentoUsaAChaveDaUltimaVenda()
 {
     JanelaEmTeste janela;
-    digitaCodigo(janela);
-    vende(janela, QStringLiteral("0.07"));
-    DialogVenda *dialogo = dialogoDeVendaAberto();
+    VendaNaTela::abreFuncoes(janela);
+    VendaNaTela::vende(janela, VendaNaTela::resposta(cfeEmitido(QStringLiteral("0.07")).toUtf8(), chaveDaVenda));
+    DialogVenda *dialogo = VendaNaTela::dialogoAberto();
     clicaEm(dialogo, QStringLiteral("pushButton_gerarXmlCancelamento"));
     clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
     janela.caixasNovas();
 
     janela.clica(QStringLiteral("pushButton_CancelarVenda"));
-    QVERIFY(!dialogoDeVendaAberto()->findChild<QPushButton *>(QStringLiteral("pushButton_gerarXmlCancelamento"))->isVisible());
+    QVERIFY(!VendaNaTela::dialogoAberto()->findChild<QPushButton *>(QStringLiteral("pushButton_gerarXmlCancelamento"))->isVisible());
     const QString arquivoDeCancelamento = janela.dir.filePath(QStringLiteral("para_cancelar/cancelar_venda.xml"));
-    const IC_param pedido = enviaPeloDialogo(janela, arquivoDeCancelamento,
-                                             respostaDoEquipamento(cfeEmitido(QStringLiteral("0.07")), chaveDoCancelamento),
-                                             QStringLiteral("CancelarUltimaVenda"));
+    const IC_param pedido = VendaNaTela::enviaPeloDialogo(
+        janela, arquivoDeCancelamento, VendaNaTela::resposta(cfeEmitido(QStringLiteral("0.07")).toUtf8(), chaveDoCancelamento),
+        QStringLiteral("CancelarUltimaVenda"));
     QCOMPARE(pedido, (IC_param{{"funcao", "CancelarUltimaVenda"}, {"codigo", "codigo123"}, {"confCod", "codigo123"},
                                {"conteudoXml", janela.arquivo(QStringLiteral("para_cancelar/cancelar_venda.xml"))},
                                {"chaveCFe", chaveDaVenda}}));
@@ -401,32 +353,28 @@ void TesteFuncoes::cancelamentoUsaAChaveDaUltimaVenda()
     QVERIFY(QFile::exists(janela.dir.filePath(QStringLiteral("resultCFe/resp_cancelar_venda.xml"))));
 
     // Outro envio leva de novo a chave da venda, não a do CF-e de cancelamento que acabou de chegar.
-    const IC_param segundo = enviaPeloDialogo(janela, arquivoDeCancelamento,
-                                              QStringLiteral("124|07007|1218|Erro de validação do conteúdo||"),
-                                              QStringLiteral("CancelarUltimaVenda"));
+    const IC_param segundo = VendaNaTela::enviaPeloDialogo(janela, arquivoDeCancelamento,
+                                                           QStringLiteral("124|07007|1218|Erro de validação do conteúdo||"),
+                                                           QStringLiteral("CancelarUltimaVenda"));
     QCOMPARE(segundo.value(QStringLiteral("chaveCFe")).toString(), chaveDaVenda);
     QCOMPARE(janela.biblioteca.ultimaChamada().value(3), chaveDaVenda);
-    clicaEm(dialogoDeVendaAberto(), QStringLiteral("pushButton_Cancelar"));
+    clicaEm(VendaNaTela::dialogoAberto(), QStringLiteral("pushButton_Cancelar"));
 }
 
 // Uma chave com separadores de caminho na resposta não escreve nada, nem dentro nem fora das pastas.
 void TesteFuncoes::chaveHostilNaoGravaNada()
 {
     JanelaEmTeste janela;
-    digitaCodigo(janela);
+    VendaNaTela::abreFuncoes(janela);
     QDir(janela.dir.path()).mkpath(QStringLiteral("resultCFe/AD"));
-    const QString venda = janela.dir.filePath(QStringLiteral("venda.xml"));
-    escreve(venda, "<CFe/>");
-    janela.clica(QStringLiteral("pushButton_Vender"));
     const QString hostil = QStringLiteral("CFe/../../fora");
-    enviaPeloDialogo(janela, venda, respostaDoEquipamento(cfeEmitido(QStringLiteral("0.07")), hostil),
-                     QStringLiteral("EnviarDadosVenda"));
+    VendaNaTela::vende(janela, VendaNaTela::resposta(cfeEmitido(QStringLiteral("0.07")).toUtf8(), hostil));
 
     QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Falha na gravação|Nome de arquivo recusado: \"AD/../../fora.xml\".\n"
                                                "Nada foi gravado."});
     const QStringList arquivos = arquivosEm(janela.dir.path());
     QVERIFY2(!arquivos.join(QLatin1Char(' ')).contains(QLatin1String("fora")), qPrintable(arquivos.join(' ')));
     QVERIFY(!arquivos.contains(QStringLiteral("resultCFe/resp_venda.xml")));
-    QVERIFY(!dialogoDeVendaAberto()->findChild<QPushButton *>(QStringLiteral("pushButton_gerarXmlCancelamento"))->isEnabled());
-    clicaEm(dialogoDeVendaAberto(), QStringLiteral("pushButton_Cancelar"));
+    QVERIFY(!VendaNaTela::dialogoAberto()->findChild<QPushButton *>(QStringLiteral("pushButton_gerarXmlCancelamento"))->isEnabled());
+    clicaEm(VendaNaTela::dialogoAberto(), QStringLiteral("pushButton_Cancelar"));
 }

@@ -4,6 +4,7 @@
 #include "DialogFuncao.h"
 #include "EstadoDaTela.h"
 #include "JanelaEmTeste.h"
+#include "PedidosDasTelas.h"
 #include "ViewAtivacao.h"
 #include "ViewFimAFim.h"
 #include "ViewTrocaCod.h"
@@ -67,11 +68,8 @@ void TesteTelas::ativacaoPedeComOsTextosDaPagina()
     janela.biblioteca.responde(QStringLiteral("AtivarSAT"), QStringLiteral("7|04000|Ativado com sucesso"));
 
     const IC_param pedido = janela.consulta<ViewAtivacao>(QStringLiteral("pushButton_AtivarMFE"));
-    QCOMPARE(pedido, (IC_param{{"codigo", "abcd1234"},
-                               {"confCod", "abcd1234"},
-                               {"CNPJ", cnpjEstabelecimento},
-                               {"estado", "35 - SP - SÃO PAULO"},
-                               {"tipoCertif", "1 - AC-SAT"}}));
+    QCOMPARE(pedido, PedidosDasTelas::ativacao(QStringLiteral("abcd1234"), cnpjEstabelecimento,
+                                               QStringLiteral("35 - SP - SÃO PAULO")));
     QCOMPARE(semSessao(janela.biblioteca.ultimaChamada()),
              (QStringList{"AtivarSAT", "1", "abcd1234", "11222333000181", "35"}));
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|04000 - Ativado com sucesso"});
@@ -200,11 +198,8 @@ void TesteTelas::vinculacaoUsaOCodigoDaAtivacaoEGuardaAPagina()
     janela.biblioteca.responde(QStringLiteral("AssociarAssinatura"), QStringLiteral("9|13000|0000|Assinatura do AC registrada||"));
 
     const IC_param pedido = janela.consulta<ViewVinculacao>(QStringLiteral("pushButton_Vincular"));
-    QCOMPARE(pedido, (IC_param{{"codigo", "codigo123"},
-                               {"confCod", "codigo123"},
-                               {"cnpjDes", cnpjSoftwareHouse},
-                               {"assinaturaAC", "assinatura do AC"},
-                               {"CNPJ", "12.345.678/0001-95"}}));
+    QCOMPARE(pedido, PedidosDasTelas::vinculacao(QStringLiteral("codigo123"), QStringLiteral("12.345.678/0001-95"),
+                                                 cnpjSoftwareHouse, QStringLiteral("assinatura do AC")));
     QCOMPARE(semSessao(janela.biblioteca.ultimaChamada()),
              (QStringList{"AssociarAssinatura", "codigo123", "1144477700016112345678000195", "assinatura do AC"}));
     QCOMPARE(janela.caixasNovas(), QStringList{"informação|Resultado|13000 - Assinatura do AC registrada"});
@@ -258,10 +253,8 @@ void TesteTelas::trocaDeCodigoSubstituiOGuardado()
     janela.biblioteca.responde(QStringLiteral("TrocarCodigoDeAtivacao"), resposta);
 
     const IC_param pedido = janela.consulta<ViewTrocaCod>(QStringLiteral("pushButton_Confirmar"));
-    QCOMPARE(pedido, (IC_param{{"tipoCodigo", "2 - Codigo Ativação de Emergência"},
-                               {"codigoAtual", "abc"},
-                               {"codigo", "novo12345"},
-                               {"confCod", "novo12345"}}));
+    QCOMPARE(pedido, PedidosDasTelas::trocaDeCodigo(QStringLiteral("2 - Codigo Ativação de Emergência"),
+                                                    QStringLiteral("abc"), QStringLiteral("novo12345")));
     QCOMPARE(semSessao(janela.biblioteca.ultimaChamada()),
              (QStringList{"TrocarCodigoDeAtivacao", "abc", "2", "novo12345", "novo12345"}));
     QCOMPARE(janela.caixasNovas(), QStringList{caixa});
@@ -302,12 +295,8 @@ void TesteTelas::fimAFimDaVinculacao()
     janela.biblioteca.responde(QStringLiteral("TesteFimAFim"), QStringLiteral("4|09000|Emitido com sucesso"));
 
     const IC_param pedido = janela.consulta<ViewFimAFim>(QStringLiteral("pushButton_TstFimAFim"));
-    QCOMPARE(pedido, (IC_param{{"codigo", "codigo123"},
-                               {"confCod", "codigo123"},
-                               {"conteudoFimAFim", vendaDeExemplo()},
-                               {"CNPJ", "12.345.678/0001-95"},
-                               {"cnpjDes", cnpjSoftwareHouse},
-                               {"assinaturaAC", assinaturaPedida}}));
+    QCOMPARE(pedido, PedidosDasTelas::fimAFim(QStringLiteral("codigo123"), vendaDeExemplo(),
+                                              QStringLiteral("12.345.678/0001-95"), cnpjSoftwareHouse, assinaturaPedida));
     const QString enviada = janela.biblioteca.ultimaChamada().value(3);
     if (vinculado) {
         QVERIFY(enviada.contains(QStringLiteral("<signAC>%1</signAC>").arg(assinaturaPedida)));

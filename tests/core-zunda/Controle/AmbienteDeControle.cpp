@@ -44,16 +44,6 @@ int AmbienteDeControle::sessoesGastas() const
     return ContextoSefaz::instancia().proximaSessao() - m_marcaDeSessao - 1;
 }
 
-IC_param AmbienteDeControle::alterado(IC_param pedido, const IC_param &mudancas)
-{
-    for (auto mudanca = mudancas.cbegin(); mudanca != mudancas.cend(); ++mudanca) {
-        pedido.remove(mudanca.key());
-        if (mudanca.value().isValid())
-            pedido.insert(mudanca.key(), mudanca.value());
-    }
-    return pedido;
-}
-
 void AmbienteDeControle::confereFalhaAntesDoDriver(const std::function<ViewDeTeste::Desfecho()> &consulta,
                                                    const QVector<int> &passos)
 {

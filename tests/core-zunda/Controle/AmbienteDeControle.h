@@ -21,8 +21,6 @@ public:
     QString ini(const QString &secao, const QString &chave);
     bool logContem(const QString &trecho) const { return log.algumaContem(trecho); }
     QString arquivo(const QString &nome) const;
-    // O pedido com as mudanças aplicadas; um valor inválido retira a chave.
-    static IC_param alterado(IC_param pedido, const IC_param &mudancas);
     // Confere um pedido que termina em falha com os passos dados, sem gastar sessão nem chamar o driver.
     void confereFalhaAntesDoDriver(const std::function<ViewDeTeste::Desfecho()> &consulta,
                                    const QVector<int> &passos);

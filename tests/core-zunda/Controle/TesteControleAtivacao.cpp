@@ -3,6 +3,7 @@
 #include "AmbienteDeControle.h"
 #include "Cnpj.h"
 #include "CodigoGuardado.h"
+#include "PedidosDasTelas.h"
 
 #include <QtTest>
 
@@ -10,11 +11,7 @@ namespace {
 
 IC_param pedidoValido()
 {
-    return {{"codigo", "abcd1234"},
-            {"confCod", "abcd1234"},
-            {"CNPJ", "11.222.333/0001-81"},
-            {"estado", "35 - SP - São Paulo"},
-            {"tipoCertif", "1 - AC-SAT"}};
+    return PedidosDasTelas::ativacao("abcd1234", "11.222.333/0001-81", "35 - SP - São Paulo");
 }
 
 } // namespace

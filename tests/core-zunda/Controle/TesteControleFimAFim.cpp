@@ -1,6 +1,7 @@
 #include "TesteControleFimAFim.h"
 
 #include "AmbienteDeControle.h"
+#include "PedidosDasTelas.h"
 
 #include <QtTest>
 
@@ -19,9 +20,7 @@ const QString preenchido = "<?xml version=\"1.0\"?>\n<CFe><infCFe versaoDadosEnt
 
 IC_param pedido(const QString &xml, const QString &assinatura = "QVNT")
 {
-    return {{"codigo", "abcd1234"},   {"confCod", "abcd1234"},
-            {"conteudoFimAFim", xml}, {"CNPJ", "11.111.111/1111-11"},
-            {"cnpjDes", "16.716.114/0001-72"}, {"assinaturaAC", assinatura}};
+    return PedidosDasTelas::fimAFim("abcd1234", xml, "11.111.111/1111-11", "16.716.114/0001-72", assinatura);
 }
 
 } // namespace

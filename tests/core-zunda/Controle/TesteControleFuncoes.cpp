@@ -2,6 +2,7 @@
 
 #include "AmbienteDeControle.h"
 #include "Codificacao.h"
+#include "PedidosDasTelas.h"
 
 #include <QDir>
 #include <QtTest>
@@ -10,14 +11,12 @@ namespace {
 
 IC_param pedido(const QString &funcao, const IC_param &mudancas = {})
 {
-    const IC_param base{{"funcao", funcao},
-                        {"codigo", "abcd1234"},
-                        {"confCod", "abcd1234"},
-                        {"decodBase64", "sim"},
-                        {"estado", "35"},
-                        {"conteudoXml", "<CFe/>"},
-                        {"chaveCFe", "CFe35170861099008000141599000026310003024947916"}};
-    return AmbienteDeControle::alterado(base, mudancas);
+    const IC_param base = PedidosDasTelas::funcao(
+        funcao, PedidosDasTelas::comCodigo("abcd1234", {{"decodBase64", "sim"},
+                                                        {"estado", "35"},
+                                                        {"conteudoXml", "<CFe/>"},
+                                                        {"chaveCFe", "CFe35170861099008000141599000026310003024947916"}}));
+    return PedidosDasTelas::alterado(base, mudancas);
 }
 
 const QString logDoEquipamento = "20150612150350|SAT|info|nvl 2:token inicializado\n";

@@ -2,6 +2,7 @@
 
 #include "AmbienteDeControle.h"
 #include "DocumentoDeRede.h"
+#include "PedidosDasTelas.h"
 
 #include <QtTest>
 
@@ -9,29 +10,9 @@ namespace {
 
 const QString declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-// Um pedido completo da tela de rede: só o cabo ativo, em DHCP e sem proxy.
-IC_param pedidoDeRede()
-{
-    return {{"codigo", "abcd1234"}, {"confCod", "abcd1234"}, {"estado", "35"},
-            {"caboAtivo", "sim"}, {"wifiAtivo", "nao"}, {"gprs1Ativo", "nao"},
-            {"caboPrioridade", "Primeira"}, {"wifiPrioridade", "Segunda"}, {"gprs1Prioridade", "Terceira"},
-            {"MFE_desativado", "nao"},
-            {"cabo_tipoLAN", "DHCP"}, {"cabo_LAN_IP", "10.0.0.108"}, {"cabo_LAN_Mascara", "255.255.255.0"},
-            {"cabo_LAN_DNS1", "8.8.8.8"}, {"cabo_LAN_DNS2", "8.8.4.4"}, {"cabo_LAN_Gateway", "10.0.0.1"},
-            {"cabo_Proxy_Tipo", "0"}, {"cabo_Proxy_IP", "10.0.0.2"}, {"cabo_Proxy_Usuario", "usuarioProxy"},
-            {"cabo_Proxy_Porta", "3128"}, {"cabo_Proxy_Senha", "senhaProxy9"},
-            {"wifi_tipoLAN", "DHCP"}, {"wifi_LAN_IP", "192.168.1.50"}, {"wifi_LAN_Mascara", "255.255.255.0"},
-            {"wifi_LAN_DNS1", "1.1.1.1"}, {"wifi_LAN_DNS2", "1.0.0.1"}, {"wifi_LAN_Gateway", "192.168.1.1"},
-            {"wifi_Proxy_Tipo", "0"}, {"wifi_Proxy_IP", "192.168.1.2"}, {"wifi_Proxy_Usuario", "proxyWifi"},
-            {"wifi_Proxy_Porta", "8080"}, {"wifi_Proxy_Senha", "senhaWifiProxy"},
-            {"wifi_SSID", "Loja"}, {"wifi_TipoSeguranca", "WPA2"}, {"wifi_CodigoAcesso", "senhaWifi7"},
-            {"gprs1_telefone", "*99#"}, {"gprs1_usuario", "tim"}, {"gprs1_senha", "senhaModem5"},
-            {"gprs1_APN", "tim.br"}};
-}
-
 IC_param alterado(const IC_param &mudancas)
 {
-    return AmbienteDeControle::alterado(pedidoDeRede(), mudancas);
+    return PedidosDasTelas::alterado(PedidosDasTelas::rede("abcd1234"), mudancas);
 }
 
 QString config(const QString &elementos)

@@ -2,6 +2,7 @@
 
 #include "AmbienteDeControle.h"
 #include "CodigoGuardado.h"
+#include "PedidosDasTelas.h"
 
 #include <QtTest>
 
@@ -9,10 +10,7 @@ namespace {
 
 IC_param pedidoValido()
 {
-    return {{"tipoCodigo", "2 - Codigo Ativação de Emergência"},
-            {"codigoAtual", "xyZ"},
-            {"codigo", "Novo5678"},
-            {"confCod", "Novo5678"}};
+    return PedidosDasTelas::trocaDeCodigo("2 - Codigo Ativação de Emergência", "xyZ", "Novo5678");
 }
 
 } // namespace
@@ -87,5 +85,5 @@ void TesteControleTrocaCod::falhasAntesDoDriver()
     QFETCH(QVector<int>, passos);
     AmbienteDeControle ambiente;
     ambiente.confereFalhaAntesDoDriver(
-        [&] { return m_troca.consulta(AmbienteDeControle::alterado(pedidoValido(), mudancas)); }, passos);
+        [&] { return m_troca.consulta(PedidosDasTelas::alterado(pedidoValido(), mudancas)); }, passos);
 }

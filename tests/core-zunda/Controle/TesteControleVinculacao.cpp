@@ -1,6 +1,7 @@
 #include "TesteControleVinculacao.h"
 
 #include "AmbienteDeControle.h"
+#include "PedidosDasTelas.h"
 
 #include <QtTest>
 
@@ -8,11 +9,7 @@ namespace {
 
 IC_param pedidoValido()
 {
-    return {{"codigo", "abcd1234"},
-            {"confCod", "abcd1234"},
-            {"CNPJ", "11.222.333/0001-81"},
-            {"cnpjDes", "16.716.114/0001-72"},
-            {"assinaturaAC", "QVNTSU5B"}};
+    return PedidosDasTelas::vinculacao("abcd1234", "11.222.333/0001-81", "16.716.114/0001-72", "QVNTSU5B");
 }
 
 } // namespace
@@ -51,7 +48,7 @@ void TesteControleVinculacao::falhasAntesDoDriver()
     QFETCH(QVector<int>, passos);
     AmbienteDeControle ambiente;
     ambiente.confereFalhaAntesDoDriver(
-        [&] { return m_vinculacao.consulta(AmbienteDeControle::alterado(pedidoValido(), mudancas)); }, passos);
+        [&] { return m_vinculacao.consulta(PedidosDasTelas::alterado(pedidoValido(), mudancas)); }, passos);
 }
 
 void TesteControleVinculacao::assinaturaVaziaERespostaCurta()

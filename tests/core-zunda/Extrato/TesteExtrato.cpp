@@ -283,8 +283,6 @@ void TesteExtrato::cfeRecusado_data()
         return QString(xml).remove(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(elemento))).toUtf8();
     };
     const QString chave = chaveDaVenda();
-    QString digitoErrado = chave;
-    digitoErrado[43] = QLatin1Char(chave.at(43) == QLatin1Char('9') ? '0' : '9');
 
     QTest::newRow("vazio") << QByteArray("  \n") << QStringLiteral("Arquivo vazio");
     QTest::newRow("texto") << QByteArray("isto não é um CF-e") << QStringLiteral("não é XML");
@@ -294,8 +292,7 @@ void TesteExtrato::cfeRecusado_data()
                             << QStringLiteral("ausente: infCFe/@Id");
     QTest::newRow("chave curta") << QString(xml).replace(chave, chave.left(40)).toUtf8()
                                  << QStringLiteral("Chave de acesso inválida em infCFe/@Id");
-    QTest::newRow("dígito verificador errado")
-        << QString(xml).replace(chave, digitoErrado).toUtf8() << QStringLiteral("Dígito verificador da chave");
+    QTest::newRow("dígito verificador errado") << vendaComDigitoErrado() << QStringLiteral("Dígito verificador da chave");
     QTest::newRow("sem nCFe") << semOElemento(QStringLiteral("nCFe")) << QStringLiteral("ausente: infCFe/ide/nCFe");
     QTest::newRow("sem vCFe") << semOElemento(QStringLiteral("vCFe")) << QStringLiteral("ausente: infCFe/total/vCFe");
     QTest::newRow("sem assinaturaQRCODE")

@@ -25,12 +25,6 @@ QString venda()
     return QString::fromUtf8(VendaDeTeste().xml());
 }
 
-QString redeCabeada()
-{
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><config><tipoInter>ETHE</tipoInter>"
-                          "<tipoLan>DHCP</tipoLan><proxy>0</proxy></config>");
-}
-
 QDomElement cfeDa(const QStringList &resposta, QDomDocument *documento)
 {
     documento->setContent(QByteArray::fromBase64(resposta.value(6).toLatin1()));
@@ -88,7 +82,6 @@ void TesteEquipamento::primeiroDia()
     };
     const QString cod = codigo();
     const QString cnpjs = cnpjSoftwareHouse() + cnpjContribuinte();
-    const QString pem = QStringLiteral("-----BEGIN CERTIFICATE-----\nMIIBCgKCAQEAq83v\n-----END CERTIFICATE-----\n");
     const QList<Passo> passos{
         {"ConsultarSAT", {}, "08000", 5},
         {"ConsultarStatusOperacional", {"00000000"}, "10000", 28},
@@ -120,7 +113,7 @@ void TesteEquipamento::primeiroDia()
         {"AtualizarSoftwareSAT", {cod}, "14000", 5},
         {"ConfigurarInterfaceDeRede", {cod, redeCabeada()}, "12000", 5},
         {"ComunicarCertificadoICPBRASIL", {cod, "outra coisa"}, "05003", 5},
-        {"ComunicarCertificadoICPBRASIL", {cod, pem}, "05000", 5},
+        {"ComunicarCertificadoICPBRASIL", {cod, QString::fromLatin1(certificado())}, "05000", 5},
         {"ExtrairLogs", {cod}, "15000", 6},
         {"ConsultarStatusOperacionalMFE", {cod}, "99099", 5},
         {"ReiniciarMFE", {cod}, "99099", 5},

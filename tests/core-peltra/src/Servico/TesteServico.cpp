@@ -2,48 +2,19 @@
 
 #include "EscutaDoSystemd.h"
 #include "Message.h"
-#include "PortaLivre.h"
 #include "ProcessoDoProjeto.h"
 #include "PseudoTerminal.h"
+#include "ServicoEmTeste.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-// Um serviço rodando sobre um pseudo-terminal (pelo link fixo) e portas livres.
-struct ServicoEmTeste
-{
-    QTemporaryDir dir;
-    QString link = dir.filePath("equipamento");
-    quint16 portaTcp = portaLivre();
-    quint16 portaStatus = portaLivre();
-    ProcessoDoProjeto processo{QStringLiteral("zuraduvuduz")};
-
-    bool inicia()
-    {
-        return processo.inicia({"--tcp-port", QString::number(portaTcp), "--status-port", QString::number(portaStatus),
-                                "--serial-port", link, "--dir", dir.path()});
-    }
-    QStringList linhasDoLog() const
-    {
-        QStringList linhas;
-        const auto arquivos = QDir(dir.path()).entryList({"peltra-*.log"});
-        for (const QString &nome : arquivos) {
-            QFile arquivo(dir.filePath(nome));
-            arquivo.open(QIODevice::ReadOnly | QIODevice::Text);
-            linhas += QString::fromUtf8(arquivo.readAll()).split('\n', Qt::SkipEmptyParts);
-        }
-        return linhas;
-    }
-};
 
 QByteArray pedido(const QByteArray &codigo, const QByteArray &corpo)
 {
@@ -155,14 +126,14 @@ void TesteServico::pedidoVaiAoEquipamentoERespostaVolta()
 {
     ServicoEmTeste servico;
     PseudoTerminal terminal;
-    QVERIFY(QFile::link(terminal.caminhoEscravo(), servico.link));
-    QVERIFY(servico.inicia());
+    QVERIFY(QFile::link(terminal.caminhoEscravo(), servico.portaSerial()));
+    QVERIFY(servico.iniciaProcesso());
 
     QTcpSocket cliente;
-    QVERIFY(conecta(cliente, servico.portaTcp));
+    QVERIFY(conecta(cliente, servico.porta()));
 
     pbs::Message noEquipamento;
-    QVERIFY(pedidoChega(cliente, servico.portaTcp, terminal, "ConsultarSAT", &noEquipamento));
+    QVERIFY(pedidoChega(cliente, servico.porta(), terminal, "ConsultarSAT", &noEquipamento));
     QCOMPARE(noEquipamento.code(), QByteArray("ConsultarSAT"));
     QCOMPARE(noEquipamento.source(), QByteArray("4"));
     QVERIFY2(QRegularExpression("^\\d{20}$").match(QString::fromLatin1(noEquipamento.header("IDCC"))).hasMatch(),
@@ -182,8 +153,8 @@ void TesteServico::pedidoVaiAoEquipamentoERespostaVolta()
     QCOMPARE(noCliente.content(), resposta.content());
 
     // Só erros e acima vão ao arquivo do serviço.
-    QCOMPARE(servico.processo.termina(), 0);
-    const QStringList linhas = servico.linhasDoLog();
+    QCOMPARE(servico.termina(), 0);
+    const QStringList linhas = servico.log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(!linhas.isEmpty());
     const QRegularExpression formato("^\\d+ \\d\\d:\\d\\d:\\d\\d\\.\\d{3} (ERRO|GRAV|FATL|\\?\\?\\?\\?) \\[");
     for (const QString &linha : linhas)
@@ -194,36 +165,36 @@ void TesteServico::quedaEVoltaDoEquipamento()
 {
     ServicoEmTeste servico;
     auto terminal = std::make_unique<PseudoTerminal>();
-    QVERIFY(QFile::link(terminal->caminhoEscravo(), servico.link));
-    QVERIFY(servico.inicia());
+    QVERIFY(QFile::link(terminal->caminhoEscravo(), servico.portaSerial()));
+    QVERIFY(servico.iniciaProcesso());
     QTcpSocket cliente;
-    QVERIFY(conecta(cliente, servico.portaTcp));
+    QVERIFY(conecta(cliente, servico.porta()));
 
     pbs::Message recebido;
-    QVERIFY(pedidoChega(cliente, servico.portaTcp, *terminal, "ConsultarSAT", &recebido));
+    QVERIFY(pedidoChega(cliente, servico.porta(), *terminal, "ConsultarSAT", &recebido));
 
     // O equipamento some, e com ele o caminho da porta, como o nó de um USB desligado. Só fechar o
     // pseudo-terminal não basta: o número dele, solto quando o serviço fecha a porta, pode ir na
     // hora para o terminal de outro processo, e o link voltaria a abrir.
     terminal.reset();
-    QVERIFY(QFile::remove(servico.link));
+    QVERIFY(QFile::remove(servico.portaSerial()));
     // Prazo folgado: com sanitizers e a máquina ocupada, a verificação da porta e o ciclo de
     // abertura rodam com atraso de vários segundos.
-    QTRY_VERIFY2_WITH_TIMEOUT(servico.linhasDoLog().join('\n').contains("Falha abrindo serial: " + servico.link), qPrintable(servico.linhasDoLog().join('\n')), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(servico.log().contains("Falha abrindo serial: " + servico.portaSerial()), qPrintable(servico.log()), 60000);
     // Volta noutro pseudo-terminal, no mesmo link.
     terminal = std::make_unique<PseudoTerminal>();
-    QVERIFY(QFile::link(terminal->caminhoEscravo(), servico.link));
+    QVERIFY(QFile::link(terminal->caminhoEscravo(), servico.portaSerial()));
 
-    QVERIFY(pedidoChega(cliente, servico.portaTcp, *terminal, "ConsultarStatusOperacional", &recebido));
+    QVERIFY(pedidoChega(cliente, servico.porta(), *terminal, "ConsultarStatusOperacional", &recebido));
     QCOMPARE(recebido.code(), QByteArray("ConsultarStatusOperacional"));
-    QCOMPARE(servico.processo.termina(), 0);
+    QCOMPARE(servico.termina(), 0);
 }
 
 void TesteServico::relatoriosDeStatusCadaUmNumaConexao()
 {
     ServicoEmTeste servico;
     QTcpServer receptor;
-    QVERIFY(receptor.listen(QHostAddress::LocalHost, servico.portaStatus));
+    QVERIFY(receptor.listen(QHostAddress::LocalHost, servico.portaDoStatus()));
     QList<QByteArray> relatorios;
     connect(&receptor, &QTcpServer::newConnection, &receptor, [&receptor, &relatorios] {
         while (QTcpSocket *socket = receptor.nextPendingConnection()) {
@@ -232,7 +203,7 @@ void TesteServico::relatoriosDeStatusCadaUmNumaConexao()
             connect(socket, &QTcpSocket::readyRead, socket, [socket, indice, &relatorios] { relatorios[indice] += socket->readAll(); });
         }
     });
-    QVERIFY(servico.inicia());
+    QVERIFY(servico.iniciaProcesso());
 
     // Um relatório a cada 10 s: o segundo chega 20 s depois da partida, bem mais numa máquina
     // ocupada. Conta só o que chegou inteiro (a conexão é aceita antes dos bytes dela).
@@ -245,24 +216,24 @@ void TesteServico::relatoriosDeStatusCadaUmNumaConexao()
     QTRY_VERIFY_WITH_TIMEOUT(!codigoDoRelatorio(1).isEmpty(), 90000);
     QCOMPARE(codigoDoRelatorio(0), QByteArray("EnviarStatus"));
     QCOMPARE(codigoDoRelatorio(1), QByteArray("EnviarStatus"));
-    QCOMPARE(servico.processo.termina(), 0);
+    QCOMPARE(servico.termina(), 0);
 }
 
 void TesteServico::estadosParaOSystemdEParadaPorSigterm()
 {
     ServicoEmTeste servico;
     EscutaDoSystemd systemd;
-    servico.processo.defineAmbiente("NOTIFY_SOCKET", systemd.caminho());
-    QVERIFY(servico.inicia());
+    servico.defineAmbiente("NOTIFY_SOCKET", systemd.caminho());
+    QVERIFY(servico.iniciaProcesso());
     QVERIFY(systemd.esperaAviso("READY=1"));
 
     QElapsedTimer parada;
     parada.start();
-    servico.processo.processo().terminate();
+    servico.processo().processo().terminate();
     QVERIFY(systemd.esperaAviso("STOPPING=1"));
-    QVERIFY(servico.processo.processo().waitForFinished(30000));
-    QCOMPARE(servico.processo.processo().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(servico.processo.processo().exitCode(), 0);
+    QVERIFY(servico.processo().processo().waitForFinished(30000));
+    QCOMPARE(servico.processo().processo().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(servico.processo().processo().exitCode(), 0);
     // O limite é o da unidade (TimeoutStopSec): depois dele o systemd mata o serviço. Parar leva
     // bem menos que isso mesmo com sanitizers numa máquina ocupada.
     QVERIFY2(parada.elapsed() < 10000, qPrintable(QString::number(parada.elapsed())));
@@ -272,16 +243,16 @@ void TesteServico::portaOcupadaNaoDerrubaOServico()
 {
     ServicoEmTeste servico;
     QTcpServer ocupante;
-    QVERIFY(ocupante.listen(QHostAddress::LocalHost, servico.portaTcp));
+    QVERIFY(ocupante.listen(QHostAddress::LocalHost, servico.porta()));
     PseudoTerminal terminal;
-    QVERIFY(QFile::link(terminal.caminhoEscravo(), servico.link));
+    QVERIFY(QFile::link(terminal.caminhoEscravo(), servico.portaSerial()));
     EscutaDoSystemd systemd;
-    servico.processo.defineAmbiente("NOTIFY_SOCKET", systemd.caminho());
-    QVERIFY(servico.inicia());
+    servico.defineAmbiente("NOTIFY_SOCKET", systemd.caminho());
+    QVERIFY(servico.iniciaProcesso());
     QVERIFY(systemd.esperaAviso("READY=1"));
 
-    const QString erro = QStringLiteral("ERRO [ServidorTCP_1] Erro em listen() porta %1").arg(servico.portaTcp);
-    QTRY_VERIFY_WITH_TIMEOUT(servico.linhasDoLog().join('\n').contains(erro), 30000);
-    QCOMPARE(servico.processo.processo().state(), QProcess::Running);
-    QCOMPARE(servico.processo.termina(), 0);
+    const QString erro = QStringLiteral("ERRO [ServidorTCP_1] Erro em listen() porta %1").arg(servico.porta());
+    QTRY_VERIFY_WITH_TIMEOUT(servico.log().contains(erro), 30000);
+    QCOMPARE(servico.processo().processo().state(), QProcess::Running);
+    QCOMPARE(servico.termina(), 0);
 }

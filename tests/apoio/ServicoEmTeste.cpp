@@ -1,6 +1,5 @@
 #include "ServicoEmTeste.h"
 
-#include "EquipamentoNoTerminal.h"
 #include "ExportacoesDoDriver.h"
 #include "PortaLivre.h"
 
@@ -25,9 +24,9 @@ constexpr int pausaDepoisDeRecusaMs = 50;
 } // namespace
 
 ServicoEmTeste::ServicoEmTeste(const QString &portaSerial, quint16 portaDoStatus)
-    : m_portaSerial(portaSerial)
+    : m_portaSerial(portaSerial.isEmpty() ? m_dir.filePath(QStringLiteral("equipamento")) : portaSerial)
     , m_porta(portaLivre())
-    , m_portaDoStatus(portaDoStatus)
+    , m_portaDoStatus(portaDoStatus ? portaDoStatus : portaLivre())
     , m_processo(QStringLiteral("zuraduvuduz"))
 {
 }
@@ -75,7 +74,8 @@ bool ServicoEmTeste::esperaAtender(int prazoMs)
         const QDeadlineTimer sondagem(limite);
         defineTempoLimite(limite);
         // Uma resposta atrasada de sondagem anterior não conta: só a da própria sessão.
-        atendeu = QByteArray(ConsultarSAT(sessao)).startsWith(EquipamentoNoTerminal::eco(sessao) + "|08000|");
+        const QList<QByteArray> campos = QByteArray(ConsultarSAT(sessao)).split('|');
+        atendeu = campos.size() > 2 && campos.at(0).toInt() == sessao && campos.at(1) == "08000";
         if (!atendeu && sondagem.hasExpired())
             limite = qMin(2 * limite, maiorTempoLimiteDaSondagemMs);
         if (!atendeu && !pausa.hasExpired())

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QString>
 
-// Os CF-e feitos à mão dos testes do extrato (dados/) e o que os seus códigos devem trazer,
-// escrito aqui por extenso e não calculado pelo código em teste.
+// Os CF-e feitos à mão dos testes do extrato (tests/core-zunda/Extrato/dados) e o que os seus
+// códigos devem trazer, escrito aqui por extenso e não calculado pelo código em teste.
 namespace DadosDoExtrato {
 
 inline QByteArray arquivo(const QString &nome)
@@ -21,6 +21,15 @@ inline QByteArray cancelamento() { return arquivo(QStringLiteral("cancelamento-0
 
 inline QString chaveDaVenda() { return QStringLiteral("35261261099008000141599000040190000421234568"); }
 inline QString chaveDoCancelamento() { return QStringLiteral("35261261099008000141599000040190000436543219"); }
+
+// A venda com o dígito verificador da chave trocado: o resto do CF-e continua bom.
+inline QByteArray vendaComDigitoErrado()
+{
+    const QString chave = chaveDaVenda();
+    QString errada = chave;
+    errada[43] = QLatin1Char(chave.at(43) == QLatin1Char('9') ? '0' : '9');
+    return QString::fromUtf8(venda()).replace(chave, errada).toUtf8();
+}
 
 inline QString assinaturaDaVenda()
 {

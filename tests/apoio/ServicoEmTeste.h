@@ -7,13 +7,14 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-// O zuraduvuduz como processo, numa porta livre de 127.0.0.1, ligado a uma porta serial dada e
-// mandando os relatórios de status à porta dada; a biblioteca do driver deste processo aponta
-// para ele (SAT_BRIDGE). Termina com o objeto.
+// O zuraduvuduz como processo, numa porta livre de 127.0.0.1, ligado a uma porta serial e mandando
+// os relatórios de status a uma porta; a biblioteca do driver deste processo aponta para ele
+// (SAT_BRIDGE). Sem porta serial dada, ele usa um caminho no próprio diretório, que o teste liga
+// ao equipamento quando quiser; sem porta de status, uma livre. Termina com o objeto.
 class ServicoEmTeste
 {
 public:
-    ServicoEmTeste(const QString &portaSerial, quint16 portaDoStatus);
+    explicit ServicoEmTeste(const QString &portaSerial = QString(), quint16 portaDoStatus = 0);
 
     // Grava um parâmetro no peltra.ini do serviço; vale para o próximo inicia().
     void defineParametro(const QString &secao, const QString &chave, const QVariant &valor);
@@ -32,10 +33,13 @@ public:
     bool esperaAtender(int prazoMs = 60000);
 
     quint16 porta() const { return m_porta; }
+    quint16 portaDoStatus() const { return m_portaDoStatus; }
+    QString portaSerial() const { return m_portaSerial; }
     bool rodando();
     qint64 pid();
     int termina() { return m_processo.termina(); }
     QString diagnostico() { return m_processo.saidaDeErro(); }
+    ProcessoDoProjeto &processo() { return m_processo; }
 
     // O tempo limite das chamadas da biblioteca, lido por ela a cada chamada.
     static void defineTempoLimite(int milissegundos);
