@@ -53,12 +53,16 @@ bool recusaNomeInseguro(const QString &nome)
     return true;
 }
 
+// O CF-e já emitido que não chega ao disco não pode passar calado: o extrato de um cancelamento
+// procura a venda ao lado, e o técnico precisa saber que a cópia falta.
 bool gravaArquivo(const QString &caminho, const QByteArray &bytes)
 {
     QString erro;
     if (GravacaoNoDestino::grava(caminho, bytes, &erro))
         return true;
     qDebug("open error: %s", qUtf8Printable(erro));
+    ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Falha na gravação"),
+                                               QStringLiteral("%1 não foi gravado: %2.").arg(QFileInfo(caminho).fileName(), erro));
     return false;
 }
 
@@ -240,17 +244,18 @@ void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
 
     garantePasta(pastaDasRespostas);
     const QDir pasta(pastaDasRespostas);
-    m_arquivoGravado = QFileInfo(pasta.filePath(nomeDaResposta)).absoluteFilePath();
-    if (!gravaArquivo(m_arquivoGravado, cfe))
-        return;
-    gravaArquivo(pasta.filePath(nomeDaCopia), cfe);
-    mostraArquivoSalvo(m_arquivoGravado);
-
+    const QString arquivoDaResposta = QFileInfo(pasta.filePath(nomeDaResposta)).absoluteFilePath();
+    const bool gravado = gravaArquivo(arquivoDaResposta, cfe) && gravaArquivo(pasta.filePath(nomeDaCopia), cfe);
+    // A venda emitida pode ser cancelada com ou sem a cópia no disco.
     if (!m_modoCancelamento) {
         m_cancelamentoDaVenda.clear();
         m_cancelamento.leVenda(cfe);
         ui->pushButton_gerarXmlCancelamento->setEnabled(true);
     }
+    if (!gravado)
+        return;
+    m_arquivoGravado = arquivoDaResposta;
+    mostraArquivoSalvo(m_arquivoGravado);
     ui->pushButton_abrirBrowser->setEnabled(true);
 }
 
@@ -282,9 +287,10 @@ void DialogVenda::on_pushButton_gerarXmlCancelamento_clicked()
     if (recusaNomeInseguro(nome))
         return;
     garantePasta(pastaDosCancelamentos);
-    m_arquivoGravado = QFileInfo(QDir(pastaDosCancelamentos).filePath(nome)).absoluteFilePath();
-    if (!gravaArquivo(m_arquivoGravado, m_cancelamento.documento()))
+    const QString arquivo = QFileInfo(QDir(pastaDosCancelamentos).filePath(nome)).absoluteFilePath();
+    if (!gravaArquivo(arquivo, m_cancelamento.documento()))
         return;
+    m_arquivoGravado = arquivo;
     m_cancelamentoDaVenda = m_arquivoGravado;
     mostraArquivoSalvo(m_arquivoGravado);
 }

@@ -361,6 +361,27 @@ void TesteFuncoes::cancelamentoUsaAChaveDaUltimaVenda()
     clicaEm(VendaNaTela::dialogoAberto(), QStringLiteral("pushButton_Cancelar"));
 }
 
+// A venda emitida cuja cópia não pode ser gravada: o aviso diz onde e por quê, e a venda ainda pode
+// ser cancelada pelo diálogo.
+void TesteFuncoes::vendaNaoGravadaAvisaEPodeSerCancelada()
+{
+    JanelaEmTeste janela;
+    VendaNaTela::abreFuncoes(janela);
+    QVERIFY(QDir(janela.dir.path()).mkpath(QStringLiteral("resultCFe/resp_venda.xml")));
+    VendaNaTela::vende(janela, VendaNaTela::resposta(cfeEmitido(QStringLiteral("0.07")).toUtf8(), chaveDaVenda));
+
+    const QString resposta = janela.dir.filePath(QStringLiteral("resultCFe/resp_venda.xml"));
+    QCOMPARE(janela.caixasNovas(),
+             QStringList{"aviso|Falha na gravação|resp_venda.xml não foi gravado: " + resposta + " é um diretório."});
+    DialogVenda *dialogo = VendaNaTela::dialogoAberto();
+    QVERIFY(!dialogo->findChild<QPushButton *>(QStringLiteral("pushButton_abrirBrowser"))->isEnabled());
+    clicaEm(dialogo, QStringLiteral("pushButton_gerarXmlCancelamento"));
+    const QString cancelamento = janela.dir.filePath(QStringLiteral("para_cancelar/cancelar_venda.xml"));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Mensagem ao usuário|Arquivo salvo no diretório " + cancelamento});
+    QVERIFY(janela.arquivo(QStringLiteral("para_cancelar/cancelar_venda.xml")).contains(chaveDaVenda));
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
+}
+
 // Uma chave com separadores de caminho na resposta não escreve nada, nem dentro nem fora das pastas.
 void TesteFuncoes::chaveHostilNaoGravaNada()
 {

@@ -20,6 +20,7 @@ private slots:
     void vendaGuardaOCFeEGeraOCancelamento_data();
     void vendaGuardaOCFeEGeraOCancelamento();
     void cancelamentoUsaAChaveDaUltimaVenda();
+    void vendaNaoGravadaAvisaEPodeSerCancelada();
     void chaveHostilNaoGravaNada();
 };
 
