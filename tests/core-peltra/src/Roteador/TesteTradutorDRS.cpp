@@ -158,8 +158,15 @@ void TesteTradutorDRS::memoriaLimitadaNoTotalEmOrdemDeChegada()
 
     m.enlace.recebeDeOutraThread(serializada("Pequeno"), &pequena);
     m.enlace.recebeDeOutraThread(serializada("Terceiro"), &terceira);
-    QTRY_VERIFY(m_log.algumaContem("leitura suspensa até a fila andar"));
-    QTest::qWait(200);
+    // As duas suspensas, cada uma com a sua linha; o que tivessem entregue antes já foi postado.
+    const auto suspensas = [this] {
+        int linhas = 0;
+        for (const auto &entrada : m_log.entradas())
+            linhas += entrada.mensagem.contains(QStringLiteral("leitura suspensa até a fila andar"));
+        return linhas;
+    };
+    QTRY_COMPARE(suspensas(), 2);
+    QCoreApplication::processEvents();
     QCOMPARE(m.destino.quantas(), 0);
     QCOMPARE(m.enlace.retomadas().size(), 1);
 
