@@ -53,8 +53,8 @@ bool recusaNomeInseguro(const QString &nome)
     return true;
 }
 
-// O CF-e já emitido que não chega ao disco não pode passar calado: o extrato de um cancelamento
-// procura a venda ao lado, e o técnico precisa saber que a cópia falta.
+// Um arquivo da venda que não chega ao disco não passa calado: o CF-e já foi emitido, e o extrato
+// de um cancelamento procura a venda ao lado.
 bool gravaArquivo(const QString &caminho, const QByteArray &bytes)
 {
     QString erro;
