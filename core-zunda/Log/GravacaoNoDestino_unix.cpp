@@ -233,8 +233,12 @@ bool gravaTrocando(const GravacaoNoDestino::Destino &destino, const QByteArray &
 bool abreSemSeguir(const QString &caminho, GravacaoNoDestino::Aberto *aberto)
 {
     const QFileInfo info(caminho);
-    aberto->nome = QFile::encodeName(info.fileName());
-    aberto->diretorio = open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // "dir/", "dir/." e "dir/..": o próprio diretório, que a conferência recusa.
+    const QString nome = info.fileName();
+    const bool soDiretorio = nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..");
+    aberto->nome = soDiretorio ? QByteArrayLiteral(".") : QFile::encodeName(nome);
+    aberto->diretorio = open(QFile::encodeName(soDiretorio ? caminho : info.absolutePath()).constData(),
+                             O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (aberto->diretorio < 0)
         return false;
     aberto->no = openat(aberto->diretorio, aberto->nome.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
