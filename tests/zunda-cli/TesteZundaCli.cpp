@@ -206,7 +206,7 @@ void TesteZundaCli::comandos_data()
     QTest::newRow("verificar") << sat << QStringList{"verificar"} + comCodigo << nada << 0
                                << "ZUNDA OK - equipamento em operação |" << "resultado=OK";
     QTest::newRow("teste fim a fim") << sat << QStringList{"teste-fim-a-fim"} + cnpjs + comCodigo << nada << 0
-                                     << "09000 - Emitido com sucesso" << "codigoRetorno=09000";
+                                     << "Chave: CFe35" << "codigoRetorno=09000";
     QTest::newRow("vender") << sat << QStringList{"vender", "@venda.xml", "--destino", "@cfe"} + comCodigo << nada
                             << 0 << "Chave: CFe35" << "";
     QTest::newRow("sessão da venda, CF-e gravado") << sat << QStringList{"sessao", "@ultimaSessao", "--destino", "@cfe"} + comCodigo
