@@ -336,7 +336,7 @@ void TesteEquipamento::cancelamento()
     QVERIFY(ChaveDeAcesso::valida(resposta.at(8)));
     QVERIFY(resposta.at(8) != chave);
     QCOMPARE(resposta.at(8).mid(34, 6), QStringLiteral("000003"));
-    QCOMPARE(resposta.mid(9, 2), (QStringList{"13.00", cpfDoConsumidor()}));
+    QCOMPARE(resposta.mid(9, 2), (QStringList{"13.00", QString()}));
     QDomDocument cfe;
     const QDomElement infCFe = cfeDa(resposta, &cfe);
     QCOMPARE(cfe.documentElement().tagName(), QStringLiteral("CFeCanc"));
