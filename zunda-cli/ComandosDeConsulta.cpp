@@ -49,10 +49,13 @@ ResultadoDoComando ComandosDeConsulta::status(ExecucaoDoSubcomando &execucao)
                                                    RespostaDoEquipamento::camposDoEstado(), &fim);
     if (resultado.saida == ResultadoDoComando::SemResposta)
         return resultado;
-    const QString resumo = fim.value(QStringLiteral("nomeParseRetorno")).toString();
+    // O resumo da janela abre com os cinco primeiros campos crus, que a linha do código já diz.
+    QStringList resumo = fim.value(QStringLiteral("nomeParseRetorno")).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!resumo.isEmpty() && resumo.first().endsWith(QLatin1Char('|')))
+        resumo.removeFirst();
     if (!resumo.isEmpty()) {
-        resultado.linhas << QString() << resumo.split(QLatin1Char('\n'));
-        resultado.json.insert(QStringLiteral("resumo"), QJsonArray::fromStringList(resumo.split(QLatin1Char('\n'))));
+        resultado.linhas << QString() << resumo;
+        resultado.json.insert(QStringLiteral("resumo"), QJsonArray::fromStringList(resumo));
     }
     acrescentaTabela(&resultado, fim.value(tabela).toString());
     return resultado;
@@ -84,8 +87,19 @@ ResultadoDoComando ComandosDeConsulta::sessao(ExecucaoDoSubcomando &execucao)
     resultado.saida = ResultadoDoComando::Aceito;
     resultado.linhas.prepend(QStringLiteral("Resposta guardada da sessão %1:").arg(consultada));
     QStringList linhas{TabelaDeTexto::linha({QStringLiteral("Campo"), QStringLiteral("Valor")})};
-    for (int i = 1; i <= resposta.campos().size(); ++i)
-        linhas << TabelaDeTexto::linha({i <= campos.size() ? campos.at(i - 1) : QString::number(i), resposta.campo(i)});
+    // O CF-e em base64 (milhares de caracteres) e a assinatura não cabem numa célula: diz-se só
+    // onde estão; o JSON os traz inteiros.
+    const bool comCFe = familia == QLatin1String("06") || familia == QLatin1String("07");
+    for (int i = 1; i <= resposta.campos().size(); ++i) {
+        QString valor = resposta.campo(i);
+        if (comCFe && i == LeitorDaResposta::ArquivoCFe && !valor.isEmpty())
+            valor = execucao.tem(opcaoDestino)
+                        ? QStringLiteral("(%1 caracteres em base64; gravado no arquivo indicado abaixo)").arg(valor.size())
+                        : QStringLiteral("(%1 caracteres em base64; use --destino DIR para gravá-lo)").arg(valor.size());
+        else if (comCFe && i == LeitorDaResposta::AssinaturaQrCode && !valor.isEmpty())
+            valor = QStringLiteral("(%1 caracteres em base64; está no CF-e)").arg(valor.size());
+        linhas << TabelaDeTexto::linha({i <= campos.size() ? campos.at(i - 1) : QString::number(i), valor});
+    }
     acrescentaTabela(&resultado, linhas.join(QString()));
     resultado.json.insert(QStringLiteral("resposta"), resposta.texto());
     if (execucao.tem(opcaoDestino))

@@ -12,6 +12,7 @@
 #include "PedidoAoControle.h"
 #include "RecuperacaoDaResposta.h"
 #include "RespostaDoEquipamento.h"
+#include "SondaDaPonte.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ const QString opcaoDestino = QStringLiteral("destino");
 const QString opcaoRecuperacao = QStringLiteral("recuperacao");
 
 constexpr int campoDoCFe = 7;
-constexpr int campoDaChave = 9;
+constexpr int campoDaChave = 9; // também na resposta do teste fim a fim
 
 // A chave vem do equipamento e vira nome de arquivo: só "CFe" e os 44 algarismos.
 bool chaveValida(const QString &chave)
@@ -82,6 +83,14 @@ ResultadoDoComando ComandosDeVenda::enviaEGravaCFe(const ExecucaoDoSubcomando &e
     if (execucao.tem(opcaoRecuperacao) && !execucao.inteiro(opcaoRecuperacao, 0, 86400, &prazo, &erro))
         return ResultadoDoComando::deUso(erro);
     pedido.insert(QStringLiteral("prazoRecuperacao"), prazo);
+    // A resposta vazia da biblioteca não separa "nunca conectou" de "perdida no caminho": com o
+    // serviço fora, nada sai e o envio pode ser repetido sem conferir nada.
+    const QString fora = SondaDaPonte::servicoFora();
+    if (!fora.isEmpty()) {
+        ResultadoDoComando naoEnviado = ResultadoDoComando::semResposta(fora);
+        naoEnviado.json.insert(QStringLiteral("resultado"), QStringLiteral("nao enviado"));
+        return naoEnviado;
+    }
     const QString operacao = prefixo == QLatin1String("ADC") ? QStringLiteral("o cancelamento") : QStringLiteral("a venda");
     auto *controle = new ControleFuncoes;
     int sessao = 0;
@@ -149,8 +158,10 @@ QString ComandosDeVenda::gravaCFe(const ExecucaoDoSubcomando &execucao, const QS
 void ComandosDeVenda::guardaUltimaVenda(const QString &caminho)
 {
     QDir().mkpath(DiretorioDeTrabalho::deEstado());
-    QFile::remove(arquivoDaUltimaVenda());
-    QFile::copy(caminho, arquivoDaUltimaVenda());
+    QFile venda(caminho);
+    QString erro;
+    if (venda.open(QIODevice::ReadOnly))
+        GravacaoNoDestino::grava(arquivoDaUltimaVenda(), venda.readAll(), &erro);
 }
 
 QString ComandosDeVenda::arquivoDaUltimaVenda()
@@ -178,7 +189,17 @@ ResultadoDoComando ComandosDeVenda::testeFimAFim(ExecucaoDoSubcomando &execucao)
         return ResultadoDoComando::deUso(erro);
     IC_param pedido = ComandosDeCadastro::pedidoDaVinculacao(execucao, estabelecimento, softwareHouse, assinatura);
     pedido.insert(QStringLiteral("conteudoFimAFim"), QString::fromUtf8(venda));
-    return PedidoAoControle(new ControleFimAFim).responde(pedido, RespostaDoEquipamento::camposDoFimAFim());
+    IC_param fim;
+    ResultadoDoComando resultado =
+        PedidoAoControle(new ControleFimAFim).responde(pedido, RespostaDoEquipamento::camposDoFimAFim(), &fim);
+    // A chave do CF-e de teste, como a da venda: é por ela que se confere na Sefaz.
+    const QString chave = RespostaDoEquipamento(fim.value(QStringLiteral("valoresRetornados")).toString(), {})
+                              .campo(campoDaChave);
+    if (resultado.saida == ResultadoDoComando::Aceito && chaveValida(chave)) {
+        resultado.linhas << QStringLiteral("Chave: %1").arg(chave);
+        resultado.json.insert(QStringLiteral("chave"), chave);
+    }
+    return resultado;
 }
 
 ResultadoDoComando ComandosDeVenda::vender(ExecucaoDoSubcomando &execucao)

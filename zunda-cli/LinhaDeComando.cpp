@@ -45,6 +45,7 @@ QList<QCommandLineOption> opcoesComuns()
 {
     return {
         QCommandLineOption({"h", "help"}, "Mostra esta ajuda."),
+        QCommandLineOption({"V", "version"}, "Mostra a versão."),
         QCommandLineOption("json", "Imprime um objeto JSON só: campos da resposta, tabela, código e mensagem."),
         QCommandLineOption("uf", "Código IBGE da UF do equipamento; 23 é o MF-e (padrão: ZUNDA_UF, ou 35).",
                            "CODIGO"),
@@ -117,6 +118,11 @@ QString erroDaLinha(const QCommandLineParser &linha)
 }
 
 // Sem registro, as mensagens do Qt não vão para o terminal: a saída é só a do programa. Só a
+QString versao()
+{
+    return QStringLiteral("zunda-cli %1\n").arg(QCoreApplication::applicationVersion());
+}
+
 // fatal, que encerra o processo (uma plataforma gráfica pedida que não abre), diz o motivo.
 void descartaMensagem(QtMsgType tipo, const QMessageLogContext &, const QString &mensagem)
 {
@@ -140,7 +146,7 @@ int LinhaDeComando::executa(const QStringList &recebidos)
         return ResultadoDoComando::Aceito;
     }
     if (primeiro == QLatin1String("-V") || primeiro == QLatin1String("--version")) {
-        imprime(stdout, QStringLiteral("zunda-cli %1\n").arg(QCoreApplication::applicationVersion()));
+        imprime(stdout, versao());
         return ResultadoDoComando::Aceito;
     }
     const Subcomando *subcomando = encontra(argumentos);
@@ -149,10 +155,17 @@ int LinhaDeComando::executa(const QStringList &recebidos)
 
     QCommandLineParser linha;
     linha.addOptions(opcoesDe(*subcomando));
+    // Um script que passa o código a todo subcomando não falha nos que não o usam: lido e ignorado.
+    if (subcomando->codigo == Subcomando::SemCodigo)
+        linha.addOptions(opcoesDoCodigo());
     if (!linha.parse(QStringList{QStringLiteral("zunda-cli")} + argumentos))
         return termina(ResultadoDoComando::deUso(erroDaLinha(linha)), *subcomando, emJson);
     if (linha.isSet(opcaoAjuda)) {
         imprime(stdout, ajudaDe(*subcomando));
+        return ResultadoDoComando::Aceito;
+    }
+    if (linha.isSet(QStringLiteral("version"))) {
+        imprime(stdout, versao());
         return ResultadoDoComando::Aceito;
     }
     ExecucaoDoSubcomando execucao(*subcomando, linha, QDir::currentPath());
@@ -391,8 +404,8 @@ QString LinhaDeComando::ajudaGeral()
                       larguraDaAjuda, 0)
              + QStringLiteral("\n\n") + textoDasSaidas()
              + QStringLiteral("  verificar: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN.\n"
-                              "  extrato: 0 gravado, 2 entrada inválida (nada gravado), 4 falha ao gravar.\n\n"
-                              "  -V, --version             Mostra a versão.\n\n"
+                              "  extrato: 0 gravado, 2 entrada inválida (nada gravado), 3 módulo gráfico não carregado, 4 falha ao "
+                              "gravar.\n\n"
                               "Veja zunda-cli SUBCOMANDO --help.\n");
     return texto;
 }

@@ -15,15 +15,15 @@ constexpr int esperaMs = 1000;
 
 } // namespace
 
-bool SondaDaPonte::recusa(const QByteArray &host, quint16 porta)
+SondaDaPonte::Conexao SondaDaPonte::tenta(const QByteArray &host, quint16 porta)
 {
     addrinfo dica{};
     dica.ai_socktype = SOCK_STREAM;
     dica.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
     addrinfo *enderecos = nullptr;
     if (::getaddrinfo(host.constData(), QByteArray::number(porta).constData(), &dica, &enderecos) != 0)
-        return false;
-    bool recusou = false;
+        return Conexao::SemResposta;
+    Conexao conexao = Conexao::SemResposta;
     const int soquete = ::socket(enderecos->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (soquete >= 0) {
         int erro = ::connect(soquete, enderecos->ai_addr, enderecos->ai_addrlen) == 0 ? 0 : errno;
@@ -33,9 +33,9 @@ bool SondaDaPonte::recusa(const QByteArray &host, quint16 porta)
             if (::poll(&espera, 1, esperaMs) == 1)
                 ::getsockopt(soquete, SOL_SOCKET, SO_ERROR, &erro, &tamanho);
         }
-        recusou = erro == ECONNREFUSED;
+        conexao = erro == 0 ? Conexao::Aceita : erro == ECONNREFUSED ? Conexao::Recusada : Conexao::SemResposta;
         ::close(soquete);
     }
     ::freeaddrinfo(enderecos);
-    return recusou;
+    return conexao;
 }

@@ -61,9 +61,9 @@ QList<Subcomando> monta()
         "Verifica a saúde do equipamento pelo estado operacional, nas convenções dos plugins de monitoração: uma "
         "linha de resumo, dados de desempenho depois de \"|\" com os limites na sintaxe de faixas (\"30:\" alerta "
         "abaixo de 30, \"24\" acima de 24) e a saída 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN. CRITICAL: sem "
-        "resposta, equipamento bloqueado, certificado, transmissão ou memória além do limite crítico. Uso errado: "
-        "UNKNOWN. Com --formato prometheus, os mesmos números como métricas (saída 0 quando escritas). Qualquer "
-        "limite aceita \"desliga\".",
+        "resposta, equipamento não ativado ou bloqueado, certificado, transmissão ou memória além do limite "
+        "crítico. Uso errado: UNKNOWN. Com --formato prometheus, os mesmos números como métricas (saída 0 quando "
+        "escritas), e uma falha como zunda_up 0 e zunda_erro com o motivo. Qualquer limite aceita \"desliga\".",
         Subcomando::CodigoOpcional,
         {QCommandLineOption({"t", "timeout"}, "Prazo da verificação inteira, em segundos (10); esgotado, CRITICAL.",
                             "SEGUNDOS"),

@@ -33,6 +33,14 @@ QString blocoDaMetrica(const QString &nome, const QString &ajuda, qint64 valor)
     return QStringLiteral("# HELP %1 %2\n# TYPE %1 gauge\n%1 %3").arg(nome, ajuda).arg(valor);
 }
 
+// Valor de rótulo no formato de texto: barra, aspas e quebra de linha escapadas.
+QString valorDeRotulo(QString texto)
+{
+    return texto.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('"'), QLatin1String("\\\""))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
 QDateTime dataHora(const QString &campo)
 {
     return QDateTime::fromString(campo, QStringLiteral("yyyyMMddhhmmss"));
@@ -102,8 +110,11 @@ ResultadoDoComando VerificacaoDeSaude::avalia(const QString &resposta, const QSt
     if (resposta.isEmpty() || basico.saida == ResultadoDoComando::SemResposta) {
         // Sem resposta é CRITICAL; a biblioteca que não carrega não diz nada do equipamento.
         acusa(estado.semBiblioteca() ? Desconhecido : Critico, basico.erro);
+        registraFalha(QString(), basico.erro);
     } else if (!estado.aceita()) {
-        acusa(Desconhecido, QStringLiteral("estado operacional recusado: %1").arg(basico.linhas.value(0)));
+        const QString motivo = QStringLiteral("estado operacional recusado: %1").arg(basico.linhas.value(0));
+        acusa(Desconhecido, motivo);
+        registraFalha(estado.codigo(), motivo);
     } else {
         m_respondeu = true;
         // As contas usam o relógio do equipamento, que é o que vale para o vencimento e a transmissão.
@@ -113,7 +124,14 @@ ResultadoDoComando VerificacaoDeSaude::avalia(const QString &resposta, const QSt
         if (m_bloqueado)
             acusa(Critico, QStringLiteral("equipamento bloqueado: %1")
                                .arg(valorInterpretado(tabela, rotuloDoEstadoDeOperacao)));
-        confereCertificado(estado.campo(LeitorDaResposta::VencimentoDoCertificado), agora);
+        // Sem ativação não há certificado (nem, no MF-e, ambiente): não há venda possível.
+        const bool naoAtivado = estado.campo(LeitorDaResposta::TipoDeAmbiente) == QLatin1String("0")
+                                || (estado.campo(LeitorDaResposta::VencimentoDoCertificado).isEmpty()
+                                    && estado.campo(LeitorDaResposta::EmissaoDoCertificado).isEmpty());
+        if (naoAtivado)
+            acusa(Critico, QStringLiteral("não ativado"));
+        else
+            confereCertificado(estado.campo(LeitorDaResposta::VencimentoDoCertificado), agora);
         // Antes da primeira venda não há transmissão de CF-e: vale a última comunicação com a Sefaz.
         const QString transmissao = dataHora(estado.campo(LeitorDaResposta::UltimaTransmissao)).isValid()
                                         ? estado.campo(LeitorDaResposta::UltimaTransmissao)
@@ -130,7 +148,9 @@ ResultadoDoComando VerificacaoDeSaude::avalia(const QString &resposta, const QSt
 
 ResultadoDoComando VerificacaoDeSaude::esgotado(int segundos)
 {
-    acusa(Critico, QStringLiteral("sem resposta do equipamento em %1 s (--timeout)").arg(segundos));
+    const QString motivo = QStringLiteral("sem resposta do equipamento em %1 s (--timeout)").arg(segundos);
+    acusa(Critico, motivo);
+    registraFalha(QString(), motivo);
     return resultado(QString());
 }
 
@@ -139,10 +159,14 @@ ResultadoDoComando VerificacaoDeSaude::desconhecido(const ResultadoDoComando &fa
     ResultadoDoComando saida = falha;
     saida.saida = Desconhecido;
     saida.json.insert(QStringLiteral("resultado"), nomeDoEstado(Desconhecido));
-    // As métricas não levam texto: o motivo fica na saída de erro.
     if (formato == Plugin) {
         saida.linhas = QStringList{QStringLiteral("ZUNDA UNKNOWN - %1").arg(falha.erro)};
         saida.erro.clear();
+    } else {
+        // As métricas saem também aqui: um arquivo do coletor nunca fica com o estado de antes.
+        VerificacaoDeSaude semAvaliacao(Limites(), formato);
+        semAvaliacao.registraFalha(QString(), falha.erro);
+        saida.linhas = semAvaliacao.metricas();
     }
     return saida;
 }
@@ -154,6 +178,12 @@ void VerificacaoDeSaude::acusa(Estado estado, const QString &problema)
     if (gravidade(estado) > gravidade(m_estado))
         m_estado = estado;
     m_problemas << problema;
+}
+
+void VerificacaoDeSaude::registraFalha(const QString &codigo, const QString &motivo)
+{
+    m_codigoDaFalha = codigo;
+    m_falha = motivo;
 }
 
 // Na sintaxe de faixas, "N" alerta acima de N e "N:" abaixo de N.
@@ -286,6 +316,11 @@ QStringList VerificacaoDeSaude::metricas() const
     if (m_bloqueado >= 0)
         blocos << blocoDaMetrica(QStringLiteral("zunda_bloqueado"), QStringLiteral("1 quando o equipamento está bloqueado."),
                                  m_bloqueado);
+    if (!m_falha.isEmpty())
+        blocos << QStringLiteral("# HELP zunda_erro 1 com o motivo de o equipamento não ter sido avaliado (o código "
+                                 "de retorno dele, quando respondeu).\n# TYPE zunda_erro gauge\n"
+                                 "zunda_erro{codigo=\"%1\",motivo=\"%2\"} 1")
+                      .arg(valorDeRotulo(m_codigoDaFalha), valorDeRotulo(m_falha));
     return blocos;
 }
 
@@ -298,6 +333,7 @@ ResultadoDoComando VerificacaoDeSaude::resultado(const QString &semProblemas) co
         // O estado vai nas métricas; a saída 0 diz só que elas foram escritas.
         saida.saida = Ok;
         saida.linhas = metricas();
+        saida.erro = m_falha;
     } else {
         QString linha = QStringLiteral("ZUNDA %1 - %2").arg(nomeDoEstado(m_estado), resumo);
         if (!m_medidas.isEmpty())

@@ -57,6 +57,8 @@ private:
     };
 
     void acusa(Estado estado, const QString &problema);
+    // O equipamento não pôde ser avaliado (recusa, silêncio, uso errado): nas métricas e na saída de erro.
+    void registraFalha(const QString &codigo, const QString &motivo);
     void confereCertificado(const QString &vencimento, const QDateTime &agora);
     void confereTransmissao(const QString &ultima, const QDateTime &agora);
     void conferePendentes(const RespostaDoEquipamento &estado);
@@ -75,6 +77,8 @@ private:
     int m_estado = Ok;
     bool m_respondeu = false;
     int m_bloqueado = -1;
+    QString m_codigoDaFalha;
+    QString m_falha;
     QStringList m_problemas;
     QList<Medida> m_medidas;
 };

@@ -211,6 +211,13 @@ bool LeitorDeCFe::le(const QByteArray &conteudo, CFeDoExtrato *cfe, QString *err
     leConsumidor(infCFe.firstChildElement(QStringLiteral("dest")), cfe);
     leObservacoes(infCFe, cfe);
     const QString assinatura = texto(ide, QStringLiteral("assinaturaQRCODE"));
+    // Sem chave e sem assinatura é o pedido que o aplicativo envia, não o CF-e que o equipamento devolve.
+    if (infCFe.attribute(QStringLiteral("Id")).isEmpty() && assinatura.isEmpty()) {
+        *erro = QStringLiteral("O XML é um pedido de %1 (o que se envia ao equipamento), não um CF-e emitido: o extrato "
+                               "é do CF-e que o equipamento devolve, com chave e assinatura")
+                    .arg(cfe->tipo == CFeDoExtrato::Tipo::Venda ? QStringLiteral("venda") : QStringLiteral("cancelamento"));
+        return false;
+    }
 
     if (!exige(cfe->numero, QStringLiteral("infCFe/ide/nCFe"), erro)
         || !exige(cfe->total, QStringLiteral("infCFe/total/vCFe"), erro)
@@ -361,12 +368,12 @@ bool LeitorDeCFe::leVendaCancelada(const QByteArray &venda, CFeDoExtrato *cancel
         return false;
     }
     cancelamento->documento = lida.documento;
-    // O documento de cancelamento vem sem consumidor (dest vazio): o consumidor do extrato e do
-    // QR code do cancelamento é o da venda, como o equipamento o assina.
+    // O documento de cancelamento vem sem consumidor (dest vazio): o extrato mostra o da venda. O
+    // QR code do cancelamento fica com o que o próprio cancelamento traz, como o equipamento o
+    // assina: o mesmo com ou sem o CF-e da venda ao lado.
     if (cancelamento->documentoDoConsumidor.isEmpty()) {
         cancelamento->documentoDoConsumidor = lida.documentoDoConsumidor;
         cancelamento->nomeDoConsumidor = lida.nomeDoConsumidor;
-        cancelamento->cancelamento.documentoDoConsumidor = lida.documentoDoConsumidor;
     }
     return true;
 }

@@ -156,9 +156,14 @@ void MontadorDoExtrato::totais(const CFeDoExtrato &cfe)
         {QStringLiteral("Desconto sobre subtotal"), QLatin1Char('-') + cfe.descontoNoSubtotal},
         {QStringLiteral("Acréscimo sobre subtotal"), QLatin1Char('+') + cfe.acrescimoNoSubtotal},
     };
-    for (const auto &ajuste : ajustes)
-        if (temValor(ajuste.second))
-            valor(ajuste.first, ajuste.second.left(1) + TextoDoExtrato::valor(ajuste.second.mid(1)));
+    for (const auto &ajuste : ajustes) {
+        if (!temValor(ajuste.second))
+            continue;
+        // Na bobina estreita o rótulo longo empurraria o valor para a linha de baixo: condensado, cabe.
+        const QString texto = ajuste.second.left(1) + TextoDoExtrato::valor(ajuste.second.mid(1));
+        const bool cabe = TextoDoExtrato::emDuasColunas(ajuste.first, texto, m_diagramacao.colunas(false)).size() == 1;
+        valor(ajuste.first, texto, false, !cabe);
+    }
     valor(QStringLiteral("TOTAL R$"), TextoDoExtrato::valor(cfe.total), true);
 }
 

@@ -4,15 +4,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 // Gravação de um arquivo onde o usuário mandou (PDF e comandos de impressora do extrato, log
 // extraído, CF-e emitidos). A regra do destino é uma só:
 // - arquivo comum ou nome novo: gravado ao lado e trocado de uma vez (quem lê nunca vê metade);
 // - dispositivo de caractere ou FIFO: escrito direto, com prazo (um FIFO sem leitor não trava);
 // - diretório, dispositivo de bloco, soquete ou o que mais for: recusado.
-// Confere-se antes do trabalho (e antes de pedir algo ao equipamento); grava-se depois.
+// Confere-se antes do trabalho (e antes de pedir algo ao equipamento); grava-se depois, no que foi
+// aberto ao conferir: o nome não é aberto de novo, e a troca acontece no diretório já aberto, de modo
+// que um nome trocado por um link no meio do caminho não desvia a gravação. Um link só é seguido
+// quando é do usuário que roda o programa ou de root.
 class GravacaoNoDestino
 {
 public:
+    struct Aberto; // o que a plataforma guarda entre a conferência e a gravação
     struct Destino
     {
         enum class Tipo { Novo, Comum, Direto };
@@ -20,6 +26,7 @@ public:
         QString informado;   // como veio, para as mensagens
         QString caminho;     // com os links já seguidos: é ele que a troca substitui
         bool saidaPadrao = false; // o mesmo arquivo, FIFO ou terminal da saída padrão do processo
+        std::shared_ptr<const Aberto> aberto;
     };
 
     // Falso, com o motivo, para um destino em que não se pode gravar pela regra acima. Um arquivo

@@ -1,19 +1,30 @@
 #include "GravacaoNoDestino.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Entre a conferência e a gravação ficam abertos o diretório (onde a troca acontece) e o nó conferido.
+struct GravacaoNoDestino::Aberto
+{
+    int diretorio = -1;
+    int no = -1; // só como referência (O_PATH): abrir um FIFO ou dispositivo para escrever fica para a gravação
+    QByteArray nome;
+    struct stat estado = {};
+    ~Aberto();
+};
 
 namespace {
 
@@ -53,11 +64,23 @@ bool ehASaidaPadrao(const struct stat &destino)
     return fstat(STDOUT_FILENO, &saida) == 0 && mesmoNo(destino, saida);
 }
 
-bool diretorioPermiteCriar(const QString &diretorio)
+// O nó aberto, pelo caminho que o kernel dá ao descritor: reabri-lo assim leva ao mesmo nó, seja
+// qual for o nome que o diretório tenha agora.
+QByteArray caminhoDoDescritor(int fd)
 {
-    struct stat st;
-    const QByteArray nome = QFile::encodeName(diretorio);
-    return stat(nome.constData(), &st) == 0 && S_ISDIR(st.st_mode) && access(nome.constData(), W_OK | X_OK) == 0;
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+}
+
+bool diretorioPermiteCriar(int diretorio)
+{
+    return faccessat(diretorio, ".", W_OK | X_OK, 0) == 0;
+}
+
+// Um link é seguido só quando é de quem roda o programa ou de root, como o kernel faz nos
+// diretórios compartilhados: o dono de um diretório não desvia para onde quiser quem grava nele.
+bool linkConfiavel(const struct stat &link)
+{
+    return link.st_uid == geteuid() || link.st_uid == 0;
 }
 
 // SIGPIPE encerraria o processo quando o leitor de um FIFO fecha no meio: fica bloqueado nesta
@@ -117,9 +140,11 @@ bool escreveTudo(int fd, const QByteArray &bytes, QString *erro)
     return true;
 }
 
-// Um FIFO sem leitor recusa a abertura sem bloqueio (ENXIO): espera-se um leitor, com prazo.
-int abreDireto(const QByteArray &nome, QString *erro)
+// Um FIFO sem leitor recusa a abertura sem bloqueio (ENXIO): espera-se um leitor, com prazo. É o
+// nó aberto na conferência que se reabre para escrever, não o nome.
+int abreDireto(int no, QString *erro)
 {
+    const QByteArray nome = caminhoDoDescritor(no);
     QElapsedTimer espera;
     espera.start();
     for (;;) {
@@ -139,9 +164,14 @@ bool gravaDireto(const GravacaoNoDestino::Destino &destino, const QByteArray &by
 {
     if (destino.saidaPadrao)
         return escreveTudo(STDOUT_FILENO, bytes, erro);
-    const int fd = abreDireto(QFile::encodeName(destino.caminho), erro);
+    const int fd = abreDireto(destino.aberto->no, erro);
     if (fd < 0)
         return false;
+    struct stat aberto;
+    if (fstat(fd, &aberto) != 0 || !mesmoNo(aberto, destino.aberto->estado)) {
+        close(fd);
+        return falha(erro, QStringLiteral("%1 mudou depois de conferido").arg(destino.informado));
+    }
     const bool escrito = escreveTudo(fd, bytes, erro);
     if (close(fd) != 0 && escrito)
         return falha(erro, motivo(errno));
@@ -167,76 +197,173 @@ mode_t modoDeArquivoNovo()
 }
 
 // Gravado num temporário do mesmo diretório, levado ao disco e trocado pelo nome: numa falha, o
-// arquivo de antes fica inteiro.
+// arquivo de antes fica inteiro. O temporário é criado e trocado no diretório aberto na conferência.
 bool gravaTrocando(const GravacaoNoDestino::Destino &destino, const QByteArray &bytes, QString *erro)
 {
-    const QFileInfo alvo(destino.caminho);
-    QByteArray temporario = QFile::encodeName(alvo.absolutePath() + QStringLiteral("/.") + alvo.fileName()
-                                              + QStringLiteral(".XXXXXX"));
-    const int fd = mkostemp(temporario.data(), O_CLOEXEC);
+    const GravacaoNoDestino::Aberto &aberto = *destino.aberto;
+    QByteArray temporario;
+    int fd = -1;
+    for (int tentativa = 0; fd < 0 && tentativa < 100; ++tentativa) {
+        temporario = '.' + aberto.nome + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = openat(aberto.diretorio, temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         return falha(erro, QStringLiteral("não foi possível criar o arquivo temporário em %1: %2")
-                               .arg(alvo.absolutePath(), motivo(errno)));
-    struct stat anterior;
-    const QByteArray nome = QFile::encodeName(destino.caminho);
-    const mode_t modo = destino.tipo == GravacaoNoDestino::Destino::Tipo::Comum && stat(nome.constData(), &anterior) == 0
-                            ? anterior.st_mode & 07777
-                            : modoDeArquivoNovo();
+                               .arg(QFileInfo(destino.caminho).absolutePath(), motivo(errno)));
+    const mode_t modo = destino.tipo == GravacaoNoDestino::Destino::Tipo::Comum ? aberto.estado.st_mode & 07777
+                                                                                : modoDeArquivoNovo();
     bool gravado = fchmod(fd, modo) == 0 && escreveTudo(fd, bytes, erro);
     if (gravado && fsync(fd) != 0)
         gravado = falha(erro, motivo(errno));
     if (close(fd) != 0 && gravado)
         gravado = falha(erro, motivo(errno));
-    if (gravado && rename(temporario.constData(), nome.constData()) != 0)
+    if (gravado && renameat(aberto.diretorio, temporario.constData(), aberto.diretorio, aberto.nome.constData()) != 0)
         gravado = falha(erro, motivo(errno));
     if (!gravado) {
         if (erro->isEmpty())
             *erro = motivo(errno);
-        unlink(temporario.constData());
+        unlinkat(aberto.diretorio, temporario.constData(), 0);
     }
     return gravado;
 }
 
+// O diretório de um caminho aberto e o último nome aberto sem seguir link.
+bool abreSemSeguir(const QString &caminho, GravacaoNoDestino::Aberto *aberto)
+{
+    const QFileInfo info(caminho);
+    // "dir/", "dir/." e "dir/..": o próprio diretório, que a conferência recusa.
+    const QString nome = info.fileName();
+    const bool soDiretorio = nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..");
+    aberto->nome = soDiretorio ? QByteArrayLiteral(".") : QFile::encodeName(nome);
+    aberto->diretorio = open(QFile::encodeName(soDiretorio ? caminho : info.absolutePath()).constData(),
+                             O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (aberto->diretorio < 0)
+        return false;
+    aberto->no = openat(aberto->diretorio, aberto->nome.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    return aberto->no >= 0 && fstat(aberto->no, &aberto->estado) == 0;
+}
+
+// Os links da cadeia depois do primeiro também precisam ser confiáveis. Devolve o nó onde a cadeia
+// termina (para conferir que é o mesmo que a abertura alcançou), ou nada quando ela termina num
+// nome que só o kernel resolve (/proc/self/fd/1 de um pipe).
+bool confereCadeia(const QString &informado, QString caminho, QByteArray conteudo, struct stat *fim, bool *resolvida,
+                   QString *erro)
+{
+    *resolvida = false;
+    for (int passo = 0; passo < 40; ++passo) {
+        const QString proximo = QFileInfo(QDir(QFileInfo(caminho).absolutePath()), QFile::decodeName(conteudo)).absoluteFilePath();
+        const QByteArray nome = QFile::encodeName(proximo);
+        if (lstat(nome.constData(), fim) != 0)
+            return true;
+        if (!S_ISLNK(fim->st_mode)) {
+            *resolvida = true;
+            return true;
+        }
+        if (!linkConfiavel(*fim))
+            return falha(erro, QStringLiteral("%1 passa por %2, um link simbólico de outro usuário: não é seguido")
+                                   .arg(informado, proximo));
+        char alvo[4096];
+        const ssize_t tamanho = readlink(nome.constData(), alvo, sizeof alvo);
+        if (tamanho < 0)
+            return true;
+        caminho = proximo;
+        conteudo = QByteArray(alvo, int(tamanho));
+    }
+    return falha(erro, QStringLiteral("%1: links simbólicos demais").arg(informado));
+}
+
+// Um link confiável é seguido pela abertura; o arquivo comum alcançado é trocado no seu diretório,
+// que se abre pelo caminho que o kernel dá ao nó, e o nome lá precisa levar ao mesmo nó.
+bool segueLink(const GravacaoNoDestino::Destino &destino, GravacaoNoDestino::Aberto *aberto, QString *caminho,
+               QString *erro)
+{
+    const QString &informado = destino.informado;
+    if (!linkConfiavel(aberto->estado))
+        return falha(erro, QStringLiteral("%1 é um link simbólico de outro usuário: não é seguido").arg(informado));
+    char alvo[4096];
+    const ssize_t tamanho = readlinkat(aberto->diretorio, aberto->nome.constData(), alvo, sizeof alvo);
+    struct stat fimDaCadeia;
+    bool resolvida = false;
+    if (tamanho < 0)
+        return falha(erro, QStringLiteral("%1: %2").arg(informado, motivo(errno)));
+    if (!confereCadeia(informado, destino.caminho, QByteArray(alvo, int(tamanho)), &fimDaCadeia, &resolvida, erro))
+        return false;
+    const int seguido = openat(aberto->diretorio, aberto->nome.constData(), O_PATH | O_CLOEXEC);
+    if (seguido < 0)
+        return falha(erro, errno == ENOENT ? QStringLiteral("%1 é um link simbólico para um caminho que não existe").arg(informado)
+                                           : QStringLiteral("%1: %2").arg(informado, motivo(errno)));
+    close(aberto->no);
+    aberto->no = seguido;
+    if (fstat(seguido, &aberto->estado) != 0)
+        return falha(erro, QStringLiteral("%1: %2").arg(informado, motivo(errno)));
+    if (resolvida && !mesmoNo(fimDaCadeia, aberto->estado))
+        return falha(erro, QStringLiteral("%1 mudou durante a conferência").arg(informado));
+    if (!S_ISREG(aberto->estado.st_mode) || ehASaidaPadrao(aberto->estado))
+        return true;
+    char real[4096];
+    const ssize_t tamanhoReal = readlink(caminhoDoDescritor(seguido).constData(), real, sizeof real);
+    if (tamanhoReal < 0)
+        return falha(erro, QStringLiteral("%1: %2").arg(informado, motivo(errno)));
+    *caminho = QFile::decodeName(QByteArray(real, int(tamanhoReal)));
+    const struct stat alcancado = aberto->estado;
+    close(aberto->diretorio);
+    close(aberto->no);
+    *aberto = GravacaoNoDestino::Aberto();
+    if (!abreSemSeguir(*caminho, aberto) || !mesmoNo(aberto->estado, alcancado))
+        return falha(erro, QStringLiteral("%1 mudou durante a conferência").arg(informado));
+    return true;
+}
+
 } // namespace
+
+GravacaoNoDestino::Aberto::~Aberto()
+{
+    if (no >= 0)
+        close(no);
+    if (diretorio >= 0)
+        close(diretorio);
+}
 
 bool GravacaoNoDestino::confere(const QString &informado, Destino *destino, QString *erro)
 {
     *destino = Destino();
     destino->informado = informado;
     destino->caminho = QFileInfo(informado).absoluteFilePath();
-    const QByteArray nome = QFile::encodeName(informado);
     if (informado.isEmpty())
         return falha(erro, QStringLiteral("destino vazio"));
-    struct stat st;
-    if (stat(nome.constData(), &st) != 0) {
-        if (errno != ENOENT)
-            return falha(erro, QStringLiteral("%1: %2").arg(informado, motivo(errno)));
-        if (lstat(nome.constData(), &st) == 0)
-            return falha(erro, QStringLiteral("%1 é um link simbólico para um caminho que não existe").arg(informado));
-        if (!diretorioPermiteCriar(QFileInfo(informado).absolutePath()))
+    const auto aberto = std::make_shared<Aberto>();
+    if (!abreSemSeguir(destino->caminho, aberto.get())) {
+        if (aberto->diretorio < 0 || errno != ENOENT)
+            return aberto->diretorio < 0 && (errno == ENOENT || errno == ENOTDIR || errno == EACCES)
+                       ? falha(erro, QStringLiteral("não é possível criar %1: diretório inexistente ou sem permissão de escrita")
+                                         .arg(informado))
+                       : falha(erro, QStringLiteral("%1: %2").arg(informado, motivo(errno)));
+        if (!diretorioPermiteCriar(aberto->diretorio))
             return falha(erro, QStringLiteral("não é possível criar %1: diretório inexistente ou sem permissão de escrita")
                                    .arg(informado));
+        destino->aberto = aberto;
         return true;
     }
+    if (S_ISLNK(aberto->estado.st_mode) && !segueLink(*destino, aberto.get(), &destino->caminho, erro))
+        return false;
+    const struct stat &st = aberto->estado;
     destino->saidaPadrao = ehASaidaPadrao(st);
     if (S_ISDIR(st.st_mode))
         return falha(erro, QStringLiteral("%1 é um diretório").arg(informado));
     if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
         return falha(erro, QStringLiteral("%1 não é arquivo comum, dispositivo de caractere nem FIFO").arg(informado));
-    if (access(nome.constData(), W_OK) != 0)
+    if (access(caminhoDoDescritor(aberto->no).constData(), W_OK) != 0)
         return falha(erro, QStringLiteral("sem permissão de escrita em %1").arg(informado));
+    destino->aberto = aberto;
     // A saída padrão desviada para um arquivo recebe os bytes pelo descritor que o processo já tem.
     if (!S_ISREG(st.st_mode) || destino->saidaPadrao) {
         destino->tipo = Destino::Tipo::Direto;
         return true;
     }
-    char *real = realpath(nome.constData(), nullptr);
-    if (!real)
-        return falha(erro, QStringLiteral("%1: %2").arg(informado, motivo(errno)));
-    destino->caminho = QFile::decodeName(real);
-    std::free(real);
     destino->tipo = Destino::Tipo::Comum;
-    if (!diretorioPermiteCriar(QFileInfo(destino->caminho).absolutePath()))
+    if (!diretorioPermiteCriar(aberto->diretorio))
         return falha(erro, QStringLiteral("o diretório de %1 não permite criar arquivos: ele não pode ser trocado por "
                                           "inteiro, e nada foi gravado")
                                .arg(informado));
@@ -246,6 +373,8 @@ bool GravacaoNoDestino::confere(const QString &informado, Destino *destino, QStr
 bool GravacaoNoDestino::grava(const Destino &destino, const QByteArray &bytes, QString *erro)
 {
     erro->clear();
+    if (!destino.aberto)
+        return falha(erro, QStringLiteral("%1 não foi conferido").arg(destino.informado));
     return destino.tipo == Destino::Tipo::Direto ? gravaDireto(destino, bytes, erro)
                                                  : gravaTrocando(destino, bytes, erro);
 }

@@ -115,7 +115,8 @@ QByteArray EmissorDeCFe::emiteCancelamento(const CancelamentoRecebido &pedido, c
                                            const IdentificacaoDoCFe &id, const DadosDoEmitente &emitente,
                                            QString *assinaturaQRCODE)
 {
-    *assinaturaQRCODE = assinaturaDoQrCode(id, venda.totalEmCentavos, venda.documentoDoConsumidor, pedido.assinaturaAC());
+    // Assinado com o que vai no documento: o "dest" do cancelamento fica vazio.
+    *assinaturaQRCODE = assinaturaDoQrCode(id, venda.totalEmCentavos, QString(), pedido.assinaturaAC());
     QDomDocument documento;
     QDomElement raiz = documento.createElement(QStringLiteral("CFeCanc"));
     documento.appendChild(raiz);

@@ -316,10 +316,10 @@ QString Equipamento::emiteCancelamento(const ChamadaRecebida &chamada)
     const QByteArray xml = EmissorDeCFe::emiteCancelamento(pedido, venda, id, m_parametros.emitente, &assinaturaQRCODE);
     m_estado.ultimaVenda.cancelada = true;
     registraEmissao(id);
+    // O consumidor da resposta é o que foi assinado: o "dest" vazio do cancelamento.
     return chamada.respostaComCCCC(0, semRejeicao, QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado."),
                                    {base64(xml), id.carimbo(), id.chaveComPrefixo(),
-                                    ValorDecimal::emReais(venda.totalEmCentavos), venda.documentoDoConsumidor,
-                                    assinaturaQRCODE});
+                                    ValorDecimal::emReais(venda.totalEmCentavos), QString(), assinaturaQRCODE});
 }
 
 QString Equipamento::consultaSat(const ChamadaRecebida &chamada)

@@ -151,6 +151,8 @@ void TesteVerificacaoDeSaude::avalia_data()
                                      << "ZUNDA UNKNOWN - estado operacional recusado: 10001";
     QTest::newRow("sem biblioteca") << "Não foi possível carregar o Driver SAT" << padrao << 3 << 0
                                     << "ZUNDA UNKNOWN - biblioteca do driver não carregada";
+    // Sem ativação não há certificado: ele não vende, e isso é dito assim, não como data ilegível.
+    QTest::newRow("SAT não ativado") << estado({{26, ""}, {27, ""}}) << padrao << 2 << 0 << "ZUNDA CRITICAL - não ativado";
     QTest::newRow("vencimento ilegível") << estado({{27, ""}}) << padrao << 3 << 0 << "vencimento do certificado ilegível";
 }
 
@@ -196,7 +198,8 @@ QString TesteVerificacaoDeSaude::leituraDoPrometheus(const QString &texto, QStri
                                  "from prometheus_client.parser import text_string_to_metric_families as ler\n"
                                  "for f in ler(sys.stdin.read()):\n"
                                  "    for s in f.samples:\n"
-                                 "        print(f.name, f.type, f.documentation != '', s.name, int(s.value))\n")});
+                                 "        print(f.name, f.type, f.documentation != '', s.name, int(s.value),\n"
+                                 "              *[k + '=' + v for k, v in sorted(s.labels.items()) if k != 'motivo'])\n")});
     if (!python.waitForStarted(30000)) {
         *erro = QStringLiteral("sem /usr/bin/python3 (scripts/dependencias)");
         return QString();
@@ -224,6 +227,10 @@ void TesteVerificacaoDeSaude::prometheus_data()
     QTest::newRow("bloqueado") << estado({{28, "1"}})
                                << QStringList{"zunda_up gauge True zunda_up 1", "zunda_bloqueado gauge True zunda_bloqueado 1"};
     QTest::newRow("sem resposta") << QString() << QStringList{"zunda_up gauge True zunda_up 0"};
+    // A recusa não se esconde num zunda_up 0: o código vai num rótulo.
+    QTest::newRow("código recusado") << "123456|10001|Código de ativação inválido|||"
+                                     << QStringList{"zunda_up gauge True zunda_up 0",
+                                                    "zunda_erro gauge True zunda_erro 1 codigo=10001"};
 }
 
 void TesteVerificacaoDeSaude::prometheus()
@@ -242,7 +249,7 @@ void TesteVerificacaoDeSaude::confereMetricas(const QString &texto, const QStrin
     QStringList comAjuda, comTipo;
     static const QRegularExpression nome(QStringLiteral("^[a-zA-Z_:][a-zA-Z0-9_:]*$"));
     for (const QString &linha : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList partes = linha.split(QLatin1Char(' '));
+        const QStringList partes = linha.split(QRegularExpression(QStringLiteral("[ {]")));
         if (linha.startsWith(QLatin1String("# HELP ")))
             comAjuda << partes.value(2);
         else if (linha.startsWith(QLatin1String("# TYPE ")))

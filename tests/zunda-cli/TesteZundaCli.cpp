@@ -182,6 +182,10 @@ void TesteZundaCli::comandos_data()
     QTest::newRow("rede sem o resto") << sat << QStringList{"rede"} + comCodigo << nada << 2 << "" << "resultado=uso";
     QTest::newRow("ajuda do grupo rede") << sat << QStringList{"rede", "--help"} << nada << 0
                                          << "rede configurar ARQUIVO" << "";
+    QTest::newRow("versão do verificar") << sat << QStringList{"verificar", "-V"} << nada << 0 << "zunda-cli " << "";
+    QTest::newRow("extrato ignora o código") << sat << QStringList{"extrato", "@cfe-venda.xml", "--pdf", "@extrato.pdf"}
+                                                           + comCodigo
+                                             << nada << 0 << "Extrato da venda" << "";
     QTest::newRow("opções comuns antes do subcomando") << sat << QStringList{"--uf", "35", "--json", "consultar"} << nada
                                                        << 0 << "" << "campos.codigoRetorno=08000";
 
@@ -202,7 +206,7 @@ void TesteZundaCli::comandos_data()
     QTest::newRow("verificar") << sat << QStringList{"verificar"} + comCodigo << nada << 0
                                << "ZUNDA OK - equipamento em operação |" << "resultado=OK";
     QTest::newRow("teste fim a fim") << sat << QStringList{"teste-fim-a-fim"} + cnpjs + comCodigo << nada << 0
-                                     << "09000 - Emitido com sucesso" << "codigoRetorno=09000";
+                                     << "Chave: CFe35" << "codigoRetorno=09000";
     QTest::newRow("vender") << sat << QStringList{"vender", "@venda.xml", "--destino", "@cfe"} + comCodigo << nada
                             << 0 << "Chave: CFe35" << "";
     QTest::newRow("sessão da venda, CF-e gravado") << sat << QStringList{"sessao", "@ultimaSessao", "--destino", "@cfe"} + comCodigo
@@ -507,6 +511,99 @@ void TesteZundaCli::conexaoRecusadaDitaComoTal()
     QCOMPARE(verificacao.saida, 2);
     QVERIFY2(verificacao.padrao.startsWith(QStringLiteral("ZUNDA CRITICAL - sem resposta do equipamento: conexão recusada")),
              qPrintable(verificacao.padrao));
+}
+
+// Com o serviço recusando a conexão nada sai da máquina: a venda não fica "desconhecida", e enviada
+// de novo com o serviço de volta emite um CF-e só.
+void TesteZundaCli::servicoForaNadaEnviado()
+{
+    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat) && esperaCadeiaLivre());
+    const QString destino = arquivo(QStringLiteral("cfe-servico-fora"));
+    QVERIFY(QDir().mkpath(destino));
+    const QStringList venda = argumentosDe({"vender", "@venda.xml", "--destino", destino, "--codigo-arquivo", "@codigo"});
+    const QByteArray fechado = "127.0.0.1:" + QByteArray::number(portaLivre());
+    for (const QStringList &argumentos : {venda, argumentosDe({"cancelar", "@cfe-cancelamento.xml", "--destino", destino, "--codigo-arquivo", "@codigo"})}) {
+        const ExecucaoDoCli recusada = rodaComAmbiente(argumentos, "SAT_BRIDGE", fechado);
+        QVERIFY2(recusada.saida == 3, qPrintable(recusada.erro));
+        QVERIFY2(recusada.erro.contains(QStringLiteral("conexão recusada em ") + QString::fromLatin1(fechado))
+                     && recusada.erro.contains(QStringLiteral("nada foi enviado")),
+                 qPrintable(recusada.erro));
+        QVERIFY2(!recusada.erro.contains(QStringLiteral("sessão")), qPrintable(recusada.erro));
+    }
+    QVERIFY(QDir(destino).entryList(QDir::Files).isEmpty());
+    const ExecucaoDoCli deNovo = roda(venda);
+    QVERIFY2(deNovo.saida == 0, qPrintable(deNovo.erro + m_cadeia.diagnostico()));
+    QCOMPARE(QDir(destino).entryList(QDir::Files).size(), 1);
+
+    // A sessão da venda mostra o código e a chave; o CF-e em base64 não vira uma célula da tabela.
+    const QString sessao = QRegularExpression(QStringLiteral("sessão (\\d+): enviando")).match(deNovo.erro).captured(1);
+    QVERIFY2(!sessao.isEmpty(), qPrintable(deNovo.erro));
+    const ExecucaoDoCli consulta = roda(argumentosDe({"sessao", sessao, "--codigo-arquivo", "@codigo"}));
+    QVERIFY2(consulta.saida == 0, qPrintable(consulta.erro));
+    QVERIFY2(consulta.padrao.contains(QStringLiteral("06000")) && consulta.padrao.contains(QStringLiteral("caracteres em base64"))
+                 && consulta.padrao.contains(QRegularExpression(QStringLiteral("CFe\\d{44}"))),
+             qPrintable(consulta.padrao));
+    for (const QString &linha : consulta.padrao.split(QLatin1Char('\n')))
+        QVERIFY2(linha.size() < 200, qPrintable(linha.left(200)));
+}
+
+// Em métricas, a falha aparece nelas (zunda_up 0 e o motivo num rótulo) e na saída de erro.
+void TesteZundaCli::prometheusDizAFalha_data()
+{
+    QTest::addColumn<QByteArray>("codigo");
+    QTest::addColumn<int>("saida");
+    QTest::addColumn<QString>("rotulo");
+    QTest::newRow("código que nem vai ao equipamento") << QByteArray("errado") << 3 << "zunda_erro{codigo=\"\",motivo=\"código";
+    QTest::newRow("código que o equipamento recusa") << QByteArray("CodigoErrado1") << 0 << "zunda_erro{codigo=\"10001\"";
+}
+
+void TesteZundaCli::prometheusDizAFalha()
+{
+    QFETCH(QByteArray, codigo);
+    QFETCH(int, saida);
+    QFETCH(QString, rotulo);
+    QVERIFY(usaModo(CadeiaEmTeste::Modo::Sat) && esperaCadeiaLivre());
+    m_codigos << QString::fromLatin1(codigo);
+    const ExecucaoDoCli execucao =
+        rodaComAmbiente(argumentosDe({"verificar", "--formato", "prometheus"}), "ZUNDA_CODIGO", codigo);
+    m_codigos.removeLast();
+    QVERIFY2(execucao.saida == saida, qPrintable(execucao.padrao + execucao.erro));
+    QVERIFY2(execucao.padrao.contains(QStringLiteral("\nzunda_up 0\n")), qPrintable(execucao.padrao));
+    QVERIFY2(execucao.padrao.contains(rotulo), qPrintable(execucao.padrao));
+    QVERIFY2(execucao.erro.startsWith(QStringLiteral("zunda-cli: ")), qPrintable(execucao.erro));
+    TesteVerificacaoDeSaude::confereMetricas(execucao.padrao, {"zunda_up gauge True zunda_up 0"});
+}
+
+// A linha do guia, como está, com o diretório do coletor num temporário: a verificação que falha
+// troca o arquivo antigo por um com zunda_up 0, e nenhum temporário fica.
+void TesteZundaCli::linhaDoCronComVerificacaoFalhando()
+{
+    QFile guia(QStringLiteral(GUIA_DO_OPERADOR));
+    QVERIFY(guia.open(QIODevice::ReadOnly));
+    QString comando;
+    for (const QString &linha : QString::fromUtf8(guia.readAll()).split(QLatin1Char('\n')))
+        if (linha.contains(QLatin1String("verificar --formato prometheus >")))
+            comando = linha.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 5);
+    QVERIFY(!comando.isEmpty());
+    QTemporaryDir coletor;
+    comando.replace(QStringLiteral("/var/lib/prometheus/node-exporter"), coletor.path());
+    QFile antigo(coletor.filePath(QStringLiteral("zunda.prom")));
+    QVERIFY(antigo.open(QIODevice::WriteOnly) && antigo.write("zunda_up 1\n") > 0);
+    antigo.close();
+    QProcess cron;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ZUNDA_CODIGO"), QStringLiteral("errado"));
+    ambiente.insert(QStringLiteral("PATH"), QFileInfo(ProcessoDoProjeto::caminhoDe(QStringLiteral("zunda-cli"))).path()
+                                                + QLatin1Char(':') + ambiente.value(QStringLiteral("PATH")));
+    cron.setProcessEnvironment(ambiente);
+    cron.setWorkingDirectory(arquivo(QString()));
+    cron.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), comando});
+    QVERIFY(cron.waitForFinished(120000));
+    QCOMPARE(QDir(coletor.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zunda.prom")});
+    QVERIFY(antigo.open(QIODevice::ReadOnly));
+    const QString metricas = QString::fromUtf8(antigo.readAll());
+    QVERIFY2(metricas.contains(QStringLiteral("\nzunda_up 0\n")) && metricas.contains(QStringLiteral("zunda_erro{")),
+             qPrintable(metricas));
 }
 
 // Num pipe nada é quebrado: o grep acha a chave inteira do CF-e que o log registrou.

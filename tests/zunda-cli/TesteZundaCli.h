@@ -31,6 +31,10 @@ private slots:
     void verificarComPrazoContraCadeiaMuda();
     void verificarEmPrometheus();
     void conexaoRecusadaDitaComoTal();
+    void servicoForaNadaEnviado();
+    void prometheusDizAFalha_data();
+    void prometheusDizAFalha();
+    void linhaDoCronComVerificacaoFalhando();
     void logNumPipeAchaAChave();
     void arquivoDoCodigoTrocadoDuranteALeitura();
     void usuarioSemHomeVerificaEConsulta();

@@ -2,6 +2,7 @@
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
 #include "TesteCodigoGuardado.h"
+#include "TesteConferenciaDoCodigo.h"
 #include "TesteControleAtivacao.h"
 #include "TesteControleFimAFim.h"
 #include "TesteControleFuncoes.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     TesteSorteioDeSessoes sorteio;
     TesteRecuperacaoDaResposta recuperacao;
     TesteLeitorDaResposta leitura;
+    TesteConferenciaDoCodigo conferenciaDoCodigo;
     return executaTestes(argc, argv, {&driver, &view, &ativacao, &vinculacao, &fimAFim, &troca, &rede, &funcoes, &interpretadores,
-                                      &codigoGuardado, &sorteio, &recuperacao, &leitura});
+                                      &codigoGuardado, &sorteio, &recuperacao, &leitura, &conferenciaDoCodigo});
 }

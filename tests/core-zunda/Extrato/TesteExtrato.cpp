@@ -241,7 +241,8 @@ void TesteExtrato::escPos_data()
     QTest::newRow("venda, 58 mm, CP860")
         << venda() << QByteArray() << Papel::Mm58 << int(PaginaDeCodigo::Tabela::Cp860)
         << QVector<QByteArray>{qrDaVenda().toLatin1()} << QVector<QByteArray>{chave.left(22), chave.mid(22)}
-        << totaisDaVenda;
+        << totaisDaVenda + QStringList{QStringLiteral("Total de descontos sobre item *-2,94"),
+                                       QStringLiteral("Total de acréscimos sobre item *\\+1,20")};
     QTest::newRow("cancelamento, 58 mm, CP850")
         << cancelamento() << venda() << Papel::Mm58 << int(PaginaDeCodigo::Tabela::Cp850)
         << QVector<QByteArray>{qrDaVendaCancelada().toLatin1(), qrDoCancelamento().toLatin1()}
@@ -249,6 +250,20 @@ void TesteExtrato::escPos_data()
                                chaveDoCancelamento().toLatin1().mid(22)}
         << QStringList{QStringLiteral("CANCELAMENTO"), QStringLiteral("TOTAL R\\$\\s+69,00"),
                        QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO")};
+    // O QR code do cancelamento é o do próprio documento, com o "dest" dele (vazio desde 2021): o
+    // mesmo com ou sem o CF-e da venda ao lado, que tem consumidor.
+    const QByteArray semConsumidor =
+        QString::fromUtf8(cancelamento()).remove(QRegularExpression(QStringLiteral("<dest>.*</dest>"))).toUtf8();
+    const QByteArray qrSemConsumidor =
+        (chaveDoCancelamento() + QStringLiteral("|20261213144010|69.00||") + assinaturaDoCancelamento()).toLatin1();
+    const QVector<QByteArray> barrasDoCancelamento{chave, chaveDoCancelamento().toLatin1()};
+    QTest::newRow("cancelamento sem consumidor, com a venda")
+        << semConsumidor << venda() << Papel::Mm80 << int(PaginaDeCodigo::Tabela::Cp850)
+        << QVector<QByteArray>{qrDaVendaCancelada().toLatin1(), qrSemConsumidor} << barrasDoCancelamento
+        << QStringList{QStringLiteral("CANCELAMENTO")};
+    QTest::newRow("cancelamento sem consumidor, sem a venda")
+        << semConsumidor << QByteArray() << Papel::Mm80 << int(PaginaDeCodigo::Tabela::Cp850)
+        << QVector<QByteArray>{qrSemConsumidor} << barrasDoCancelamento << QStringList{QStringLiteral("CANCELAMENTO")};
 }
 
 void TesteExtrato::escPos()
@@ -300,6 +315,12 @@ void TesteExtrato::cfeRecusado_data()
     QTest::newRow("data fora do formato")
         << QString(xml).replace(QStringLiteral("20261213"), QStringLiteral("13/12/26")).toUtf8()
         << QStringLiteral("fora do formato");
+    // O pedido que o aplicativo envia não é o CF-e emitido: dito assim, não como um campo que falta.
+    QTest::newRow("pedido de venda")
+        << QString::fromUtf8(semOElemento(QStringLiteral("assinaturaQRCODE")))
+               .replace(QStringLiteral("Id=\"CFe") + chave + QLatin1Char('"'), QString())
+               .toUtf8()
+        << QStringLiteral("é um pedido de venda");
     QTest::newRow("cancelamento sem chCanc")
         << QString::fromUtf8(cancelamento()).remove(QRegularExpression(QStringLiteral("chCanc=\"[^\"]*\""))).toUtf8()
         << QStringLiteral("ausente: infCFe/@chCanc");

@@ -1,6 +1,7 @@
 #include "TesteEquipamento.h"
 
 #include "ArgumentosDaChamada.h"
+#include "AssinaturaSimulada.h"
 #include "ChamadaRecebida.h"
 #include "ChaveDeAcesso.h"
 #include "ConfiguracaoDeRede.h"
@@ -335,7 +336,7 @@ void TesteEquipamento::cancelamento()
     QVERIFY(ChaveDeAcesso::valida(resposta.at(8)));
     QVERIFY(resposta.at(8) != chave);
     QCOMPARE(resposta.at(8).mid(34, 6), QStringLiteral("000003"));
-    QCOMPARE(resposta.mid(9, 2), (QStringList{"13.00", cpfDoConsumidor()}));
+    QCOMPARE(resposta.mid(9, 2), (QStringList{"13.00", QString()}));
     QDomDocument cfe;
     const QDomElement infCFe = cfeDa(resposta, &cfe);
     QCOMPARE(cfe.documentElement().tagName(), QStringLiteral("CFeCanc"));
@@ -348,6 +349,13 @@ void TesteEquipamento::cancelamento()
     QCOMPARE(textoEm(infCFe, "emit/enderEmit/CEP"), QStringLiteral("01001000"));
     const QDomElement dest = infCFe.firstChildElement(QStringLiteral("dest"));
     QVERIFY(!dest.isNull() && !dest.hasChildNodes());
+    // O QR code é assinado com o que o documento traz: o consumidor é o "dest" vazio, e quem só
+    // tem o cancelamento confere a assinatura.
+    const QString conteudoDoQr = QStringList{infCFe.attribute(QStringLiteral("Id")).mid(3),
+                                             textoEm(infCFe, "ide/dEmi") + textoEm(infCFe, "ide/hEmi"),
+                                             textoEm(infCFe, "total/vCFe"), QString(), textoEm(infCFe, "ide/signAC")}
+                                     .join(QLatin1Char('|'));
+    QCOMPARE(textoEm(infCFe, "ide/assinaturaQRCODE"), AssinaturaSimulada::de(conteudoDoQr.toUtf8()));
 }
 
 void TesteEquipamento::statusDoMfeComRedes()
