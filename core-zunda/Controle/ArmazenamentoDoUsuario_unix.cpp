@@ -1,6 +1,8 @@
+#include "ArmazenamentoDoUsuario.h"
+
 #include <QSettings>
 
-bool guardadoEmArquivo(const QSettings &)
+bool ArmazenamentoDoUsuario::guardadoEmArquivo(const QSettings &)
 {
     return true;
 }

@@ -1,6 +1,8 @@
+#include "ArmazenamentoDoUsuario.h"
+
 #include <QSettings>
 
-bool guardadoEmArquivo(const QSettings &settings)
+bool ArmazenamentoDoUsuario::guardadoEmArquivo(const QSettings &settings)
 {
     return settings.format() != QSettings::NativeFormat;
 }
