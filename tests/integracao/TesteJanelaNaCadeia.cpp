@@ -296,6 +296,9 @@ void TesteJanelaNaCadeia::primeiroDia()
     QVERIFY(janela.widget<QRadioButton>(QStringLiteral("radioButton_ativado"))->isChecked());
     janela.widget<QComboBox>(QStringLiteral("comboBox_cabo_tipoLAN"))->setCurrentIndex(1);
     janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_IP"))->setText(QStringLiteral("10.1.2.3"));
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_Mascara"))->setText(QStringLiteral("255.255.255.0"));
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_Gateway"))->setText(QStringLiteral("10.1.2.1"));
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_DNS1"))->setText(QStringLiteral("10.1.2.1"));
     QVERIFY(janela.consulta<ViewRede>(QStringLiteral("pushButton_configurarRede")));
     const QStringList caixasDaRede = janela.caixasNovas();
     QCOMPARE(caixasDaRede.size(), 2); // o resultado e o lembrete das portas do firewall
@@ -462,7 +465,10 @@ void TesteJanelaNaCadeia::cancelamentoPeloDialogo()
     QVERIFY(enviaSemEscolher(janela));
     QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Operação não realizada|07007 - Erro de validação do conteúdo "
                                                "(rejeição 1218)\n1218: a venda já foi cancelada"});
-    QCOMPARE(resposta->toPlainText(), QString());
+    // Fechada a caixa, a recusa e a explicação continuam no quadro.
+    QVERIFY2(resposta->toPlainText().contains(QLatin1String("|07007|1218|")), qPrintable(resposta->toPlainText()));
+    QVERIFY2(resposta->toPlainText().endsWith(QStringLiteral("(rejeição 1218)\n1218: a venda já foi cancelada")),
+             qPrintable(resposta->toPlainText()));
     QVERIFY(!verExtrato->isEnabled());
     clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
 }
