@@ -6,6 +6,7 @@
 #include "ControleAtivacao.h"
 #include "ControleTrocaCod.h"
 #include "ControleVinculacao.h"
+#include "DocumentoDeRede.h"
 #include "ExecucaoDoSubcomando.h"
 #include "FonteDoCodigo.h"
 #include "IConfiguracao.h"
@@ -22,7 +23,6 @@ const QString opcaoCnpjSoftwareHouse = QStringLiteral("cnpj-software-house");
 const QString opcaoAssinatura = QStringLiteral("assinatura-arquivo");
 
 const QString declaracaoXml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-constexpr int documentosDeRedeDoMfe = 3;
 
 bool cnpjValido(const QString &cnpj)
 {
@@ -145,7 +145,7 @@ ResultadoDoComando ComandosDeCadastro::trocarCodigo(ExecucaoDoSubcomando &execuc
     pedido.insert(QStringLiteral("codigo"), novo);
     pedido.insert(QStringLiteral("confCod"), novo);
     // Aceita a troca, o controlador substitui o código guardado, quando há um.
-    const bool haviaCodigoGuardado = !CodigoGuardado::le(execucao.ini()).isEmpty();
+    const bool haviaCodigoGuardado = CodigoGuardado::haCodigoGuardado(execucao.ini());
     ResultadoDoComando resultado =
         PedidoAoControle(new ControleTrocaCod).responde(pedido, RespostaDoEquipamento::camposPadrao());
     if (resultado.saida == ResultadoDoComando::Aceito && haviaCodigoGuardado)
@@ -190,7 +190,7 @@ ResultadoDoComando ComandosDeCadastro::configurarRede(ExecucaoDoSubcomando &exec
             return ResultadoDoComando::deUso(QStringLiteral("configuração de rede com XML inválido: %1").arg(arquivo));
         documentos << declaracaoXml + config;
     }
-    const int maximo = execucao.ehMfe() ? documentosDeRedeDoMfe : 1;
+    const int maximo = execucao.ehMfe() ? DocumentoDeRede::prioridadesDoMfe : 1;
     if (documentos.isEmpty() || documentos.size() > maximo)
         return ResultadoDoComando::deUso(
             QStringLiteral("%1 deve ter %2 documento <config> em XML válido").arg(arquivo, maximo == 1 ? "um" : "de um a três"));
@@ -199,10 +199,7 @@ ResultadoDoComando ComandosDeCadastro::configurarRede(ExecucaoDoSubcomando &exec
     const QByteArray codigo = execucao.codigo().toUtf8();
     const char *resposta;
     if (execucao.ehMfe()) {
-        // Cada prioridade termina em "|", também as que ficam vazias.
-        while (documentos.size() < documentosDeRedeDoMfe)
-            documentos << QString();
-        const QByteArray configuracao = (documentos.join(QLatin1Char('|')) + QLatin1Char('|')).toUtf8();
+        const QByteArray configuracao = DocumentoDeRede::juntaPorPrioridade(documentos).toUtf8();
         resposta = contexto.driver().ConfigurarInterfaceDeRedeMFE(sessao, codigo.constData(), configuracao.constData());
     } else {
         const QByteArray configuracao = documentos.first().toUtf8();

@@ -5,7 +5,6 @@
 #include "Estilos.h"
 #include "ui_DialogFuncao.h"
 
-#include <QTimer>
 
 DialogFuncao::DialogFuncao(QWidget *parent)
     : QDialog(parent)
@@ -15,8 +14,14 @@ DialogFuncao::DialogFuncao(QWidget *parent)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint);
     setStyleSheet(ESTILO_PAGINAS);
     codigoPadrao = codigoPadraoDoModulo();
-    // Depois das chamadas de modo de quem criou o diálogo, já dentro do exec().
-    QTimer::singleShot(10, this, &DialogFuncao::carregaCamposDaTela);
+}
+
+// Ao aparecer, depois das chamadas de modo de quem criou o diálogo: os campos já estão cheios antes
+// do primeiro clique. Carregados depois, trocariam o código de um "Enviar" já clicado pelo guardado.
+void DialogFuncao::showEvent(QShowEvent *evento)
+{
+    carregaCamposDaTela();
+    QDialog::showEvent(evento);
 }
 
 DialogFuncao::~DialogFuncao()

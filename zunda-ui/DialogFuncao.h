@@ -34,9 +34,12 @@ private slots:
     void on_radioButton_nao_clicked();
     void on_radioButton_AtivadoSim_clicked();
     void on_radioButton_AtivadoNao_clicked();
-    void carregaCamposDaTela();
+
+protected:
+    void showEvent(QShowEvent *evento) override;
 
 private:
+    void carregaCamposDaTela();
     bool copiaParGuardado();
 
     Ui::DialogFuncao *ui;

@@ -98,15 +98,31 @@ QString DialogVenda::chaveConsulta() const
     return m_chave;
 }
 
+void DialogVenda::focaSessao()
+{
+    ui->spinBox_sessao->setFocus();
+    ui->spinBox_sessao->selectAll();
+}
+
+void DialogVenda::atualizaBotoes()
+{
+    ui->pushButton_Enviar->setEnabled(!m_enviando && m_temArquivo);
+    ui->pushButton_abrirArquivo->setEnabled(!m_enviando);
+    ui->pushButton_gerarXmlCancelamento->setEnabled(!m_enviando && m_vendaAceitaNaTela);
+    ui->pushButton_consultarSessao->setEnabled(!m_enviando);
+    ui->pushButton_pararDeEsperar->setEnabled(m_recuperando);
+}
+
 void DialogVenda::showEvent(QShowEvent *evento)
 {
     ui->pushButton_abrirBrowser->setEnabled(false);
-    ui->pushButton_Enviar->setEnabled(false);
-    ui->pushButton_gerarXmlCancelamento->setEnabled(false);
     ui->pushButton_verExtrato->setEnabled(false);
     ui->textEdit_resp->clear();
     ui->lineEdit_path->clear();
-    if (!m_recuperando)
+    m_temArquivo = false;
+    m_vendaAceitaNaTela = false;
+    atualizaBotoes();
+    if (!m_enviando)
         ui->label_recuperacao->clear();
     ui->pushButton_gerarXmlCancelamento->setVisible(!m_modoCancelamento);
     // O cancelamento começa com o pedido gerado para a última venda, pronto para enviar.
@@ -136,44 +152,81 @@ void DialogVenda::carregaArquivo(const QString &caminho)
         return;
     m_xmlCarregado = textoDosBytes(arquivo.readAll());
     m_nomeDoArquivo = QFileInfo(caminho).fileName();
-    ui->pushButton_Enviar->setEnabled(true);
+    m_temArquivo = true;
+    atualizaBotoes();
+}
+
+// O que estava na tela sai dela: o que aparecer depois é deste pedido.
+void DialogVenda::comecaEnvio()
+{
+    m_enviando = true;
+    m_vendaAceitaNaTela = false;
+    ui->textEdit_resp->clear();
+    ui->label_recuperacao->clear();
+    ui->pushButton_verExtrato->setEnabled(false);
+    ui->pushButton_abrirBrowser->setEnabled(false);
+    atualizaBotoes();
+}
+
+void DialogVenda::terminaEnvio()
+{
+    m_enviando = false;
+    m_recuperando = false;
+    atualizaBotoes();
+}
+
+void DialogVenda::guardaSessaoDoEnvio(int sessao)
+{
+    m_sessaoDoEnvio = sessao;
+    ui->spinBox_sessao->setValue(sessao);
 }
 
 void DialogVenda::on_pushButton_Enviar_clicked()
 {
-    if (m_recuperando) {
-        ITelaDaInterface::instalada()->mostraCaixa(
-            ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Envio recusado"),
-            QStringLiteral("O equipamento ainda está sendo consultado sobre o envio anterior, que ficou sem "
-                           "resposta.\nAguarde o resultado antes de enviar de novo."));
+    if (m_enviando)
         return;
-    }
     if (m_xmlCarregado.isEmpty()) {
         ITelaDaInterface::instalada()->mostraCaixa(ITelaDeConsulta::CaixaDeAviso, QStringLiteral("Falha no envio"),
                                                    QStringLiteral("Arquivo não adicionado"));
         return;
     }
-    // A resposta anterior sai da tela: o que aparecer depois é deste pedido.
-    ui->textEdit_resp->clear();
-    ui->label_recuperacao->clear();
-    ui->pushButton_verExtrato->setEnabled(false);
-    ui->pushButton_abrirBrowser->setEnabled(false);
+    comecaEnvio();
     if (m_modoCancelamento)
         emit enviaDadoCancelamentoCFe();
     else
         emit enviaDadoVendaCFe();
 }
 
-// A resposta de um cancelamento só é mostrada e gravada: a venda guardada continua a última venda,
-// e é ela que um novo "Enviar Cancelamento" cancela.
 void DialogVenda::on_resposta(QString retorno)
+{
+    mostraResposta(retorno, m_modoCancelamento, m_nomeDoArquivo);
+}
+
+// A sessão do último envio guarda a resposta dele; outra sessão dá nome próprio aos arquivos.
+void DialogVenda::mostraRespostaDaSessao(const QString &retorno, int sessao)
+{
+    const bool doEnvio = sessao == m_sessaoDoEnvio && !m_nomeDoArquivo.isEmpty();
+    mostraResposta(retorno, LeitorDaResposta(retorno).familia() == QLatin1String("07"),
+                   doEnvio ? m_nomeDoArquivo : QStringLiteral("sessao_%1.xml").arg(sessao));
+}
+
+// Só uma venda ou um cancelamento aceitos têm CF-e: uma recusa fica na tela como veio. A resposta
+// de um cancelamento só é mostrada e gravada: a venda guardada continua a última venda, e é ela que
+// um novo "Enviar Cancelamento" cancela.
+void DialogVenda::mostraResposta(const QString &retorno, bool cancelamento, const QString &nomeDoArquivo)
 {
     ui->textEdit_resp->setPlainText(retorno);
     ui->pushButton_verExtrato->setEnabled(false);
+    m_vendaAceitaNaTela = false;
+    atualizaBotoes();
     const LeitorDaResposta lida(retorno);
+    const bool comCFe = lida.aceita()
+                        && (lida.familia() == QLatin1String("06") || lida.familia() == QLatin1String("07"));
+    if (!comCFe)
+        return;
     if (lida.campos().size() >= LeitorDaResposta::CamposDaVenda) {
         mostraResumo(lida);
-        if (!m_modoCancelamento) {
+        if (!cancelamento) {
             m_chave = lida.campo(LeitorDaResposta::ChaveConsulta);
             m_cpfCnpjCliente = lida.campo(LeitorDaResposta::CpfCnpj);
             m_total = lida.campo(LeitorDaResposta::ValorTotal);
@@ -181,28 +234,59 @@ void DialogVenda::on_resposta(QString retorno)
         }
     }
     if (lida.campos().size() >= LeitorDaResposta::ArquivoCFe)
-        guardaCFe(lida.campo(LeitorDaResposta::ArquivoCFe), lida.campo(LeitorDaResposta::ChaveConsulta));
+        guardaCFe(lida.campo(LeitorDaResposta::ArquivoCFe), lida.campo(LeitorDaResposta::ChaveConsulta), cancelamento,
+                  nomeDoArquivo);
+}
+
+void DialogVenda::mostraExplicacao(const QString &explicacao)
+{
+    ui->textEdit_resp->append(QString());
+    ui->textEdit_resp->append(explicacao);
 }
 
 void DialogVenda::mostraAndamentoDaRecuperacao(QString andamento)
 {
     m_recuperando = true;
     ui->label_recuperacao->setText(andamento);
+    atualizaBotoes();
+}
+
+void DialogVenda::on_pushButton_pararDeEsperar_clicked()
+{
+    ui->pushButton_pararDeEsperar->setEnabled(false);
+    ui->label_recuperacao->setText(QStringLiteral("Parando a consulta da sessão %1…").arg(m_sessaoDoEnvio));
+    emit paraDeEsperar();
+}
+
+void DialogVenda::on_pushButton_consultarSessao_clicked()
+{
+    if (m_enviando)
+        return;
+    comecaEnvio();
+    emit consultaSessao(ui->spinBox_sessao->value());
 }
 
 // Recuperada, a resposta chega depois por on_resposta e fica ao lado desta linha; nos outros
-// desfechos não há resposta, e o texto diz se é seguro enviar de novo.
+// desfechos não há resposta, e o texto diz se é seguro enviar de novo e como conferir depois.
 void DialogVenda::mostraDesfechoDaRecuperacao(const QString &desfecho, const QString &explicacao)
 {
     m_recuperando = false;
+    atualizaBotoes();
     ui->label_recuperacao->setText(explicacao);
     if (desfecho == QLatin1String("recuperada"))
         return;
-    ui->textEdit_resp->setPlainText(explicacao);
+    QString texto = explicacao;
+    if (desfecho != QLatin1String("naoEmitida")) {
+        ui->spinBox_sessao->setValue(m_sessaoDoEnvio);
+        texto += QStringLiteral("\nPela janela: \"Consultar Sessão\" com a sessão %1, neste diálogo ou em Funções; "
+                                "o CF-e encontrado é gravado em resultCFe.")
+                     .arg(m_sessaoDoEnvio);
+    }
+    ui->textEdit_resp->setPlainText(texto);
     const bool naoEmitida = desfecho == QLatin1String("naoEmitida");
     ITelaDaInterface::instalada()->mostraCaixa(
         naoEmitida ? ITelaDeConsulta::CaixaDeInformacao : ITelaDeConsulta::CaixaDeAviso,
-        naoEmitida ? QStringLiteral("Nada foi emitido") : QStringLiteral("Resultado desconhecido"), explicacao);
+        naoEmitida ? QStringLiteral("Nada foi emitido") : QStringLiteral("Resultado desconhecido"), texto);
 }
 
 void DialogVenda::mostraResumo(const LeitorDaResposta &lida)
@@ -221,7 +305,7 @@ void DialogVenda::mostraResumo(const LeitorDaResposta &lida)
                                        lida.campo(LeitorDaResposta::AssinaturaQrCode)));
 }
 
-void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
+void DialogVenda::guardaCFe(const QString &base64, const QString &chave, bool cancelamento, const QString &nomeDoArquivo)
 {
     const QByteArray cfe = codificacao::Codificacao::decodificaBase64(base64.toLatin1());
     ui->textEdit_resp->append(QString());
@@ -232,13 +316,13 @@ void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
     ui->textEdit_resp->append(textoDosBytes(cfe));
     // O extrato sai do CF-e devolvido, gravado ou não.
     m_cfeEmitido = cfe;
-    if (!m_modoCancelamento)
+    if (!cancelamento)
         m_vendaEmitida = cfe;
     ui->pushButton_verExtrato->setEnabled(true);
 
-    const QString nomeDaResposta = QStringLiteral("resp_") + m_nomeDoArquivo;
+    const QString nomeDaResposta = QStringLiteral("resp_") + nomeDoArquivo;
     const QString nomeDaCopia =
-        (m_modoCancelamento ? QStringLiteral("ADC") : QStringLiteral("AD")) + chave.mid(3) + QStringLiteral(".xml");
+        (cancelamento ? QStringLiteral("ADC") : QStringLiteral("AD")) + chave.mid(3) + QStringLiteral(".xml");
     if (recusaNomeInseguro(nomeDaResposta) || recusaNomeInseguro(nomeDaCopia))
         return;
 
@@ -247,10 +331,12 @@ void DialogVenda::guardaCFe(const QString &base64, const QString &chave)
     const QString arquivoDaResposta = QFileInfo(pasta.filePath(nomeDaResposta)).absoluteFilePath();
     const bool gravado = gravaArquivo(arquivoDaResposta, cfe) && gravaArquivo(pasta.filePath(nomeDaCopia), cfe);
     // A venda emitida pode ser cancelada com ou sem a cópia no disco.
-    if (!m_modoCancelamento) {
+    if (!cancelamento) {
         m_cancelamentoDaVenda.clear();
         m_cancelamento.leVenda(cfe);
-        ui->pushButton_gerarXmlCancelamento->setEnabled(true);
+        m_nomeDaVenda = nomeDoArquivo;
+        m_vendaAceitaNaTela = true;
+        atualizaBotoes();
     }
     if (!gravado)
         return;
@@ -283,7 +369,9 @@ void DialogVenda::on_pushButton_verExtrato_clicked()
 
 void DialogVenda::on_pushButton_gerarXmlCancelamento_clicked()
 {
-    const QString nome = QStringLiteral("cancelar_") + m_nomeDoArquivo;
+    if (!m_vendaAceitaNaTela || m_enviando)
+        return;
+    const QString nome = QStringLiteral("cancelar_") + m_nomeDaVenda;
     if (recusaNomeInseguro(nome))
         return;
     garantePasta(pastaDosCancelamentos);

@@ -12,6 +12,8 @@ class DialogVenda;
 
 // Envia uma venda de teste ou o cancelamento da última venda a partir de um arquivo XML, mostra a
 // resposta, guarda o CF-e devolvido e, depois de uma venda, gera o pedido de cancelamento dela.
+// Um pedido por vez: do clique até o desfecho, nada mais sai daqui. Uma venda sem desfecho é
+// conferida depois pela sessão ("Consultar Sessão"), que grava o CF-e encontrado.
 class DialogVenda : public QDialog
 {
     Q_OBJECT
@@ -22,13 +24,26 @@ public:
     void defineModoCancelamento(bool cancelamento);
     QString xmlCarregado() const;
     QString chaveConsulta() const;
+    // Funções abre o diálogo para conferir uma sessão: o foco vai para o número.
+    void focaSessao();
 
 signals:
     void enviaDadoVendaCFe();
     void enviaDadoCancelamentoCFe();
+    void consultaSessao(int sessao);
+    // Quem opera não quer mais esperar a consulta da resposta perdida.
+    void paraDeEsperar();
 
 public slots:
     void on_resposta(QString retorno);
+    // A resposta guardada de uma sessão consultada; o código diz se é de venda ou de cancelamento.
+    void mostraRespostaDaSessao(const QString &retorno, int sessao);
+    // Depois de uma recusa, a explicação fica abaixo da resposta.
+    void mostraExplicacao(const QString &explicacao);
+    // O número da sessão em que o pedido deste diálogo foi ao equipamento.
+    void guardaSessaoDoEnvio(int sessao);
+    // O pedido terminou (resposta, desfecho da consulta ou falha): os controles voltam.
+    void terminaEnvio();
     // Enquanto a resposta perdida de um envio é consultada no equipamento: a linha de andamento.
     void mostraAndamentoDaRecuperacao(QString andamento);
     // O fim da consulta: "recuperada" (a resposta segue por on_resposta), "naoEmitida" ou "desconhecida".
@@ -40,20 +55,32 @@ private slots:
     void on_pushButton_abrirBrowser_clicked();
     void on_pushButton_gerarXmlCancelamento_clicked();
     void on_pushButton_verExtrato_clicked();
+    void on_pushButton_consultarSessao_clicked();
+    void on_pushButton_pararDeEsperar_clicked();
 
 protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    void mostraResposta(const QString &retorno, bool cancelamento, const QString &nomeDoArquivo);
     void mostraResumo(const LeitorDaResposta &lida);
-    void guardaCFe(const QString &base64, const QString &chave);
+    void guardaCFe(const QString &base64, const QString &chave, bool cancelamento, const QString &nomeDoArquivo);
+    void comecaEnvio();
+    void atualizaBotoes();
     void mostraArquivoSalvo(const QString &caminho);
     void carregaArquivo(const QString &caminho);
 
     Ui::DialogVenda *ui;
     bool m_modoCancelamento = false;
-    // Um novo envio durante a consulta poderia emitir um segundo CF-e para a mesma compra.
+    // Do clique até o desfecho: um segundo envio emitiria um segundo CF-e para a mesma compra.
+    bool m_enviando = false;
     bool m_recuperando = false;
+    bool m_temArquivo = false;
+    // Só a venda aceita que está na tela gera o pedido de cancelamento, com a chave dela.
+    bool m_vendaAceitaNaTela = false;
+    int m_sessaoDoEnvio = 0;
+    // O arquivo da venda aceita na tela: dá o nome do pedido de cancelamento.
+    QString m_nomeDaVenda;
     QString m_arquivoGravado;
     QString m_xmlCarregado;
     QString m_nomeDoArquivo;

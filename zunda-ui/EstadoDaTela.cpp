@@ -1,6 +1,7 @@
 #include "EstadoDaTela.h"
 
-#include "CifraDeValores.h"
+#include "ArmazenamentoDoUsuario.h"
+#include "CodigoGuardado.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,103 +12,14 @@
 
 #include <cstdint>
 
-// Nos arquivos de cada sistema: o formato nativo do Windows é o registro, sem arquivo para
-// proteger nem criar.
-bool guardadoEmArquivo(const QSettings &settings);
-
 namespace {
+
+using Armazenamento = ArmazenamentoDoUsuario;
 
 const QString grupoAtivacao = QStringLiteral("ATIVACAO");
 const QString grupoVinculacao = QStringLiteral("VINCULACAO");
 const QString grupoRede = QStringLiteral("REDE");
-const QString chaveDaCifra = QStringLiteral("KEY_CRYPT");
 const QString enderecoPadrao = valorDeFabrica::endereco;
-
-// Um arquivo novo já nasce só do dono; a gravação das configurações mantém as permissões do que existe.
-void criaSoDoDono(const QSettings &settings)
-{
-    const QString arquivo = settings.fileName();
-    if (!guardadoEmArquivo(settings) || QFile::exists(arquivo))
-        return;
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    QFile novo(arquivo);
-    if (novo.open(QIODevice::WriteOnly))
-        novo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-// Abre as configurações do usuário já dentro do grupo.
-class Armazenamento
-{
-public:
-    explicit Armazenamento(const QString &grupo)
-        : m_settings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA"))
-    {
-        criaSoDoDono(m_settings);
-        m_settings.beginGroup(grupo);
-    }
-
-    // Os segredos ficam aqui com as chaves ao lado: o arquivo é só do dono, também o que já existia.
-    ~Armazenamento()
-    {
-        m_settings.sync();
-        if (!guardadoEmArquivo(m_settings))
-            return;
-        const QString arquivo = m_settings.fileName();
-        const auto dosOutros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                               | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-        if (QFile::exists(arquivo) && (QFile::permissions(arquivo) & dosOutros))
-            QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-
-    QSettings &settings() { return m_settings; }
-
-    QString texto(const QString &chave, const QString &padrao = QString()) const
-    {
-        return m_settings.value(chave, padrao).toString();
-    }
-    int inteiro(const QString &chave, int padrao = 0) const { return m_settings.value(chave, padrao).toInt(); }
-    void grava(const QString &chave, const QVariant &valor) { m_settings.setValue(chave, valor); }
-
-    // Uma chave nova a cada gravação, guardada ao lado do texto cifrado.
-    void sorteiaChaveDaCifra() { grava(chaveDaCifra, qint32(QRandomGenerator::system()->generate())); }
-
-    void gravaCifrado(const QString &chave, const QString &claro)
-    {
-        CifraDeValores cifra(chaveGuardada());
-        cifra.defineModoIntegridade(CifraDeValores::IntegridadeHash);
-        grava(chave, cifra.cifraParaTexto(claro));
-    }
-
-    // Sem o texto ou sem a chave, vale o padrão; um texto que não decifra lê-se vazio.
-    QString textoCifrado(const QString &chave, const QString &padrao = QString()) const
-    {
-        if (!m_settings.contains(chave) || !m_settings.contains(chaveDaCifra))
-            return padrao;
-        CifraDeValores cifra(chaveGuardada());
-        return cifra.decifraParaTexto(m_settings.value(chave).toString());
-    }
-
-private:
-    // O inteiro sorteado, estendido com sinal para 64 bits.
-    std::uint64_t chaveGuardada() const
-    {
-        return std::uint64_t(qint64(m_settings.value(chaveDaCifra).toInt()));
-    }
-
-    QSettings m_settings;
-};
-
-void gravaSegredo(const QString &grupo, const QString &chave, const QString &claro)
-{
-    Armazenamento armazenamento(grupo);
-    armazenamento.sorteiaChaveDaCifra();
-    armazenamento.gravaCifrado(chave, claro);
-}
-
-QString leSegredo(const QString &grupo, const QString &chave)
-{
-    return Armazenamento(grupo).textoCifrado(chave);
-}
 
 void gravaTexto(const QString &grupo, const QString &chave, const QVariant &valor)
 {
@@ -213,12 +125,12 @@ bool leModuloAtivo()
 
 void gravaCodigoAtivacao(const QString &codigos)
 {
-    gravaSegredo(grupoAtivacao, QStringLiteral("COD_ATIVACAO_ENCRYPT"), codigos);
+    CodigoGuardado::gravaParDoUsuario(codigos);
 }
 
 QString leCodigoAtivacao()
 {
-    return leSegredo(grupoAtivacao, QStringLiteral("COD_ATIVACAO_ENCRYPT"));
+    return CodigoGuardado::leParDoUsuario();
 }
 
 bool leParDeCodigos(QString *codigo, QString *confirmacao)
@@ -273,12 +185,12 @@ QString leCnpjSoftwareHouse()
 
 void gravaAssinaturaAC(const QString &assinatura)
 {
-    gravaSegredo(grupoVinculacao, QStringLiteral("ASSINATURA_AC_ENCRYPT"), assinatura);
+    Armazenamento::gravaSegredo(grupoVinculacao, QStringLiteral("ASSINATURA_AC_ENCRYPT"), assinatura);
 }
 
 QString leAssinaturaAC()
 {
-    return leSegredo(grupoVinculacao, QStringLiteral("ASSINATURA_AC_ENCRYPT"));
+    return Armazenamento::leSegredo(grupoVinculacao, QStringLiteral("ASSINATURA_AC_ENCRYPT"));
 }
 
 void gravaEstadoRede(const EstadoTelaRede &estado)

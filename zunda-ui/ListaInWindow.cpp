@@ -4,12 +4,12 @@
 #include "GravacaoNoDestino.h"
 #include "ITelaDaInterface.h"
 #include "Loga.h"
+#include "PosicaoNaTela.h"
 #include "ui_ListaInWindow.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QScreen>
 
 ListaInWindow *listaDeResultados = nullptr;
 
@@ -73,25 +73,9 @@ void ListaInWindow::ajustaTamanho()
     adjustSize();
     // Folga para a barra de rolagem vertical não cobrir a última coluna.
     resize(width() + 18, height());
-    cabeNaTela();
-}
-
-// Crescida para a tabela nova, a janela não pode passar da borda da tela: "Fechar", à direita,
-// ficaria cortado. Fica do tamanho da área livre, no máximo, e inteira dentro dela.
-void ListaInWindow::cabeNaTela()
-{
-    const QScreen *tela = screen();
-    if (!tela)
-        return;
-    const QRect livre = tela->availableGeometry();
-    const QSize moldura = frameGeometry().size() - size();
-    resize(qMin(width(), livre.width() - moldura.width()), qMin(height(), livre.height() - moldura.height()));
-    QRect caixa = frameGeometry();
-    caixa.moveRight(qMin(caixa.right(), livre.right()));
-    caixa.moveBottom(qMin(caixa.bottom(), livre.bottom()));
-    caixa.moveLeft(qMax(caixa.left(), livre.left()));
-    caixa.moveTop(qMax(caixa.top(), livre.top()));
-    move(caixa.topLeft());
+    // Crescida para a tabela nova, a janela não pode passar da borda da tela: "Fechar", à direita,
+    // ficaria cortado.
+    PosicaoNaTela::cabeNaTela(this);
 }
 
 QString ListaInWindow::nomeProposto() const

@@ -30,7 +30,6 @@ private:
     int novaLinha();
     QString nomeProposto() const;
     QString textoDaTabela() const;
-    void cabeNaTela();
 
     Ui::ListaInWindow *ui;
     QString m_ultimoDiretorio;

@@ -1,6 +1,7 @@
 #include "PreviaDoExtrato.h"
 
 #include "ITelaDaInterface.h"
+#include "PosicaoNaTela.h"
 #include "LeitorDeCFe.h"
 #include "MontadorDoExtrato.h"
 #include "PintorDoExtrato.h"
@@ -108,8 +109,7 @@ QPrintPreviewDialog *criaComLido(QWidget *mae, const CFeDoExtrato &lido)
     adicionaLarguras(previa, lido, diagramacao);
     cabeABarra(previa);
     ajustaALargura(previa);
-    if (mae)
-        previa->move(mae->window()->geometry().center() - previa->rect().center());
+    PosicaoNaTela::centraSobre(previa, mae);
     return previa;
 }
 

@@ -1,5 +1,6 @@
 #include "TelaDeWidgets.h"
 
+#include "PosicaoNaTela.h"
 #include "mainWindow2.h"
 
 #include <QApplication>
@@ -91,8 +92,7 @@ QString TelaDeWidgets::escolheArquivoParaSalvar(QWidget *mae, const QString &tit
 QString TelaDeWidgets::executa(QFileDialog &dialogo, QWidget *mae)
 {
     dialogo.setWindowModality(Qt::ApplicationModal);
-    if (mae)
-        dialogo.move(mae->window()->geometry().center() - dialogo.rect().center());
+    PosicaoNaTela::centraSobre(&dialogo, mae);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return QString();
     return dialogo.selectedFiles().constFirst();

@@ -1,8 +1,10 @@
 #include "ViewAtivacao.h"
 
+#include "ChamadasDoDriver.h"
 #include "CodigoGuardado.h"
 #include "EstadoDaTela.h"
 #include "IConfiguracao.h"
+#include "ITelaDaInterface.h"
 #include "ListasDaTela.h"
 #include "RegistroDeComponentes.h"
 #include "ui_mainWindow2.h"
@@ -72,6 +74,14 @@ void ViewAtivacao::reportaFim(IC_param resultados)
 {
     encerraConsulta(resultados);
     const LeitorDaResposta lida = resposta(resultados);
+    // O MF-e ativado com outro estado recusa como se o CNPJ estivesse errado.
+    if (lida.codigo() == QLatin1String("04002")
+        && listas::numeroInicial(m_form->comboBox_estado->currentText()) != ChamadasDoDriver::ufDoMfe)
+        ITelaDaInterface::instalada()->mostraCaixa(
+            ITelaDeConsulta::CaixaDeInformacao, QStringLiteral("Estado da ativação"),
+            QStringLiteral("Se o equipamento é um MF-e: ele só ativa com o estado \"23 - CE - CEARÁ\", e esta ativação "
+                           "foi enviada com \"%1\". Escolha o Ceará e ative de novo.")
+                .arg(m_form->comboBox_estado->currentText()));
     if (!lida.aceita() || lida.csrCriado())
         return;
     gravaModuloAtivo(true);

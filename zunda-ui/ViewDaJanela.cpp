@@ -1,7 +1,8 @@
 #include "ViewDaJanela.h"
 
-#include "EstadoDaTela.h"
+#include "CodigoGuardado.h"
 #include "ExigeConexao.h"
+#include "RegistroDeComponentes.h"
 #include "ui_mainWindow2.h"
 
 ViewDaJanela::ViewDaJanela(const QString &nome, Ui::mainWindow2 *form, IControl *controle)
@@ -30,7 +31,8 @@ void ViewDaJanela::guardaCodigoSeAceito(const QString &par)
 void ViewDaJanela::confirmaCodigo(const IC_param &resultados)
 {
     if (!m_parAConfirmar.isEmpty() && resposta(resultados).aceita())
-        gravaCodigoAtivacao(m_parAConfirmar);
+        CodigoGuardado::grava(registroDeComponentes->obtemConfiguracao(), m_parAConfirmar.section(QLatin1Char('|'), 0, 0),
+                              m_parAConfirmar.section(QLatin1Char('|'), 1));
     m_parAConfirmar.clear();
 }
 

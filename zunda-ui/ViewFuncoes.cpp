@@ -38,10 +38,18 @@ ViewFuncoes::ViewFuncoes(Ui::mainWindow2 *form, IControl *controle)
 {
     conectaBotoes();
     listas::preenche(m_form->comboBox_tipoCodigo, listas::tiposDeCodigo(), 0);
-    if (auto *funcoes = qobject_cast<ControleFuncoes *>(controle))
+    if (auto *funcoes = qobject_cast<ControleFuncoes *>(controle)) {
         exigeConexaoDe(connect(funcoes, &ControleFuncoes::recuperandoResposta, &m_dialogVenda,
                                &DialogVenda::mostraAndamentoDaRecuperacao),
                        QStringLiteral("recuperandoResposta"));
+        exigeConexaoDe(connect(funcoes, &ControleFuncoes::enviandoNaSessao, &m_dialogVenda,
+                               &DialogVenda::guardaSessaoDoEnvio),
+                       QStringLiteral("enviandoNaSessao"));
+        // Direta: a thread dos controladores está presa na consulta que o pedido interrompe.
+        exigeConexaoDe(connect(&m_dialogVenda, &DialogVenda::paraDeEsperar, funcoes, &ControleFuncoes::paraDeEsperar,
+                               Qt::DirectConnection),
+                       QStringLiteral("paraDeEsperar"));
+    }
 }
 
 void ViewFuncoes::conectaBotoes()
@@ -66,6 +74,8 @@ void ViewFuncoes::conectaBotoes()
          "on_pushButton_CancelarVenda_clicked::clicked"},
         {m_form->pushButton_VerExtrato, &ViewFuncoes::on_pushButton_VerExtrato_clicked,
          "on_pushButton_VerExtrato_clicked::clicked"},
+        {m_form->pushButton_ConsultarSessao, &ViewFuncoes::on_pushButton_ConsultarSessao_clicked,
+         "on_pushButton_ConsultarSessao_clicked::clicked"},
     };
     for (const auto &ligacao : botoes)
         exigeConexaoDe(connect(ligacao.botao, &QPushButton::clicked, this, ligacao.slot),
@@ -77,6 +87,8 @@ void ViewFuncoes::conectaBotoes()
                    QStringLiteral("on_enviaDadoCancelamentoCFe::clicked"));
     exigeConexaoDe(connect(this, &ViewFuncoes::enviaRespostaCFe, &m_dialogVenda, &DialogVenda::on_resposta),
                    QStringLiteral("on_resposta::clicked"));
+    exigeConexaoDe(connect(&m_dialogVenda, &DialogVenda::consultaSessao, this, &ViewFuncoes::on_consultaSessao),
+                   QStringLiteral("on_consultaSessao::clicked"));
 }
 
 void ViewFuncoes::enviaComCodigoDaAtivacao(const QString &funcao)
@@ -174,6 +186,13 @@ void ViewFuncoes::on_pushButton_CancelarVenda_clicked()
     mostraVenda(true);
 }
 
+// A venda que ficou sem desfecho é conferida pelo diálogo da venda, que grava o CF-e encontrado.
+void ViewFuncoes::on_pushButton_ConsultarSessao_clicked()
+{
+    mostraVenda(false);
+    m_dialogVenda.focaSessao();
+}
+
 IC_param ViewFuncoes::pedidoDoDialogoDeVenda(const QString &funcao) const
 {
     IC_param pedido;
@@ -186,6 +205,15 @@ IC_param ViewFuncoes::pedidoDoDialogoDeVenda(const QString &funcao) const
 void ViewFuncoes::on_enviaDadoVendaCFe()
 {
     iniciaConsulta(pedidoDoDialogoDeVenda(QStringLiteral("EnviarDadosVenda")));
+}
+
+void ViewFuncoes::on_consultaSessao(int sessao)
+{
+    IC_param pedido;
+    pedido.insert(QStringLiteral("funcao"), QStringLiteral("ConsultarSessao"));
+    insereCodigosDaAtivacao(pedido);
+    pedido.insert(QStringLiteral("sessaoConsultada"), sessao);
+    iniciaConsulta(pedido);
 }
 
 // O cancelamento leva a chave da última venda respondida.
@@ -204,13 +232,11 @@ void ViewFuncoes::reportaFim(IC_param resultados)
     tela->habilitaJanelaPrincipal(true);
     tela->mostraCursorNormal();
 
-    // Venda sem resposta: o diálogo mostra o desfecho da consulta pela sessão; recuperada, a
-    // resposta segue como se tivesse vindo na hora.
-    const QString recuperacao = texto(resultados, QStringLiteral("recuperacao"));
-    if (!recuperacao.isEmpty()) {
-        m_dialogVenda.mostraDesfechoDaRecuperacao(recuperacao, texto(resultados, QStringLiteral("explicacaoRecuperacao")));
-        if (recuperacao != QLatin1String("recuperada"))
-            return;
+    const QString funcao = texto(resultados, QStringLiteral("funcao"));
+    if (funcao == QLatin1String("EnviarDadosVenda") || funcao == QLatin1String("CancelarUltimaVenda")
+        || funcao == QLatin1String("ConsultarSessao")) {
+        respondeAoDialogo(resultados);
+        return;
     }
 
     QString mensagem;
@@ -261,11 +287,31 @@ bool ViewFuncoes::mostraResultadoConcluido(const IC_param &resultados)
         listaResultado(resultados, QStringLiteral("nomeParseRetorno"), 2, QStringLiteral(":"));
         return true;
     }
-    if (funcao == QLatin1String("EnviarDadosVenda") || funcao == QLatin1String("CancelarUltimaVenda")) {
-        emit enviaRespostaCFe(texto(resultados, QStringLiteral("valoresRetornados")));
-        return true;
-    }
     return false;
+}
+
+// Venda sem resposta: o diálogo mostra o desfecho da consulta pela sessão; recuperada, a resposta
+// segue como se tivesse vindo na hora. Uma recusa fica no diálogo depois da caixa fechada.
+void ViewFuncoes::respondeAoDialogo(const IC_param &resultados)
+{
+    const QString recuperacao = texto(resultados, QStringLiteral("recuperacao"));
+    if (!recuperacao.isEmpty())
+        m_dialogVenda.mostraDesfechoDaRecuperacao(recuperacao, texto(resultados, QStringLiteral("explicacaoRecuperacao")));
+    const LeitorDaResposta lida = resposta(resultados);
+    const bool comResposta = !lida.texto().isEmpty() && !lida.textoDoDriver();
+    if (comResposta && (recuperacao.isEmpty() || recuperacao == QLatin1String("recuperada"))) {
+        if (texto(resultados, QStringLiteral("funcao")) == QLatin1String("ConsultarSessao"))
+            m_dialogVenda.mostraRespostaDaSessao(lida.texto(), resultados.value(QStringLiteral("sessaoConsultada")).toInt());
+        else
+            emit enviaRespostaCFe(lida.texto());
+        if (!lida.aceita()) {
+            m_dialogVenda.mostraExplicacao(textoDoResultado(lida));
+            encerraConsulta(resultados);
+        }
+    } else if (recuperacao.isEmpty()) {
+        encerraConsulta(resultados);
+    }
+    m_dialogVenda.terminaEnvio();
 }
 
 void ViewFuncoes::mostraTextoLongo(const QString &texto)
@@ -297,11 +343,15 @@ void ViewFuncoes::listaResultado(const IC_param &resultados, const QString &chav
         listaDeResultados->defineCabecalho(QStringLiteral("Log"), 0);
     }
     const QStringList linhas = texto(resultados, chave).split(QLatin1Char('\n'));
+    // Só o primeiro separador divide nome e valor: um valor como o endereço MAC tem os seus.
     for (const QString &linha : linhas) {
+        const int posicao = separador.isEmpty() ? -1 : linha.indexOf(separador);
         if (separador.isEmpty())
             listaDeResultados->adicionaTexto(linha);
+        else if (posicao < 0)
+            listaDeResultados->adicionaLinha({linha});
         else
-            listaDeResultados->adicionaLinha(linha.split(separador));
+            listaDeResultados->adicionaLinha({linha.left(posicao), linha.mid(posicao + separador.size())});
     }
     listaDeResultados->show();
     listaDeResultados->ajustaTamanho();

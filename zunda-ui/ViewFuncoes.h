@@ -29,8 +29,10 @@ private slots:
     void on_pushButton_CancelarVenda_clicked();
     void on_pushButton_Vender_clicked();
     void on_pushButton_VerExtrato_clicked();
+    void on_pushButton_ConsultarSessao_clicked();
     void on_enviaDadoVendaCFe();
     void on_enviaDadoCancelamentoCFe();
+    void on_consultaSessao(int sessao);
 
 private:
     void conectaBotoes();
@@ -41,6 +43,8 @@ private:
     IC_param pedidoDoDialogoDeVenda(const QString &funcao) const;
     // true quando o resultado já foi mostrado e nada mais deve aparecer.
     bool mostraResultadoConcluido(const IC_param &resultados);
+    // Venda, cancelamento e consulta de sessão: o resultado, aceito ou não, fica no diálogo.
+    void respondeAoDialogo(const IC_param &resultados);
     void mostraTextoLongo(const QString &texto);
     void listaResultado(const IC_param &resultados, const QString &chave, int colunas, const QString &separador);
     void listaTabela(const IC_param &resultados, const QString &chave, const QString &titulo);

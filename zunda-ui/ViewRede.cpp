@@ -66,10 +66,22 @@ bool enderecoVazio(const QString &endereco)
     return QString(endereco).remove(QLatin1Char('.')).trimmed().isEmpty();
 }
 
+// O valor de fábrica, escrito com ou sem zeros à esquerda: não é endereço que o equipamento use.
+bool enderecoZerado(const QString &endereco)
+{
+    if (!enderecoValido(endereco))
+        return false;
+    for (const QString &parte : endereco.split(QLatin1Char('.'))) {
+        if (parte.toInt() != 0)
+            return false;
+    }
+    return true;
+}
+
 QString erroDoEndereco(const QLineEdit *campo, const QString &nome)
 {
     const QString endereco = campo->text();
-    if (enderecoVazio(endereco) || endereco == valorDeFabrica::endereco)
+    if (enderecoVazio(endereco) || enderecoZerado(endereco))
         return QStringLiteral("Informe o endereço em %1.").arg(nome);
     if (!enderecoValido(endereco))
         return QStringLiteral("Endereço inválido em %1: %2. Cada um dos quatro números vai de 0 a 255.").arg(nome, endereco);
@@ -241,7 +253,8 @@ void ViewRede::insereLan(IC_param &pedido, const QString &prefixo, const Widgets
     pedido.insert(prefixo + QStringLiteral("LAN_IP"), lan.ip->text());
     pedido.insert(prefixo + QStringLiteral("LAN_Mascara"), lan.mascara->text());
     pedido.insert(prefixo + QStringLiteral("LAN_DNS1"), lan.dns1->text());
-    pedido.insert(prefixo + QStringLiteral("LAN_DNS2"), lan.dns2->text());
+    // O segundo DNS vazio vai vazio: "..." seria um endereço errado.
+    pedido.insert(prefixo + QStringLiteral("LAN_DNS2"), enderecoVazio(lan.dns2->text()) ? QString() : lan.dns2->text());
     pedido.insert(prefixo + QStringLiteral("LAN_Gateway"), lan.gateway->text());
     pedido.insert(prefixo + QStringLiteral("Proxy_Tipo"), listas::numeroInicial(lan.tipoProxy->currentText()));
     pedido.insert(prefixo + QStringLiteral("Proxy_IP"), lan.proxyIp->text());
@@ -454,7 +467,7 @@ QString ViewRede::erroDeEndereco() const
     };
     const Interface interfaces[] = {
         {m_form->checkBox_caboAtivo, &m_lanCabo, "do cabo", true},
-        {m_form->checkBox_wifiAtivo, &m_lanWifi, "do Wi-Fi", false},
+        {m_form->checkBox_wifiAtivo, &m_lanWifi, "do Wi-Fi", true},
     };
     for (const Interface &interface : interfaces) {
         if (!interface.ativo->isChecked())
@@ -462,15 +475,17 @@ QString ViewRede::erroDeEndereco() const
         const WidgetsDeLan &lan = *interface.lan;
         const QString sufixo = QLatin1Char(' ') + QString::fromUtf8(interface.nome);
         if (lan.tipoLan->currentText() == QLatin1String("IPFIX")) {
-            const QString erro = erroDoEndereco(lan.ip, QStringLiteral("IP") + sufixo);
-            if (!erro.isEmpty())
-                return erro;
-            const QPair<const QLineEdit *, const char *> outros[] = {
-                {lan.mascara, "Máscara"}, {lan.gateway, "Gateway"}, {lan.dns1, "DNS 1"}, {lan.dns2, "DNS 2"}};
-            for (const auto &campo : outros) {
-                if (!enderecoValido(campo.first->text()))
-                    return erroDoEndereco(campo.first, QString::fromUtf8(campo.second) + sufixo);
+            // Com máscara, gateway ou primeiro DNS zerados o equipamento não chega à Sefaz; o
+            // segundo DNS pode ficar vazio.
+            const QPair<const QLineEdit *, const char *> obrigatorios[] = {
+                {lan.ip, "IP"}, {lan.mascara, "Máscara"}, {lan.gateway, "Gateway"}, {lan.dns1, "DNS 1"}};
+            for (const auto &campo : obrigatorios) {
+                const QString erro = erroDoEndereco(campo.first, QString::fromUtf8(campo.second) + sufixo);
+                if (!erro.isEmpty())
+                    return erro;
             }
+            if (!enderecoVazio(lan.dns2->text()) && !enderecoValido(lan.dns2->text()))
+                return erroDoEndereco(lan.dns2, QStringLiteral("DNS 2") + sufixo);
         }
         if (interface.usaProxy && listas::numeroInicial(lan.tipoProxy->currentText()) != 0) {
             const QString erro = erroDoEndereco(lan.proxyIp, QStringLiteral("IP do proxy") + sufixo);

@@ -1,7 +1,8 @@
 #include "ViewTrocaCod.h"
 
-#include "EstadoDaTela.h"
+#include "CodigoGuardado.h"
 #include "ListasDaTela.h"
+#include "RegistroDeComponentes.h"
 #include "ui_mainWindow2.h"
 
 ViewTrocaCod::ViewTrocaCod(Ui::mainWindow2 *form, IControl *controle)
@@ -34,5 +35,5 @@ void ViewTrocaCod::reportaFim(IC_param resultados)
     const QString confirmacao = m_form->lineEdit_confirmaNovoCodigo->text();
     m_form->lineEdit_codigo->setText(novo);
     m_form->lineEdit_confCodigo->setText(confirmacao);
-    gravaCodigoAtivacao(novo + QLatin1Char('|') + confirmacao);
+    CodigoGuardado::grava(registroDeComponentes->obtemConfiguracao(), novo, confirmacao);
 }

@@ -1,5 +1,6 @@
 #include "CodigoGuardado.h"
 
+#include "ArmazenamentoDoUsuario.h"
 #include "CifraDeValores.h"
 #include "IConfiguracao.h"
 #include "SegredoNaMemoria.h"
@@ -12,6 +13,8 @@ const QString secao = QStringLiteral("CADASTRO");
 const QString chaveDoCodigo = QStringLiteral("CodigoAtivacao");
 const QString chaveDaConfirmacao = QStringLiteral("ConfirmeCodigoAtivacao");
 const QString chaveDaCifra = QStringLiteral("ChaveCodigoAtivacao");
+const QString grupoDoUsuario = QStringLiteral("ATIVACAO");
+const QString chaveDoParDoUsuario = QStringLiteral("COD_ATIVACAO_ENCRYPT");
 
 CifraDeValores cifraDaChave(std::uint64_t chave)
 {
@@ -80,4 +83,22 @@ void CodigoGuardado::grava(IConfiguracao *ini, const QString &codigo, const QStr
 {
     SegredoNaMemoria::protege();
     gravaCifrados(ini, codigo, confirmacao);
+    gravaParDoUsuario(codigo + QLatin1Char('|') + confirmacao);
+}
+
+bool CodigoGuardado::haCodigoGuardado(IConfiguracao *ini)
+{
+    return !le(ini).isEmpty() || !leParDoUsuario().section(QLatin1Char('|'), 0, 0).isEmpty();
+}
+
+void CodigoGuardado::gravaParDoUsuario(const QString &par)
+{
+    SegredoNaMemoria::protege();
+    ArmazenamentoDoUsuario::gravaSegredo(grupoDoUsuario, chaveDoParDoUsuario, par);
+}
+
+QString CodigoGuardado::leParDoUsuario()
+{
+    SegredoNaMemoria::protege();
+    return ArmazenamentoDoUsuario::leSegredo(grupoDoUsuario, chaveDoParDoUsuario);
 }

@@ -23,6 +23,11 @@ ControleFuncoes::ControleFuncoes()
 {
 }
 
+void ControleFuncoes::paraDeEsperar()
+{
+    m_desistiu = true;
+}
+
 void ControleFuncoes::executa(IC_param valores)
 {
     m_resultados.clear();
@@ -36,6 +41,7 @@ void ControleFuncoes::atende(const IC_param &valores)
         {"EstadoOperacional", &ControleFuncoes::consultaEstadoOperacional},
         {"EnviarDadosVenda", &ControleFuncoes::enviaVenda},
         {"CancelarUltimaVenda", &ControleFuncoes::cancelaUltimaVenda},
+        {"ConsultarSessao", &ControleFuncoes::consultaSessao},
         {"Reiniciar", &ControleFuncoes::reinicia},
         {"BloquearMFE", &ControleFuncoes::bloqueia},
         {"DesbloquearMFE", &ControleFuncoes::desbloqueia},
@@ -137,6 +143,20 @@ bool ControleFuncoes::cancelaUltimaVenda()
     return recuperaSemResposta(sessao, QStringLiteral("07"));
 }
 
+// A resposta guardada de uma sessão anterior ("sessaoConsultada"), pedida numa sessão nova: a de
+// uma venda que ficou sem desfecho traz o CF-e.
+bool ControleFuncoes::consultaSessao()
+{
+    bool numero = false;
+    const int consultada = m_pedido.value(QStringLiteral("sessaoConsultada")).toInt(&numero);
+    if (!numero || consultada <= 0)
+        return encerraSemCondicoes();
+    const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
+    m_resultados.insert(QStringLiteral("sessaoConsultada"), consultada);
+    chamaDriver(contexto().driver().ConsultarNumeroSessao(contexto().proximaSessao(), codigo.constData(), consultada));
+    return true;
+}
+
 // Sem resposta, o CF-e pode ter sido emitido mesmo assim: a resposta é pedida ao equipamento pela
 // sessão, e só ela ou o "Sessão não existe" decidem. Enviar de novo às cegas emitiria dois CF-e.
 // Recuperada, a resposta segue como se tivesse vindo na hora; senão o pedido termina aqui.
@@ -145,7 +165,8 @@ bool ControleFuncoes::recuperaSemResposta(int sessao, const QString &familia)
     if (!m_resposta.isEmpty())
         return true;
     const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
-    registra(3, QStringLiteral("Sem resposta da sessão %1; consultando a sessão no equipamento.").arg(sessao));
+    registra(2, QStringLiteral("Sem resposta da sessão %1; consultando a sessão no equipamento.").arg(sessao));
+    m_desistiu = false;
     RecuperacaoDaResposta recuperacao(sessao, familia, [&codigo](int consultada) {
         return QString::fromUtf8(contexto().driver().ConsultarNumeroSessao(contexto().proximaSessao(),
                                                                            codigo.constData(), consultada));
@@ -154,9 +175,11 @@ bool ControleFuncoes::recuperaSemResposta(int sessao, const QString &familia)
     const int prazo = m_pedido.value(QStringLiteral("prazoRecuperacao")).toInt(&informado);
     const RecuperacaoDaResposta::Desfecho desfecho = recuperacao.recupera(
         informado && prazo >= 0 ? prazo : RecuperacaoDaResposta::prazoPadraoSegundos,
-        [&](int tentativa, int restantes) { emit recuperandoResposta(recuperacao.textoDoAndamento(tentativa, restantes)); });
+        [&](int tentativa, int restantes) { emit recuperandoResposta(recuperacao.textoDoAndamento(tentativa, restantes)); },
+        [this] { return m_desistiu.load(); });
     const QString explicacao = recuperacao.explicacao(desfecho);
-    registra(3, explicacao);
+    // Recuperada, a operação terminou bem: o registro é informativo, não de erro.
+    registra(desfecho == RecuperacaoDaResposta::Desfecho::Recuperada ? 0 : 3, explicacao);
     m_resultados.insert(QStringLiteral("recuperacao"), RecuperacaoDaResposta::nomeDoDesfecho(desfecho));
     m_resultados.insert(QStringLiteral("sessao"), sessao);
     m_resultados.insert(QStringLiteral("explicacaoRecuperacao"), explicacao);

@@ -3,6 +3,8 @@
 
 #include "IControl.h"
 
+#include <atomic>
+
 class DriverSefaz;
 
 // As funções do dia a dia do equipamento; cada pedido nomeia uma em "funcao".
@@ -11,6 +13,10 @@ class ControleFuncoes : public IControl
     Q_OBJECT
 public:
     ControleFuncoes();
+
+    // Chamado de qualquer thread: a consulta da resposta perdida em curso para na próxima pausa,
+    // com o resultado desconhecido.
+    void paraDeEsperar();
 
 signals:
     // Antes de chamar o driver para a venda ou o cancelamento: quem opera guarda o número para
@@ -35,6 +41,7 @@ private:
     bool consultaEstadoOperacional();
     bool enviaVenda();
     bool cancelaUltimaVenda();
+    bool consultaSessao();
     bool reinicia();
     bool bloqueia();
     bool desbloqueia();
@@ -53,6 +60,7 @@ private:
     QString m_resposta;
     IC_param m_resultados;
     IC_param m_pedido;
+    std::atomic<bool> m_desistiu{false};
 };
 
 #endif

@@ -38,7 +38,7 @@ void ControleTrocaCod::troca(const IC_param &valores, IC_param &resultados)
     registra(1, QStringLiteral("Recebida resposta."));
     // Aceita a troca, o código antigo não serve mais: o guardado, se houver, passa a ser o novo.
     IConfiguracao *ini = registroDeComponentes->obtemConfiguracao();
-    if (LeitorDaResposta(resposta).aceita() && !CodigoGuardado::le(ini).isEmpty())
+    if (LeitorDaResposta(resposta).aceita() && CodigoGuardado::haCodigoGuardado(ini))
         CodigoGuardado::grava(ini, novo, confirmacao);
     encerraComResposta(resultados, resposta);
 }

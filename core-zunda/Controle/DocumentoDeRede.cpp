@@ -48,15 +48,23 @@ QString DocumentoDeRede::porPrioridade(const IC_param &valores)
         porTexto.insert(valores.value(QStringLiteral("gprs1Prioridade")).toString(), modem(valores));
 
     const char *prioridades[] = {"Primeira", "Segunda", "Terceira"};
-    QString configuracao;
-    for (int i = 0; i < 3; ++i) {
+    QStringList documentos;
+    for (int i = 0; i < prioridadesDoMfe; ++i) {
         const QString prioridade = QLatin1String(prioridades[i]);
-        if (porTexto.contains(prioridade))
-            configuracao += porTexto.value(prioridade);
-        else
+        if (!porTexto.contains(prioridade))
             qWarning("[ControleRede] Faltou prioridade %d", i + 1);
-        configuracao += QLatin1Char('|');
+        documentos << porTexto.value(prioridade);
     }
+    return juntaPorPrioridade(documentos);
+}
+
+QString DocumentoDeRede::juntaPorPrioridade(QStringList documentos)
+{
+    while (documentos.size() < prioridadesDoMfe)
+        documentos << QString();
+    QString configuracao;
+    for (QString &documento : documentos)
+        configuracao += documento.replace(QLatin1Char('|'), QLatin1String("&#124;")) + QLatin1Char('|');
     return configuracao;
 }
 

@@ -15,6 +15,11 @@ public:
 
     // MF-e: os documentos das interfaces ativas pela prioridade, cada parte seguida de "|".
     static QString porPrioridade(const IC_param &valores);
+    // MF-e: as partes na ordem dada, cada uma seguida de "|", completadas com vazias até as três
+    // prioridades; um "|" dentro de um documento vai como referência de caractere.
+    static QString juntaPorPrioridade(QStringList documentos);
+
+    static constexpr int prioridadesDoMfe = 3;
 
 private:
     static bool ativa(const IC_param &valores, const char *chave);

@@ -36,13 +36,14 @@ protected:
     void registra(int nivel, const QString &mensagem);
     // A resposta do equipamento que o controlador devolveu; vazia sem resposta.
     static LeitorDaResposta resposta(const IC_param &resultados);
+    // "código - mensagem", e numa recusa o código de rejeição e o que ele quer dizer.
+    static QString textoDoResultado(const LeitorDaResposta &resposta);
 
     QString m_nome;
 
 private:
     void conecta(bool conectou, const char *mensagemDeFalha);
     void mostraResultado(const IC_param &resultados);
-    static QString textoDoResultado(const LeitorDaResposta &resposta);
 };
 
 #endif

@@ -9,6 +9,13 @@ namespace {
 
 const QString senhaEscondida = QStringLiteral("********");
 
+// Os elementos secretos dos documentos de rede: o do Wi-Fi, o do modem e o do proxy.
+const QStringList &nomesDasSenhas()
+{
+    static const QStringList nomes = {QStringLiteral("codigo"), QStringLiteral("senha"), QStringLiteral("proxy_senha")};
+    return nomes;
+}
+
 } // namespace
 
 QString InterpretadorDeRede::rotuloElementoRede(const QString &nome)
@@ -74,23 +81,40 @@ QString InterpretadorDeRede::tabelaListaRedes(const QString &rotulo, const QStri
 
 bool InterpretadorDeRede::ehSenha(const QString &nome)
 {
-    return nome == QLatin1String("codigo") || nome == QLatin1String("senha") || nome == QLatin1String("proxy_senha");
+    return nomesDasSenhas().contains(nome);
 }
 
 QString InterpretadorDeRede::escondeSenhas(const QString &texto)
 {
-    static const QRegularExpression senha(QStringLiteral("<(codigo|senha|proxy_senha)>[^<]+</\\1>"));
+    static const QRegularExpression senha(
+        QStringLiteral("<(%1)>[^<]+</\\1>").arg(nomesDasSenhas().join(QLatin1Char('|'))));
     QString escondido = texto;
     return escondido.replace(senha, QStringLiteral("<\\1>%1</\\1>").arg(senhaEscondida));
 }
 
+// Um elemento vazio chega cortado em dois pedaços ("<nome></nome>") ou num só ("<nome/>"): vira um
+// pedaço como os outros, de valor vazio.
 QStringList InterpretadorDeRede::corta(const QString &xml)
 {
-    return QString(xml)
-        .replace(QLatin1String("><"), TabelaDeTexto::fimDeLinha)
-        .replace(QLatin1Char('>'), TabelaDeTexto::separadorDeColunas)
-        .replace(QLatin1Char('<'), TabelaDeTexto::separadorDeColunas)
-        .split(TabelaDeTexto::fimDeLinha);
+    const QString separador = TabelaDeTexto::separadorDeColunas;
+    const QStringList partes = QString(xml)
+                                   .replace(QLatin1String("><"), TabelaDeTexto::fimDeLinha)
+                                   .replace(QLatin1Char('>'), separador)
+                                   .replace(QLatin1Char('<'), separador)
+                                   .split(TabelaDeTexto::fimDeLinha);
+    QStringList elementos;
+    for (int i = 0; i < partes.size(); ++i) {
+        const QString &parte = partes.at(i);
+        QString vazio;
+        if (!parte.contains(separador) && i + 1 < partes.size() && partes.at(i + 1) == QLatin1Char('/') + parte) {
+            vazio = parte;
+            ++i;
+        } else if (!parte.contains(separador) && parte.endsWith(QLatin1Char('/'))) {
+            vazio = parte.chopped(1).trimmed();
+        }
+        elementos << (vazio.isEmpty() ? parte : vazio + separador + separador + QLatin1Char('/') + vazio);
+    }
+    return elementos;
 }
 
 // A declaração e as marcas de abertura e fechamento da raiz não são elementos.
@@ -106,7 +130,7 @@ QString InterpretadorDeRede::linhaDoElemento(const QString &parte, const QString
     const QStringList celulas = parte.split(TabelaDeTexto::separadorDeColunas);
     if (celulas.size() == 3)
         return TabelaDeTexto::linha(
-            {recuo + rotuloDoElemento, ehSenha(celulas.at(0)) ? senhaEscondida : celulas.at(1)});
+            {recuo + rotuloDoElemento, ehSenha(celulas.at(0)) && !celulas.at(1).isEmpty() ? senhaEscondida : celulas.at(1)});
     return TabelaDeTexto::linha({recuo + rotulo + QStringLiteral(".?"),
                                  QString(parte).replace(TabelaDeTexto::separadorDeColunas, QStringLiteral(" "))});
 }

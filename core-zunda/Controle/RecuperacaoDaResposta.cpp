@@ -10,6 +10,7 @@ namespace {
 
 // Uma tentativa por segundo, no máximo: a recusa de conexão volta na hora.
 constexpr qint64 intervaloMs = 1000;
+constexpr qint64 fatiaDaPausaMs = 50;
 const QString sessaoInexistente = QStringLiteral("11003");
 // "Equipamento em processamento": a resposta vem depois, tenta de novo.
 const QString ocupado = QStringLiteral("098");
@@ -23,12 +24,14 @@ RecuperacaoDaResposta::RecuperacaoDaResposta(int sessao, const QString &familia,
 {
 }
 
-RecuperacaoDaResposta::Desfecho RecuperacaoDaResposta::recupera(int prazoSegundos, const Andamento &andamento)
+RecuperacaoDaResposta::Desfecho RecuperacaoDaResposta::recupera(int prazoSegundos, const Andamento &andamento,
+                                                                const Desistencia &desistiu)
 {
     QElapsedTimer relogio;
     relogio.start();
     const qint64 prazoMs = qint64(prazoSegundos) * 1000;
-    for (int tentativa = 1; relogio.elapsed() < prazoMs; ++tentativa) {
+    const auto desistido = [&desistiu] { return desistiu && desistiu(); };
+    for (int tentativa = 1; relogio.elapsed() < prazoMs && !desistido(); ++tentativa) {
         const qint64 inicio = relogio.elapsed();
         andamento(tentativa, int((prazoMs - inicio + 999) / 1000));
         switch (le(m_consulta(m_sessao))) {
@@ -41,9 +44,11 @@ RecuperacaoDaResposta::Desfecho RecuperacaoDaResposta::recupera(int prazoSegundo
         case Leitura::TentarDeNovo:
             break;
         }
-        const qint64 pausa = qMin(inicio + intervaloMs, prazoMs) - relogio.elapsed();
-        if (pausa > 0)
-            QThread::msleep(ulong(pausa));
+        // A pausa em fatias curtas: a desistência vale logo, não só na próxima tentativa.
+        const qint64 fimDaPausa = qMin(inicio + intervaloMs, prazoMs);
+        for (qint64 resta = fimDaPausa - relogio.elapsed(); resta > 0 && !desistido();
+             resta = fimDaPausa - relogio.elapsed())
+            QThread::msleep(ulong(qMin(fatiaDaPausaMs, resta)));
     }
     return Desfecho::Desconhecida;
 }

@@ -24,13 +24,15 @@ public:
     using Consulta = std::function<QString(int sessaoConsultada)>;
     // Antes de cada tentativa: o número dela (de 1) e os segundos que restam do prazo.
     using Andamento = std::function<void(int tentativa, int segundosRestantes)>;
+    // Verdadeiro quando quem opera desistiu de esperar.
+    using Desistencia = std::function<bool()>;
 
     // `familia`: os dois algarismos do código de retorno da operação ("06" venda, "07" cancelamento).
     RecuperacaoDaResposta(int sessao, const QString &familia, Consulta consulta);
 
-    // Repete a consulta até um desfecho ou até o prazo; uma tentativa em curso termina no tempo
-    // limite da biblioteca do driver.
-    Desfecho recupera(int prazoSegundos, const Andamento &andamento);
+    // Repete a consulta até um desfecho, até o prazo ou até a desistência (o resultado fica
+    // desconhecido); uma tentativa em curso termina no tempo limite da biblioteca do driver.
+    Desfecho recupera(int prazoSegundos, const Andamento &andamento, const Desistencia &desistiu = {});
 
     // A resposta guardada da sessão, quando recuperada.
     QString resposta() const { return m_resposta; }

@@ -8,6 +8,7 @@
 #include "JanelaEmTeste.h"
 #include "JanelaNaCadeia.h"
 #include "ListaInWindow.h"
+#include "ProcessoDoProjeto.h"
 #include "VendaDeTeste.h"
 #include "ViewAtivacao.h"
 #include "ViewFimAFim.h"
@@ -112,6 +113,18 @@ void ativaEVincula(JanelaNaCadeia &janela)
                                                         assinaturaAC().toUtf8()))
                 .contains(QLatin1String("|13000|")));
     digitaCodigoNaPagina(janela, codigo());
+}
+
+// Ativado e vinculado, o estado operacional pelo diálogo de código com o código certo: aceito, o
+// código fica guardado. A lista fica fechada.
+void consultaComOCodigoCerto(JanelaNaCadeia &janela)
+{
+    ativaEVincula(janela);
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    respondeDialogoDeCodigo(codigo());
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_EstadoOperacional")));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    janela.lista()->hide();
 }
 
 // Envia o que o diálogo de venda aberto já tem escolhido.
@@ -283,6 +296,9 @@ void TesteJanelaNaCadeia::primeiroDia()
     QVERIFY(janela.widget<QRadioButton>(QStringLiteral("radioButton_ativado"))->isChecked());
     janela.widget<QComboBox>(QStringLiteral("comboBox_cabo_tipoLAN"))->setCurrentIndex(1);
     janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_IP"))->setText(QStringLiteral("10.1.2.3"));
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_Mascara"))->setText(QStringLiteral("255.255.255.0"));
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_Gateway"))->setText(QStringLiteral("10.1.2.1"));
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_DNS1"))->setText(QStringLiteral("10.1.2.1"));
     QVERIFY(janela.consulta<ViewRede>(QStringLiteral("pushButton_configurarRede")));
     const QStringList caixasDaRede = janela.caixasNovas();
     QCOMPARE(caixasDaRede.size(), 2); // o resultado e o lembrete das portas do firewall
@@ -449,7 +465,10 @@ void TesteJanelaNaCadeia::cancelamentoPeloDialogo()
     QVERIFY(enviaSemEscolher(janela));
     QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Operação não realizada|07007 - Erro de validação do conteúdo "
                                                "(rejeição 1218)\n1218: a venda já foi cancelada"});
-    QCOMPARE(resposta->toPlainText(), QString());
+    // Fechada a caixa, a recusa e a explicação continuam no quadro.
+    QVERIFY2(resposta->toPlainText().contains(QLatin1String("|07007|1218|")), qPrintable(resposta->toPlainText()));
+    QVERIFY2(resposta->toPlainText().endsWith(QStringLiteral("(rejeição 1218)\n1218: a venda já foi cancelada")),
+             qPrintable(resposta->toPlainText()));
     QVERIFY(!verExtrato->isEnabled());
     clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
 }
@@ -461,13 +480,9 @@ void TesteJanelaNaCadeia::codigoRecusadoNaoVolta()
     CadeiaEmTeste cadeia;
     QVERIFY2(cadeia.inicia(), qPrintable(cadeia.diagnostico()));
     JanelaNaCadeia janela(m_log);
-    ativaEVincula(janela);
-    janela.clica(QStringLiteral("toolButton_Funcao"));
-
-    respondeDialogoDeCodigo(codigo());
-    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_EstadoOperacional")));
-    QCOMPARE(janela.caixasNovas(), QStringList());
-    janela.lista()->hide();
+    consultaComOCodigoCerto(janela);
+    if (QTest::currentTestFailed())
+        return;
 
     respondeDialogoDeCodigo(QStringLiteral("CodigoErrado1"));
     QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_EstadoOperacional")));
@@ -477,5 +492,39 @@ void TesteJanelaNaCadeia::codigoRecusadoNaoVolta()
     QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_Log")));
     QCOMPARE(janela.caixasNovas(), QStringList());
     QCOMPARE(janela.lista()->windowTitle(), QStringLiteral("LOG"));
+    janela.lista()->hide();
+}
+
+// O código trocado pelo zunda-cli chega à janela: a página de ativação e o diálogo de código de uma
+// janela aberta depois trazem o novo, e o equipamento o aceita.
+void TesteJanelaNaCadeia::codigoTrocadoPelaLinhaDeComando()
+{
+    limpaEstadoDaTela();
+    CadeiaEmTeste cadeia;
+    QVERIFY2(cadeia.inicia(), qPrintable(cadeia.diagnostico()));
+    const QString novo = QStringLiteral("NovoSegredo22");
+    {
+        JanelaNaCadeia janela(m_log);
+        consultaComOCodigoCerto(janela);
+        if (QTest::currentTestFailed())
+            return;
+
+        ProcessoDoProjeto cli(QStringLiteral("zunda-cli"));
+        cli.defineAmbiente(QStringLiteral("ZUNDA_CODIGO"), codigo());
+        cli.defineAmbiente(QStringLiteral("ZUNDA_NOVO_CODIGO"), novo);
+        QVERIFY(cli.inicia({"trocar-codigo", "--dir", janela.dir.path()}));
+        QVERIFY(cli.processo().waitForFinished(60000));
+        QVERIFY2(cli.processo().exitCode() == 0 && cli.saidaPadrao().contains(QStringLiteral("Código guardado atualizado.")),
+                 qPrintable(cli.saidaPadrao() + cli.saidaDeErro()));
+    }
+
+    JanelaNaCadeia janela(m_log);
+    QCOMPARE(janela.widget<QLineEdit>(QStringLiteral("lineEdit_codigo"))->text(), novo);
+    QCOMPARE(janela.widget<QLineEdit>(QStringLiteral("lineEdit_confCodigo"))->text(), novo);
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    enviaDialogoComoVeio(novo);
+    QVERIFY(janela.consulta<ViewFuncoes>(QStringLiteral("pushButton_EstadoOperacional")));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    QCOMPARE(janela.lista()->windowTitle(), QStringLiteral("ESTADO OPERACIONAL"));
     janela.lista()->hide();
 }

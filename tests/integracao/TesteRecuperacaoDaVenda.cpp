@@ -233,8 +233,8 @@ void TesteRecuperacaoDaVenda::respostaPerdida()
     }
 }
 
-// A primeira linha da tabela pela janela: o diálogo mostra o andamento, recusa outro envio, e
-// depois a venda recuperada com o botão do extrato.
+// A primeira linha da tabela pela janela: o diálogo mostra o andamento, não deixa enviar de novo,
+// e depois a venda recuperada com o botão do extrato.
 void TesteRecuperacaoDaVenda::dialogoDeVenda()
 {
     limpaEstadoDaTela();
@@ -256,9 +256,9 @@ void TesteRecuperacaoDaVenda::dialogoDeVenda()
     QCOMPARE(m_cadeia->paraServico(), 0);
     auto *andamento = dialogo->findChild<QLabel *>(QStringLiteral("label_recuperacao"));
     QVERIFY(QTest::qWaitFor([andamento] { return andamento->text().contains(linhaDaRecuperacao); }, 30000));
-    janela.caixasNovas();
+    QVERIFY(!dialogo->findChild<QPushButton *>(QStringLiteral("pushButton_Enviar"))->isEnabled());
+    QVERIFY(dialogo->findChild<QPushButton *>(QStringLiteral("pushButton_pararDeEsperar"))->isEnabled());
     clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
-    QCOMPARE(janela.caixasNovas().value(0).section(QLatin1Char('|'), 0, 1), QStringLiteral("aviso|Envio recusado"));
     QCOMPARE(pedidos.count(), 1);
     QVERIFY(m_cadeia->iniciaServico());
 

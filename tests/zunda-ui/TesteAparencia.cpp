@@ -4,6 +4,7 @@
 #include "DialogVenda.h"
 #include "JanelaEmTeste.h"
 #include "ListaInWindow.h"
+#include "PosicaoNaTela.h"
 #include "TraducaoDoQt.h"
 #include "dialogProgress.h"
 #include "mainWindow2.h"
@@ -330,4 +331,21 @@ void TesteAparencia::listaDeResultadosCabeNaTela()
     QVERIFY(livre.contains(botao));
     QVERIFY(lista.rect().contains(QRect(fechar->mapTo(&lista, QPoint(0, 0)), fechar->size())));
     QVERIFY(fechar->width() >= fechar->minimumSizeHint().width());
+}
+
+// O diálogo de arquivo e a prévia do extrato, maiores que a janela encostada na borda: centrados
+// sobre ela, ficam inteiros na tela, sem x negativo.
+void TesteAparencia::janelaGrandeSobreJanelaPequenaCabeNaTela()
+{
+    QWidget mae;
+    mae.resize(200, 150);
+    mae.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mae));
+    const QRect livre = mae.screen()->availableGeometry();
+    mae.move(livre.topLeft());
+    QDialog dialogo;
+    dialogo.resize(700, 500);
+    PosicaoNaTela::centraSobre(&dialogo, &mae);
+    QVERIFY2(livre.contains(dialogo.geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(dialogo.x()).arg(dialogo.y()).arg(dialogo.width()).arg(dialogo.height())));
 }

@@ -18,6 +18,7 @@ private slots:
     void abaSobOMouseNaoPareceEscolhida();
     void listasMostramOTextoInteiro();
     void listaDeResultadosCabeNaTela();
+    void janelaGrandeSobreJanelaPequenaCabeNaTela();
 };
 
 #endif

@@ -47,7 +47,7 @@ void digitaCodigos(DialogFuncao *dialogo, const QString &codigo, const QString &
     QTest::keyClicks(campo(dialogo, "lineEdit_CodConf"), confirmacao);
 }
 
-// O carregamento roda 10 ms depois da construção; com um par guardado, espera os campos se encherem.
+// Com um par guardado, os campos vêm cheios.
 void esperaCarregar(DialogFuncao *dialogo)
 {
     QTRY_VERIFY(!campo(dialogo, "lineEdit_Codigo")->text().isEmpty());

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -176,6 +177,21 @@ void TesteFuncoes::estadoOperacionalViraTabela()
     QCOMPARE(progresso.passos, (QStringList{"0..7:0", "0..7:1", "0..7:2", "0..7:3", "0..7:4", "0..7:5", "0..7:6", "0..7:7"}));
     clicaEm(janela.lista(), QStringLiteral("pushButton_Fechar"));
     QVERIFY(!janela.lista()->isVisible());
+}
+
+// O resumo "NOME:valor" do estado operacional, quando é ele que vai à lista: o valor com ":" (o
+// endereço MAC) aparece inteiro.
+void TesteFuncoes::resumoDoEstadoDivideNoPrimeiroDoisPontos()
+{
+    JanelaEmTeste janela;
+    janela.view<ViewFuncoes>()->reportaFim(
+        {{"funcao", "EstadoOperacional"}, {"resultado", "sucesso"}, {"msgRetornoSAT", "Resposta com Sucesso"},
+         {"nomeParseRetorno", "NSERIE:900004019\nLAN_MAC:00:1A:2B:3C:4D:5E\nSEM_VALOR"}});
+    QVERIFY(janela.lista()->isVisible());
+    QCOMPARE(linhasDaLista(janela), 3);
+    QCOMPARE(linhaDaLista(janela, 0), (QStringList{"NSERIE", "900004019"}));
+    QCOMPARE(linhaDaLista(janela, 1), (QStringList{"LAN_MAC", "00:1A:2B:3C:4D:5E"}));
+    QCOMPARE(linhaDaLista(janela, 2), (QStringList{"SEM_VALOR", ""}));
 }
 
 // O log extraído vira a tabela "LOG"; "Salvar" grava cabeçalho e linhas separados por tabulação.
@@ -398,4 +414,144 @@ void TesteFuncoes::chaveHostilNaoGravaNada()
     QVERIFY(!arquivos.contains(QStringLiteral("resultCFe/resp_venda.xml")));
     QVERIFY(!VendaNaTela::dialogoAberto()->findChild<QPushButton *>(QStringLiteral("pushButton_gerarXmlCancelamento"))->isEnabled());
     clicaEm(VendaNaTela::dialogoAberto(), QStringLiteral("pushButton_Cancelar"));
+}
+
+namespace {
+
+int chamadasDe(JanelaEmTeste &janela, const QString &funcao)
+{
+    int quantas = 0;
+    for (const QStringList &chamada : janela.biblioteca.chamadas())
+        quantas += chamada.value(0) == funcao;
+    return quantas;
+}
+
+// O equipamento demora a responder a função até o fim do escopo, mesmo num teste que falha no meio.
+class RespostaSegurada
+{
+public:
+    RespostaSegurada(BibliotecaDeTeste &biblioteca, const QString &funcao)
+        : m_biblioteca(biblioteca)
+        , m_funcao(funcao)
+    {
+        m_biblioteca.segura(m_funcao);
+    }
+    ~RespostaSegurada() { solta(); }
+    void solta() { m_biblioteca.solta(m_funcao); }
+
+private:
+    BibliotecaDeTeste &m_biblioteca;
+    QString m_funcao;
+};
+
+QPushButton *botaoDo(DialogVenda *dialogo, const char *nome)
+{
+    return dialogo->findChild<QPushButton *>(QLatin1String(nome));
+}
+
+} // namespace
+
+// Um clique duplo em "Enviar" enquanto o equipamento demora: um CF-e só. Do clique ao desfecho nada
+// no diálogo envia, troca o arquivo, gera cancelamento ou consulta sessão.
+void TesteFuncoes::cliqueDuploEmEnviarEmiteUmCFe()
+{
+    JanelaEmTeste janela;
+    VendaNaTela::abreFuncoes(janela);
+    VendaNaTela::vende(janela, VendaNaTela::resposta(cfeEmitido(QStringLiteral("0.07")).toUtf8(), chaveDaVenda));
+    janela.caixasNovas();
+    DialogVenda *dialogo = VendaNaTela::dialogoAberto();
+    QVERIFY(botaoDo(dialogo, "pushButton_gerarXmlCancelamento")->isEnabled());
+
+    RespostaSegurada segurada(janela.biblioteca, QStringLiteral("EnviarDadosVenda"));
+    QSignalSpy pedidos(janela.view<ViewFuncoes>(), &ViewFuncoes::executa);
+    // O clique duplo de verdade: pressiona, solta, o segundo pressionar (duplo) e solta.
+    QPushButton *enviar = botaoDo(dialogo, "pushButton_Enviar");
+    QTest::mouseClick(enviar, Qt::LeftButton);
+    QTest::mouseDClick(enviar, Qt::LeftButton);
+    QTest::mouseRelease(enviar, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return chamadasDe(janela, QStringLiteral("EnviarDadosVenda")) == 2; }, 30000));
+    for (const char *botao : {"pushButton_Enviar", "pushButton_abrirArquivo", "pushButton_gerarXmlCancelamento",
+                              "pushButton_consultarSessao"})
+        QVERIFY2(!botaoDo(dialogo, botao)->isEnabled(), botao);
+    clicaEm(dialogo, QStringLiteral("pushButton_Enviar"));
+    segurada.solta();
+    janela.esperaFim(pedidos);
+    QTest::qWait(0);
+
+    QCOMPARE(pedidos.count(), 1);
+    QCOMPARE(chamadasDe(janela, QStringLiteral("EnviarDadosVenda")), 2);
+    QVERIFY(botaoDo(dialogo, "pushButton_Enviar")->isEnabled());
+    QVERIFY(botaoDo(dialogo, "pushButton_gerarXmlCancelamento")->isEnabled());
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
+}
+
+// Depois de uma venda aceita e de uma recusada, a tela da recusa não gera o cancelamento da venda
+// anterior, e a resposta recusada e a explicação ficam à vista depois da caixa.
+void TesteFuncoes::recusaDepoisDaVendaNaoGeraCancelamento()
+{
+    JanelaEmTeste janela;
+    VendaNaTela::abreFuncoes(janela);
+    VendaNaTela::vende(janela, VendaNaTela::resposta(cfeEmitido(QStringLiteral("0.07")).toUtf8(), chaveDaVenda));
+    janela.caixasNovas();
+
+    const QString recusada = janela.dir.filePath(QStringLiteral("recusada.xml"));
+    QFile arquivo(recusada);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("<CFe/>");
+    arquivo.close();
+    const QString recusa = QStringLiteral("124|06010|1999|Erro de validação do conteúdo.||");
+    VendaNaTela::enviaPeloDialogo(janela, recusada, recusa, QStringLiteral("EnviarDadosVenda"));
+    const QStringList caixas = janela.caixasNovas();
+    QCOMPARE(caixas.size(), 1);
+    QVERIFY2(caixas.first().startsWith(QStringLiteral("aviso|Operação não realizada|06010 - Erro de validação do conteúdo.")),
+             qPrintable(caixas.first()));
+
+    DialogVenda *dialogo = VendaNaTela::dialogoAberto();
+    const QString mostrado = dialogo->findChild<QTextEdit *>(QStringLiteral("textEdit_resp"))->toPlainText();
+    QVERIFY2(mostrado.startsWith(recusa), qPrintable(mostrado));
+    QVERIFY2(mostrado.contains(caixas.first().section(QLatin1Char('|'), 2)), qPrintable(mostrado));
+    QVERIFY(!botaoDo(dialogo, "pushButton_gerarXmlCancelamento")->isEnabled());
+    clicaEm(dialogo, QStringLiteral("pushButton_gerarXmlCancelamento"));
+    QVERIFY(!QFileInfo::exists(janela.dir.filePath(QStringLiteral("para_cancelar"))));
+    QCOMPARE(janela.caixasNovas(), QStringList());
+    QVERIFY(botaoDo(dialogo, "pushButton_Enviar")->isEnabled());
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
+}
+
+// Funções → "Consultar Sessão": a resposta guardada de uma venda traz o CF-e, gravado como o de uma
+// venda respondida na hora, e o cancelamento dela pode ser gerado.
+void TesteFuncoes::sessaoConsultadaGravaOCFe()
+{
+    JanelaEmTeste janela;
+    VendaNaTela::abreFuncoes(janela);
+    janela.clica(QStringLiteral("pushButton_ConsultarSessao"));
+    DialogVenda *dialogo = VendaNaTela::dialogoAberto();
+    QVERIFY(dialogo);
+    dialogo->findChild<QSpinBox *>(QStringLiteral("spinBox_sessao"))->setValue(4321);
+    janela.biblioteca.responde(QStringLiteral("ConsultarNumeroSessao"),
+                               VendaNaTela::resposta(cfeEmitido(QStringLiteral("0.07")).toUtf8(), chaveDaVenda));
+    QSignalSpy pedidos(janela.view<ViewFuncoes>(), &ViewFuncoes::executa);
+    clicaEm(dialogo, QStringLiteral("pushButton_consultarSessao"));
+    const IC_param pedido = janela.esperaFim(pedidos);
+    QCOMPARE(pedido.value(QStringLiteral("funcao")).toString(), QStringLiteral("ConsultarSessao"));
+    QCOMPARE(janela.biblioteca.ultimaChamada().mid(2), (QStringList{"codigo123", "4321"}));
+
+    const QString resposta = janela.dir.filePath(QStringLiteral("resultCFe/resp_sessao_4321.xml"));
+    QCOMPARE(janela.caixasNovas(), QStringList{"informação|Mensagem ao usuário|Arquivo salvo no diretório " + resposta});
+    QCOMPARE(janela.arquivo(QStringLiteral("resultCFe/AD") + chaveDaVenda.mid(3) + QStringLiteral(".xml")),
+             cfeEmitido(QStringLiteral("0.07")));
+    clicaEm(dialogo, QStringLiteral("pushButton_gerarXmlCancelamento"));
+    QVERIFY(janela.arquivo(QStringLiteral("para_cancelar/cancelar_sessao_4321.xml")).contains(chaveDaVenda));
+
+    // Uma sessão que o equipamento não conhece: nada gravado, a resposta fica à vista.
+    janela.caixasNovas();
+    janela.biblioteca.responde(QStringLiteral("ConsultarNumeroSessao"), QStringLiteral("125|11003|Sessão não existe|||"));
+    QSignalSpy outros(janela.view<ViewFuncoes>(), &ViewFuncoes::executa);
+    clicaEm(dialogo, QStringLiteral("pushButton_consultarSessao"));
+    janela.esperaFim(outros);
+    QCOMPARE(janela.caixasNovas().value(0).section(QLatin1Char('|'), 0, 2),
+             QStringLiteral("aviso|Operação não realizada|11003 - Sessão não existe"));
+    QVERIFY(dialogo->findChild<QTextEdit *>(QStringLiteral("textEdit_resp"))->toPlainText().contains(QStringLiteral("11003")));
+    QVERIFY(!botaoDo(dialogo, "pushButton_gerarXmlCancelamento")->isEnabled());
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
 }

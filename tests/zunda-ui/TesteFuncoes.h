@@ -13,6 +13,7 @@ private slots:
     void pedidosDasFuncoesSimples();
     void bloquearPedeConfirmacao();
     void estadoOperacionalViraTabela();
+    void resumoDoEstadoDivideNoPrimeiroDoisPontos();
     void logViraTabelaEGravaEmTexto();
     void gravarOndeNaoSePodeSoRegistra_data();
     void gravarOndeNaoSePodeSoRegistra();
@@ -22,6 +23,9 @@ private slots:
     void cancelamentoUsaAChaveDaUltimaVenda();
     void vendaNaoGravadaAvisaEPodeSerCancelada();
     void chaveHostilNaoGravaNada();
+    void cliqueDuploEmEnviarEmiteUmCFe();
+    void recusaDepoisDaVendaNaoGeraCancelamento();
+    void sessaoConsultadaGravaOCFe();
 };
 
 #endif

@@ -81,6 +81,9 @@ void TesteRede::foraDoCearaSoOCabo()
 
     janela.escolhe(QStringLiteral("comboBox_cabo_tipoLAN"), 1);
     janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_IP"))->setText(QStringLiteral("192.168.0.10"));
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_Mascara"))->setText(QStringLiteral("255.255.255.0"));
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_Gateway"))->setText(QStringLiteral("192.168.0.1"));
+    janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_LAN_DNS1"))->setText(QStringLiteral("192.168.0.1"));
     janela.escolhe(QStringLiteral("comboBox_cabo_Proxy_Tipo"), 2);
     janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_Proxy_IP"))->setText(QStringLiteral("192.168.0.9"));
     janela.widget<QLineEdit>(QStringLiteral("lineEdit_cabo_Proxy_Porta"))->setText(QStringLiteral("3128"));
@@ -183,30 +186,45 @@ void TesteRede::camposConferidosAntesDeEnviar_data()
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("erro");
+    // Sem erro: um trecho do documento que vai ao equipamento.
+    QTest::addColumn<QString>("noDocumento");
     const QString faixa = QStringLiteral(". Cada um dos quatro números vai de 0 a 255.");
-    QTest::newRow("tudo preenchido") << "" << "" << "";
-    QTest::newRow("SSID de fábrica") << "lineEdit_wifi_SSID" << "00" << "Informe o nome da rede (SSID)";
+    QTest::newRow("tudo preenchido") << "" << "" << "" << "<lanDNS2>010.000.000.003</lanDNS2>";
+    QTest::newRow("SSID de fábrica") << "lineEdit_wifi_SSID" << "00" << "Informe o nome da rede (SSID)" << "";
     QTest::newRow("código do Wi-Fi de fábrica") << "lineEdit_wifi_CodigoAcesso" << "0"
-                                                << "Informe o código de acesso da rede Wi-Fi";
-    QTest::newRow("telefone de fábrica") << "lineEdit_gprs1_telefone" << "0" << "Informe o telefone do SIM card 1";
-    QTest::newRow("telefone vazio") << "lineEdit_gprs1_telefone" << "" << "Informe o telefone do SIM card 1";
-    QTest::newRow("APN de fábrica") << "lineEdit_gprs1_APN" << "0" << "Informe o APN do SIM card 1";
-    QTest::newRow("APN vazio") << "lineEdit_gprs1_APN" << "" << "Informe o APN do SIM card 1";
+                                                << "Informe o código de acesso da rede Wi-Fi" << "";
+    QTest::newRow("telefone de fábrica") << "lineEdit_gprs1_telefone" << "0" << "Informe o telefone do SIM card 1" << "";
+    QTest::newRow("telefone vazio") << "lineEdit_gprs1_telefone" << "" << "Informe o telefone do SIM card 1" << "";
+    QTest::newRow("APN de fábrica") << "lineEdit_gprs1_APN" << "0" << "Informe o APN do SIM card 1" << "";
+    QTest::newRow("APN vazio") << "lineEdit_gprs1_APN" << "" << "Informe o APN do SIM card 1" << "";
     QTest::newRow("senha do modem de fábrica") << "lineEdit_gprs1_senha" << "0"
-                                               << "Informe a senha do SIM card 1 (vazia se a operadora não pede)";
+                                               << "Informe a senha do SIM card 1 (vazia se a operadora não pede)" << "";
     QTest::newRow("IP com parte acima de 255") << "lineEdit_cabo_LAN_IP" << "192.168.1.300"
-                                               << "Endereço inválido em IP do cabo: 192.168.1.300" + faixa;
-    QTest::newRow("IP de fábrica") << "lineEdit_cabo_LAN_IP" << "0.0.0.0" << "Informe o endereço em IP do cabo.";
+                                               << "Endereço inválido em IP do cabo: 192.168.1.300" + faixa << "";
+    QTest::newRow("IP de fábrica") << "lineEdit_cabo_LAN_IP" << "0.0.0.0" << "Informe o endereço em IP do cabo." << "";
     QTest::newRow("máscara com parte acima de 255") << "lineEdit_cabo_LAN_Mascara" << "255.255.256.0"
-                                                    << "Endereço inválido em Máscara do cabo: 255.255.256.0" + faixa;
-    QTest::newRow("DNS 2 vazio") << "lineEdit_cabo_LAN_DNS2" << "" << "Informe o endereço em DNS 2 do cabo.";
+                                                    << "Endereço inválido em Máscara do cabo: 255.255.256.0" + faixa << "";
+    QTest::newRow("DNS 2 vazio vai vazio") << "lineEdit_cabo_LAN_DNS2" << "" << "" << "<lanDNS2></lanDNS2>";
+    QTest::newRow("DNS 2 inválido") << "lineEdit_cabo_LAN_DNS2" << "10.0.0.256"
+                                    << "Endereço inválido em DNS 2 do cabo: 10.0.0.256" + faixa << "";
+    // Zerados, máscara, gateway e primeiro DNS deixam o equipamento sem chegar à Sefaz.
+    QTest::newRow("máscara de fábrica") << "lineEdit_cabo_LAN_Mascara" << "0.0.0.0" << "Informe o endereço em Máscara do cabo." << "";
+    QTest::newRow("gateway zerado") << "lineEdit_cabo_LAN_Gateway" << "000.000.000.000"
+                                    << "Informe o endereço em Gateway do cabo." << "";
+    QTest::newRow("DNS 1 de fábrica") << "lineEdit_cabo_LAN_DNS1" << "0.0.0.0" << "Informe o endereço em DNS 1 do cabo." << "";
+    QTest::newRow("IP do proxy do Wi-Fi") << "lineEdit_wifi_Proxy_IP" << "300.1.1.1"
+                                          << "Endereço inválido em IP do proxy do Wi-Fi: 300.1.1.1" + faixa << "";
+    QTest::newRow("IP do proxy do Wi-Fi zerado") << "lineEdit_wifi_Proxy_IP" << "0.0.0.0"
+                                                 << "Informe o endereço em IP do proxy do Wi-Fi." << "";
+    QTest::newRow("porta do proxy do Wi-Fi") << "lineEdit_wifi_Proxy_Porta" << "70000"
+                                             << "Porta inválida no proxy do Wi-Fi: 70000. A porta vai de 1 a 65535." << "";
     QTest::newRow("IP do proxy") << "lineEdit_cabo_Proxy_IP" << "10.0.0.256"
-                                 << "Endereço inválido em IP do proxy do cabo: 10.0.0.256" + faixa;
+                                 << "Endereço inválido em IP do proxy do cabo: 10.0.0.256" + faixa << "";
     QTest::newRow("porta zero") << "lineEdit_cabo_Proxy_Porta" << "0"
-                                << "Porta inválida no proxy do cabo: 0. A porta vai de 1 a 65535.";
+                                << "Porta inválida no proxy do cabo: 0. A porta vai de 1 a 65535." << "";
     QTest::newRow("porta acima de 65535") << "lineEdit_cabo_Proxy_Porta" << "65536"
-                                          << "Porta inválida no proxy do cabo: 65536. A porta vai de 1 a 65535.";
-    QTest::newRow("porta vazia") << "lineEdit_cabo_Proxy_Porta" << "" << "Informe a porta do proxy do cabo, de 1 a 65535.";
+                                          << "Porta inválida no proxy do cabo: 65536. A porta vai de 1 a 65535." << "";
+    QTest::newRow("porta vazia") << "lineEdit_cabo_Proxy_Porta" << "" << "Informe a porta do proxy do cabo, de 1 a 65535." << "";
 }
 
 void TesteRede::camposConferidosAntesDeEnviar()
@@ -214,11 +232,13 @@ void TesteRede::camposConferidosAntesDeEnviar()
     QFETCH(QString, campo);
     QFETCH(QString, valor);
     QFETCH(QString, erro);
+    QFETCH(QString, noDocumento);
 
     JanelaEmTeste janela;
     configuraInterfaces(janela, QStringLiteral("cwg"), 0, 1, 2, QStringLiteral("LOJA"));
     janela.escolhe(QStringLiteral("comboBox_cabo_tipoLAN"), 1);
     janela.escolhe(QStringLiteral("comboBox_cabo_Proxy_Tipo"), 1);
+    janela.escolhe(QStringLiteral("comboBox_wifi_Proxy_Tipo"), 2);
     janela.escolhe(QStringLiteral("comboBox_wifi_TipoSeguranca"), 3);
     const QPair<const char *, const char *> preenchidos[] = {
         {"lineEdit_cabo_LAN_IP", "10.0.0.2"},     {"lineEdit_cabo_LAN_Mascara", "255.255.255.0"},
@@ -228,6 +248,7 @@ void TesteRede::camposConferidosAntesDeEnviar()
         {"lineEdit_cabo_Proxy_Senha", "segredo"}, {"lineEdit_wifi_CodigoAcesso", "senha-wifi"},
         {"lineEdit_gprs1_telefone", "*99#"},      {"lineEdit_gprs1_APN", "apn.teste"},
         {"lineEdit_gprs1_usuario", ""},           {"lineEdit_gprs1_senha", ""},
+        {"lineEdit_wifi_Proxy_IP", "10.0.0.8"},   {"lineEdit_wifi_Proxy_Porta", "3128"},
     };
     for (const auto &preenchido : preenchidos)
         janela.widget<QLineEdit>(QLatin1String(preenchido.first))->setText(QLatin1String(preenchido.second));
@@ -238,7 +259,9 @@ void TesteRede::camposConferidosAntesDeEnviar()
     const IC_param pedido = janela.consulta<ViewRede>(QStringLiteral("pushButton_configurarRede"));
     if (erro.isEmpty()) {
         QCOMPARE(pedido.value(QStringLiteral("gprs1_APN")).toString(), QStringLiteral("apn.teste"));
-        QCOMPARE(janela.biblioteca.ultimaChamada().value(0), QStringLiteral("ConfigurarInterfaceDeRedeMFE"));
+        const QStringList chamada = janela.biblioteca.ultimaChamada();
+        QCOMPARE(chamada.value(0), QStringLiteral("ConfigurarInterfaceDeRedeMFE"));
+        QVERIFY2(chamada.value(3).contains(noDocumento), qPrintable(chamada.value(3)));
         return;
     }
     QCOMPARE(pedido, IC_param());

@@ -100,6 +100,19 @@ void TesteTelas::ativacaoSoAvancaNoSucesso()
     QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Operação não realizada|04003 - Erro na ativação"});
     QCOMPARE(paginas->currentIndex(), 0);
 
+    // O 04002 com o estado 35 de partida: a dica de que o MF-e só ativa com o Ceará; com o 23, só a recusa.
+    janela.biblioteca.responde(QStringLiteral("AtivarSAT"), QStringLiteral("8|04002|Erro na ativação: CNPJ inválido||"));
+    janela.consulta<ViewAtivacao>(QStringLiteral("pushButton_AtivarMFE"));
+    QCOMPARE(janela.caixasNovas(),
+             (QStringList{"aviso|Operação não realizada|04002 - Erro na ativação: CNPJ inválido",
+                          "informação|Estado da ativação|Se o equipamento é um MF-e: ele só ativa com o estado \"23 - "
+                          "CE - CEARÁ\", e esta ativação foi enviada com \"35 - SP - SÃO PAULO\". Escolha o Ceará e "
+                          "ative de novo."}));
+    janela.escolhe(QStringLiteral("comboBox_estado"), janela.widget<QComboBox>(QStringLiteral("comboBox_estado"))
+                                                          ->findText(QStringLiteral("23 - CE - CEARÁ")));
+    janela.consulta<ViewAtivacao>(QStringLiteral("pushButton_AtivarMFE"));
+    QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Operação não realizada|04002 - Erro na ativação: CNPJ inválido"});
+
     janela.biblioteca.responde(QStringLiteral("AtivarSAT"), QStringLiteral("Biblioteca do driver não encontrada"));
     janela.consulta<ViewAtivacao>(QStringLiteral("pushButton_AtivarMFE"));
     QCOMPARE(janela.caixasNovas(), QStringList{"crítica|Falha de Sistema|Biblioteca do driver não encontrada"});

@@ -14,6 +14,8 @@ AmbienteDeControle::AmbienteDeControle()
     log.registro().registraConfiguracao(&configuracao);
     biblioteca.limpa();
     QDir::setCurrent(dir.path());
+    // O código guardado vai também às configurações do usuário, que duram entre os ambientes.
+    QSettings(QStringLiteral("KOVEX"), QStringLiteral("ZUNDA")).clear();
 }
 
 AmbienteDeControle::~AmbienteDeControle()

@@ -50,6 +50,16 @@ void BibliotecaDeTeste::lanca(const QString &funcaoDoDriver)
     funcao<void (*)(const char *)>("teste_lanca")(funcaoDoDriver.toUtf8().constData());
 }
 
+void BibliotecaDeTeste::segura(const QString &funcaoDoDriver)
+{
+    funcao<void (*)(const char *)>("teste_segura")(funcaoDoDriver.toUtf8().constData());
+}
+
+void BibliotecaDeTeste::solta(const QString &funcaoDoDriver)
+{
+    funcao<void (*)(const char *)>("teste_solta")(funcaoDoDriver.toUtf8().constData());
+}
+
 QVector<QStringList> BibliotecaDeTeste::chamadas()
 {
     const int quantidade = funcao<int (*)()>("teste_quantidadeDeChamadas")();

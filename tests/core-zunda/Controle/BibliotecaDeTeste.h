@@ -17,6 +17,9 @@ public:
     void responde(const QString &funcao, const QString &resposta);
     void respondeNulo(const QString &funcao);
     void lanca(const QString &funcao);
+    // A chamada da função fica presa (já anotada) até solta().
+    void segura(const QString &funcao);
+    void solta(const QString &funcao);
 
     // Cada chamada: o nome da exportação e os argumentos recebidos, em texto.
     QVector<QStringList> chamadas();

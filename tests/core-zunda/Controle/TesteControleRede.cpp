@@ -130,6 +130,15 @@ void TesteControleRede::documentoPorPrioridade()
     QCOMPARE(DocumentoDeRede::porPrioridade(alterado(mudancas)), configuracao);
 }
 
+// Os documentos lidos de um arquivo (zunda-cli) saem como os montados da página: um "|" num valor não
+// parte a chamada em mais prioridades.
+void TesteControleRede::documentosProntosJuntadosDoMesmoJeito()
+{
+    QCOMPARE(DocumentoDeRede::juntaPorPrioridade({"<config><SSID>Loja|1</SSID></config>"}),
+             QStringLiteral("<config><SSID>Loja&#124;1</SSID></config>|||"));
+    QCOMPARE(DocumentoDeRede::juntaPorPrioridade({"a", "b", "c"}), QStringLiteral("a|b|c|"));
+}
+
 void TesteControleRede::satConfiguraSoOCabo()
 {
     AmbienteDeControle ambiente;

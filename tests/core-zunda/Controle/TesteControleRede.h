@@ -14,6 +14,7 @@ private slots:
     void documentoDeUmaInterface();
     void documentoPorPrioridade_data();
     void documentoPorPrioridade();
+    void documentosProntosJuntadosDoMesmoJeito();
     void satConfiguraSoOCabo();
     void mfeConfiguraPorPrioridade();
     void mfeDesativadoUsaOCodigoPadrao();

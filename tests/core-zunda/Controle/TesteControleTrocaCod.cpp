@@ -29,6 +29,8 @@ void TesteControleTrocaCod::trocaComOCodigoAtualComoVeio()
     // Aceita a troca, o código guardado passa a ser o novo.
     QCOMPARE(CodigoGuardado::le(&ambiente.configuracao), QString("Novo5678"));
     QCOMPARE(CodigoGuardado::leConfirmacao(&ambiente.configuracao), QString("Novo5678"));
+    // E o par que as páginas da janela leem, para não oferecerem o código que o equipamento já trocou.
+    QCOMPARE(CodigoGuardado::leParDoUsuario(), QString("Novo5678|Novo5678"));
     QVERIFY(!ambiente.logContem("xyZ"));
     QVERIFY(!ambiente.logContem("Novo5678"));
 }
@@ -47,6 +49,7 @@ void TesteControleTrocaCod::recusadaGuardaOCodigoAntigo()
     semCodigo.biblioteca.responde("TrocarCodigoDeAtivacao", "000013|18000|Código de ativação alterado com sucesso||");
     m_troca.consulta(pedidoValido());
     QCOMPARE(CodigoGuardado::le(&semCodigo.configuracao), QString());
+    QCOMPARE(CodigoGuardado::leParDoUsuario(), QString());
 }
 
 void TesteControleTrocaCod::opcaoDaPrimeiraPalavra_data()

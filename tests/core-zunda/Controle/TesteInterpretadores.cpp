@@ -49,7 +49,11 @@ void TesteInterpretadores::documentoDeRede_data()
                        "  Senha da Rede 1$|********", "  proxy_senha da Rede 1$|********"};
     QTest::newRow("elemento vazio")
         << false << declaracao + "<config><lanIP></lanIP><Sinal>3</Sinal></config>"
-        << QStringList{"Rede 1$|", "  Rede 1.?$|lanIP", "  Rede 1.?$|/lanIP", "  Sinal da Rede 1$|3"};
+        << QStringList{"Rede 1$|", "  Endereço IP da Rede 1$|", "  Sinal da Rede 1$|3"};
+    // Modem sem usuário nem senha, como a operadora pede: vazios, não "********" nem o texto cru.
+    QTest::newRow("usuário e senha vazios")
+        << false << declaracao + "<config><tipoInter>GPR1</tipoInter><usuario></usuario><senha/></config>"
+        << QStringList{"Rede 1$|", "  Tipo da interface da Rede 1$|GPR1", "  Usuário da Rede 1$|", "  Senha da Rede 1$|"};
     QTest::newRow("quebra de linha entre marcas")
         << false << declaracao + "<config><tipoInter>ETHE</tipoInter>\n<tipoLan>DHCP</tipoLan></config>"
         << QStringList{"Rede 1$|", "  Rede 1.?$|tipoInter ETHE /tipoInter \n tipoLan DHCP /tipoLan"};
@@ -62,7 +66,7 @@ void TesteInterpretadores::documentoDeRede_data()
                        "    Criptografia$|WEP", "    Sinal$|20"};
     QTest::newRow("lista com elemento vazio e desconhecido")
         << true << declaracao + "<redes><rede><ssid></ssid><Sinal>1</Sinal></rede></redes>"
-        << QStringList{"Rede 1$|", "  REDE WIFI$|1", "    Rede 1.?$|ssid", "    Rede 1.?$|/ssid", "    Sinal$|1"};
+        << QStringList{"Rede 1$|", "  REDE WIFI$|1", "    Nome(SSID)$|", "    Sinal$|1"};
 }
 
 void TesteInterpretadores::documentoDeRede()

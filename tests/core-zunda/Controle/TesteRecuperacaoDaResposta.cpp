@@ -69,3 +69,20 @@ void TesteRecuperacaoDaResposta::desfechos()
     QVERIFY2(recuperacao.explicacao(desfecho).contains(explicacao), qPrintable(recuperacao.explicacao(desfecho)));
     QCOMPARE(recuperacao.resposta().isEmpty(), desfecho != RecuperacaoDaResposta::Desfecho::Recuperada);
 }
+
+// Quem opera desiste no meio do prazo longo: a espera acaba sem outra tentativa, sem desfecho.
+void TesteRecuperacaoDaResposta::desistenciaEncerraAEspera()
+{
+    int consultas = 0;
+    RecuperacaoDaResposta recuperacao(sessaoDaVenda, QStringLiteral("06"), [&](int) {
+        ++consultas;
+        return QString();
+    });
+    bool desistiu = false;
+    const auto desfecho = recuperacao.recupera(
+        RecuperacaoDaResposta::prazoPadraoSegundos, [&](int tentativa, int) { desistiu = tentativa == 2; },
+        [&] { return desistiu; });
+    QCOMPARE(desfecho, RecuperacaoDaResposta::Desfecho::Desconhecida);
+    QCOMPARE(consultas, 2);
+    QVERIFY(recuperacao.explicacao(desfecho).contains(QStringLiteral("zunda-cli sessao 4711")));
+}

@@ -12,6 +12,7 @@ class TesteRecuperacaoDaResposta : public QObject
 private slots:
     void desfechos_data();
     void desfechos();
+    void desistenciaEncerraAEspera();
 };
 
 #endif

@@ -1,10 +1,13 @@
 // Driver do equipamento para os testes: guarda os argumentos de cada chamada e responde pela tabela
 // que o teste preenche. Resposta ausente da tabela: texto vazio; marcada como nula: ponteiro nulo;
-// marcada como exceção: a chamada lança std::runtime_error.
+// marcada como exceção: a chamada lança std::runtime_error. Uma função segurada fica presa, já
+// anotada, até o teste soltá-la: o equipamento que demora a responder.
 #include "ChamadasDoDriver.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@ std::map<std::string, Resposta> tabelaDeRespostas;
 std::vector<std::vector<std::string>> chamadas;
 std::string ultimaResposta;
 std::string argumentoLido;
+std::set<std::string> seguradas;
+std::condition_variable soltura;
 
 std::string texto(const char *valor)
 {
@@ -41,8 +46,9 @@ struct Atendimento
     template <typename... Argumentos>
     const char *operator()(Argumentos... argumentos) const
     {
-        std::lock_guard<std::mutex> trava(mutexDoDriver);
+        std::unique_lock<std::mutex> trava(mutexDoDriver);
         chamadas.push_back({funcao, texto(argumentos)...});
+        soltura.wait(trava, [this] { return seguradas.count(funcao) == 0; });
         const auto resposta = tabelaDeRespostas.find(funcao);
         if (resposta == tabelaDeRespostas.end())
             ultimaResposta.clear();
@@ -66,6 +72,21 @@ void teste_limpa()
     std::lock_guard<std::mutex> trava(mutexDoDriver);
     tabelaDeRespostas.clear();
     chamadas.clear();
+    seguradas.clear();
+    soltura.notify_all();
+}
+
+void teste_segura(const char *funcao)
+{
+    std::lock_guard<std::mutex> trava(mutexDoDriver);
+    seguradas.insert(funcao);
+}
+
+void teste_solta(const char *funcao)
+{
+    std::lock_guard<std::mutex> trava(mutexDoDriver);
+    seguradas.erase(funcao);
+    soltura.notify_all();
 }
 
 void teste_responde(const char *funcao, const char *resposta)

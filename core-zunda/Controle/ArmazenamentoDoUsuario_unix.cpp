@@ -1,0 +1,8 @@
+#include "ArmazenamentoDoUsuario.h"
+
+#include <QSettings>
+
+bool ArmazenamentoDoUsuario::guardadoEmArquivo(const QSettings &)
+{
+    return true;
+}

@@ -1,6 +1,0 @@
-#include <QSettings>
-
-bool guardadoEmArquivo(const QSettings &)
-{
-    return true;
-}

@@ -1,6 +1,0 @@
-#include <QSettings>
-
-bool guardadoEmArquivo(const QSettings &settings)
-{
-    return settings.format() != QSettings::NativeFormat;
-}
