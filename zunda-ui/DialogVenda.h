@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+class ConferenciaNaTela;
+
 namespace Ui {
 class DialogVenda;
 }
@@ -51,6 +53,7 @@ private:
     void carregaArquivo(const QString &caminho);
 
     Ui::DialogVenda *ui;
+    ConferenciaNaTela *m_conferencia = nullptr;
     bool m_modoCancelamento = false;
     // Um novo envio durante a consulta poderia emitir um segundo CF-e para a mesma compra.
     bool m_recuperando = false;

@@ -25,6 +25,7 @@ private slots:
     void redeConferidaAntesDeEnviar();
     void cancelamentoPeloDialogo();
     void codigoRecusadoNaoVolta();
+    void cnpjDoConsumidorAvisadoEExplicado();
 
 private:
     LogDeTeste &m_log;
