@@ -15,8 +15,9 @@ const QString esquema = QStringLiteral("1999");
 
 bool casa(const char *expressao, const QString &texto)
 {
-    // As expressões são poucas e fixas: compiladas uma vez cada.
-    static QHash<const char *, QRegularExpression> compiladas;
+    // As expressões são poucas e fixas: compiladas uma vez cada, por thread (o emulador e os
+    // programas podem conferir em mais de uma).
+    thread_local QHash<const char *, QRegularExpression> compiladas;
     auto encontrada = compiladas.find(expressao);
     if (encontrada == compiladas.end())
         encontrada = compiladas.insert(expressao, QRegularExpression(QStringLiteral("^(?:%1)$").arg(QLatin1String(expressao))));

@@ -502,7 +502,8 @@ void TesteJanelaNaCadeia::cnpjDoConsumidorAvisadoEExplicado()
     clicaEm(dialogo, QStringLiteral("pushButton_abrirArquivo"));
     auto *aviso = dialogo->findChild<QLabel *>(QStringLiteral("label_conferencia"));
     QVERIFY(aviso && aviso->isVisible());
-    QVERIFY2(aviso->text().contains(QLatin1String("dest/CNPJ: CNPJ do consumidor")) && aviso->text().contains(QLatin1String("(rejeição 1235)")),
+    QVERIFY2(aviso->text().contains(QStringLiteral("dest/CNPJ: CNPJ do consumidor"))
+                 && aviso->text().contains(QStringLiteral("(rejeição 1235)")),
              qPrintable(aviso->text()));
     QVERIFY(dialogo->findChild<QPushButton *>(QStringLiteral("pushButton_Enviar"))->isEnabled());
 

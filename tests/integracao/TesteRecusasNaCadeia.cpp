@@ -69,12 +69,14 @@ void TesteRecusasNaCadeia::recusaPorRegra()
     mensagem.replace(QStringLiteral("(N)"), falha.elemento.section(QLatin1Char('['), 1).section(QLatin1Char(']'), 0, 0));
     QCOMPARE(resposta.value(3), QStringLiteral("Rejeição: ") + mensagem);
 
-    // O log do equipamento diz qual elemento.
+    // O log do equipamento diz qual elemento, na última rejeição (depois dela vem o próprio pedido do log).
     const QStringList log = campos(driver().ExtrairLogs(++m_sessao, codigoDeAtivacao));
-    const QStringList linhas = QString::fromUtf8(QByteArray::fromBase64(log.value(5).toLatin1())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY(!linhas.isEmpty());
-    QVERIFY2(linhas.last().contains(QStringLiteral("Rejeição %1: ").arg(esperado) + (falha.elemento.isEmpty() ? QString() : falha.elemento + QStringLiteral(": "))),
-             qPrintable(linhas.last()));
+    const QStringList rejeicoes = QString::fromUtf8(QByteArray::fromBase64(log.value(5).toLatin1()))
+                                      .split(QLatin1Char('\n'))
+                                      .filter(QStringLiteral("|Rejeição "));
+    QVERIFY(!rejeicoes.isEmpty());
+    const QString onde = falha.elemento.isEmpty() ? QString() : falha.elemento + QStringLiteral(": ");
+    QVERIFY2(rejeicoes.last().contains(QStringLiteral("Rejeição %1: %2").arg(esperado, onde)), qPrintable(rejeicoes.last()));
 }
 
 void TesteRecusasNaCadeia::vendaECancelamentoValidos()
