@@ -19,8 +19,6 @@ namespace {
 
 const QString tabela = QStringLiteral("tabela");
 
-// A família das respostas da consulta por sessão; as outras são a resposta guardada da sessão.
-const QString familiaDaConsultaDeSessao = QStringLiteral("11");
 const QString opcaoDestino = QStringLiteral("destino");
 
 void acrescentaTabela(ResultadoDoComando *resultado, const QString &texto)
@@ -76,9 +74,11 @@ ResultadoDoComando ComandosDeConsulta::sessao(ExecucaoDoSubcomando &execucao)
     const int propria = contexto.proximaSessao();
     const QString texto = QString::fromUtf8(
         contexto.driver().ConsultarNumeroSessao(propria, execucao.codigo().toUtf8().constData(), consultada));
-    const QString familia = LeitorDaResposta(texto).familia();
-    // A família da própria consulta é a recusa dela ("Sessão não existe"); sem campos, a falta de resposta.
-    if (familia == familiaDaConsultaDeSessao || !texto.contains(QLatin1Char('|')))
+    const LeitorDaResposta lida(texto);
+    const QString familia = lida.familia();
+    // A família da própria consulta é a recusa dela ("Sessão não existe"); sem campos, a falta de
+    // resposta. As outras famílias são a resposta guardada da sessão.
+    if (familia == LeitorDaResposta::familiaDaConsultaDeSessao() || lida.semCampos())
         return RespostaDoEquipamento(texto, RespostaDoEquipamento::camposPadrao()).resultado();
     // A resposta guardada é lida pelos campos da função que a deu; achá-la é o sucesso da consulta.
     const QStringList campos = RespostaDoEquipamento::camposDaFamilia(familia);

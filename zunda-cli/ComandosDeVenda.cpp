@@ -1,9 +1,11 @@
 #include "ComandosDeVenda.h"
 
 #include "Codificacao.h"
+#include "ComandoConferir.h"
 #include "ComandosDeCadastro.h"
 #include "ControleFimAFim.h"
 #include "ControleFuncoes.h"
+#include "DigitoVerificador.h"
 #include "DiretorioDeTrabalho.h"
 #include "DocumentoDeCancelamento.h"
 #include "ExecucaoDoSubcomando.h"
@@ -17,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <cstdio>
@@ -28,16 +29,6 @@ namespace {
 const QString vendaDeFabrica = QStringLiteral(":/fimAfim.xml");
 const QString opcaoDestino = QStringLiteral("destino");
 const QString opcaoRecuperacao = QStringLiteral("recuperacao");
-
-constexpr int campoDoCFe = 7;
-constexpr int campoDaChave = 9; // também na resposta do teste fim a fim
-
-// A chave vem do equipamento e vira nome de arquivo: só "CFe" e os 44 algarismos.
-bool chaveValida(const QString &chave)
-{
-    static const QRegularExpression formato(QStringLiteral("^CFe[0-9]{44}$"));
-    return formato.match(chave).hasMatch();
-}
 
 QString chaveCancelada(const QByteArray &cancelamento)
 {
@@ -144,11 +135,12 @@ QString ComandosDeVenda::gravaCFe(const ExecucaoDoSubcomando &execucao, const QS
                                   QString *caminho, QString *chave)
 {
     const RespostaDoEquipamento campos(resposta, {});
-    *chave = campos.campo(campoDaChave);
-    if (!chaveValida(*chave))
+    *chave = campos.campo(LeitorDaResposta::ChaveConsulta);
+    // A chave vem do equipamento e vira nome de arquivo: só "CFe" e os 44 algarismos.
+    if (!DigitoVerificador::formatoDaChaveDeAcesso(*chave))
         return QStringLiteral("o equipamento respondeu uma chave inválida: %1").arg(*chave);
     *caminho = QDir(execucao.caminho(execucao.valor(opcaoDestino))).filePath(prefixo + chave->mid(3) + ".xml");
-    const QByteArray cfe = codificacao::Codificacao::decodificaBase64(campos.campo(campoDoCFe).toLatin1());
+    const QByteArray cfe = codificacao::Codificacao::decodificaBase64(campos.campo(LeitorDaResposta::ArquivoCFe).toLatin1());
     QString erro;
     if (!GravacaoNoDestino::grava(*caminho, cfe, &erro))
         return QStringLiteral("não foi possível gravar %1: %2").arg(*caminho, erro);
@@ -194,8 +186,8 @@ ResultadoDoComando ComandosDeVenda::testeFimAFim(ExecucaoDoSubcomando &execucao)
         PedidoAoControle(new ControleFimAFim).responde(pedido, RespostaDoEquipamento::camposDoFimAFim(), &fim);
     // A chave do CF-e de teste, como a da venda: é por ela que se confere na Sefaz.
     const QString chave = RespostaDoEquipamento(fim.value(QStringLiteral("valoresRetornados")).toString(), {})
-                              .campo(campoDaChave);
-    if (resultado.saida == ResultadoDoComando::Aceito && chaveValida(chave)) {
+                              .campo(LeitorDaResposta::ChaveConsulta);
+    if (resultado.saida == ResultadoDoComando::Aceito && DigitoVerificador::formatoDaChaveDeAcesso(chave)) {
         resultado.linhas << QStringLiteral("Chave: %1").arg(chave);
         resultado.json.insert(QStringLiteral("chave"), chave);
     }
@@ -208,10 +200,13 @@ ResultadoDoComando ComandosDeVenda::vender(ExecucaoDoSubcomando &execucao)
     QString erro;
     if (!leXml(execucao, execucao.argumentos().value(0), &venda, &erro) || !destinoGravavel(execucao, &erro))
         return ResultadoDoComando::deUso(erro);
+    const QJsonArray achados = ComandoConferir::avisaAntesDeEnviar(execucao, venda);
     IC_param pedido = execucao.pedidoDeFuncao(QStringLiteral("EnviarDadosVenda"));
     pedido.insert(QStringLiteral("conteudoXml"), QString::fromUtf8(venda));
     QString caminho, chave;
     ResultadoDoComando resultado = enviaEGravaCFe(execucao, pedido, QStringLiteral("AD"), &caminho, &chave);
+    if (!achados.isEmpty())
+        resultado.json.insert(QStringLiteral("conferencia"), achados);
     if (resultado.saida != ResultadoDoComando::Aceito || !resultado.erro.isEmpty())
         return resultado;
     guardaUltimaVenda(caminho);
@@ -238,17 +233,20 @@ ResultadoDoComando ComandosDeVenda::cancelar(ExecucaoDoSubcomando &execucao)
         if (!leXml(execucao, arquivo, &cancelamento, &erro))
             return ResultadoDoComando::deUso(erro);
         chave = chaveCancelada(cancelamento);
-        if (!chaveValida(chave))
+        if (!DigitoVerificador::formatoDaChaveDeAcesso(chave))
             return ResultadoDoComando::deUso(QStringLiteral("%1 não traz infCFe com chCanc válido").arg(arquivo));
     }
     if (!destinoGravavel(execucao, &erro))
         return ResultadoDoComando::deUso(erro);
+    const QJsonArray achados = ComandoConferir::avisaAntesDeEnviar(execucao, cancelamento);
     IC_param pedido = execucao.pedidoDeFuncao(QStringLiteral("CancelarUltimaVenda"));
     pedido.insert(QStringLiteral("conteudoXml"), QString::fromUtf8(cancelamento));
     pedido.insert(QStringLiteral("chaveCFe"), chave);
     QString caminho, chaveDoCancelamento;
     ResultadoDoComando resultado =
         enviaEGravaCFe(execucao, pedido, QStringLiteral("ADC"), &caminho, &chaveDoCancelamento);
+    if (!achados.isEmpty())
+        resultado.json.insert(QStringLiteral("conferencia"), achados);
     if (resultado.saida != ResultadoDoComando::Aceito || !resultado.erro.isEmpty())
         return resultado;
     if (arquivo.isEmpty())

@@ -6,12 +6,6 @@
 #include "TabelaNoTerminal.h"
 
 
-namespace {
-
-const QString rejeicoesDeConteudo[] = {QStringLiteral("06010"), QStringLiteral("07007")};
-
-} // namespace
-
 QStringList RespostaDoEquipamento::camposPadrao()
 {
     return {"numeroSessao", "codigoRetorno", "mensagem", "codigoSefaz", "mensagemSefaz"};
@@ -90,12 +84,11 @@ ResultadoDoComando RespostaDoEquipamento::resultado() const
     resultado.saida = aceita() ? ResultadoDoComando::Aceito : ResultadoDoComando::Recusado;
     QString linha = codigo();
     const QString rejeicao = m_lida.codigoDeRejeicao();
-    for (const QString &recusaDeConteudo : rejeicoesDeConteudo)
-        if (codigo() == recusaDeConteudo && !rejeicao.isEmpty())
-            linha += QStringLiteral(" - ") + rejeicao;
+    if (m_lida.recusaDeConteudo())
+        linha += QStringLiteral(" - ") + rejeicao;
     resultado.linhas << linha + QStringLiteral(" - ") + mensagem();
-    const QString explicacao = m_lida.rejeitada() ? RejeicoesDoEquipamento::explicacao(rejeicao) : QString();
-    if (!explicacao.isEmpty()) {
+    if (m_lida.rejeitada()) {
+        const QString explicacao = RejeicoesDoEquipamento::explicacao(rejeicao);
         resultado.linhas << TabelaNoTerminal::quebra(explicacao, TabelaNoTerminal::largura);
         resultado.json.insert(QStringLiteral("explicacaoDaRejeicao"), explicacao);
     }

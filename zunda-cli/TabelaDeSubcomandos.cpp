@@ -1,5 +1,6 @@
 #include "TabelaDeSubcomandos.h"
 
+#include "ComandoConferir.h"
 #include "ComandosDeCadastro.h"
 #include "ComandosDeConsulta.h"
 #include "ComandosDoExtrato.h"
@@ -33,6 +34,11 @@ QCommandLineOption opcaoRecuperacao()
     return opcao("recuperacao", "Sem resposta, consulta o equipamento pela sessão por até SEGUNDOS (120; 0 não "
                                 "consulta) para saber se o CF-e foi emitido.",
                  "SEGUNDOS");
+}
+
+QCommandLineOption opcaoSemConferir()
+{
+    return opcao("sem-conferir", "Envia sem a conferência local do arquivo (ver conferir).");
 }
 
 // O que vender e cancelar fazem quando a resposta se perde.
@@ -123,13 +129,13 @@ QList<Subcomando> monta()
                          "Envia a venda do ARQUIVO, grava o CF-e emitido (AD<chave>.xml) e mostra a chave. A venda "
                          "fica guardada para o cancelar sem arquivo."
                              + QString::fromUtf8(textoDaRecuperacao),
-                         Subcomando::CodigoExigido, {opcaoDestino(), opcaoRecuperacao()}, &ComandosDeVenda::vender};
+                         Subcomando::CodigoExigido, {opcaoDestino(), opcaoRecuperacao(), opcaoSemConferir()}, &ComandosDeVenda::vender};
     tabela << Subcomando{"cancelar", "[ARQUIVO]", 0, 1, "cancela a última venda",
                          "Cancela a última venda: sem ARQUIVO, monta o cancelamento da última venda feita pelo "
                          "vender; com ele, envia o XML de cancelamento do ARQUIVO. Grava o CF-e de cancelamento "
                          "(ADC<chave>.xml)."
                              + QString::fromUtf8(textoDaRecuperacao),
-                         Subcomando::CodigoExigido, {opcaoDestino(), opcaoRecuperacao()}, &ComandosDeVenda::cancelar};
+                         Subcomando::CodigoExigido, {opcaoDestino(), opcaoRecuperacao(), opcaoSemConferir()}, &ComandosDeVenda::cancelar};
     tabela << Subcomando{"bloquear", "", 0, 0, "bloqueia o equipamento", "Bloqueia o equipamento (pelo contribuinte).",
                          Subcomando::CodigoExigido, {}, &ComandosDeManutencao::bloquear};
     tabela << Subcomando{"desbloquear", "", 0, 0, "desbloqueia o equipamento", "Desbloqueia o equipamento.",
@@ -171,6 +177,19 @@ QList<Subcomando> monta()
                           "3 módulo gráfico não carregado",
                           "4 falha ao gravar no destino (disco cheio, impressora parada, FIFO sem leitor)"},
                          true};
+    Subcomando conferir{"conferir", "ARQUIVO", 1, 1, "confere uma venda ou um cancelamento antes de enviar",
+                        "Confere o XML de venda (CFe) ou de cancelamento (CFeCanc) do ARQUIVO pelas regras que se "
+                        "verificam só com o arquivo: leiaute, campos obrigatórios, formatos, dígitos verificadores, "
+                        "numeração dos itens, tabelas de códigos e tamanho. Cada achado diz o elemento, o que está "
+                        "errado e a rejeição com que o equipamento responderia. Notas são dúvidas entre fontes ou "
+                        "versões e não contam como achado. Totais e arredondamentos são do equipamento e não são "
+                        "conferidos. O vender e o cancelar fazem a mesma conferência antes de enviar e enviam assim "
+                        "mesmo. Não usa o equipamento.",
+                        Subcomando::SemCodigo, {}, &ComandoConferir::conferir,
+                        {"0 nenhum achado (pode haver notas)", "1 um achado ou mais",
+                         "2 arquivo que não pôde ser lido"}};
+    conferir.soLeitura = true;
+    tabela << conferir;
     return tabela;
 }
 

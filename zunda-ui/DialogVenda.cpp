@@ -1,6 +1,7 @@
 #include "DialogVenda.h"
 
 #include "Codificacao.h"
+#include "ConferenciaNaTela.h"
 #include "Estilos.h"
 #include "GravacaoNoDestino.h"
 #include "ITelaDaInterface.h"
@@ -73,6 +74,8 @@ DialogVenda::DialogVenda(QWidget *parent)
     , ui(new Ui::DialogVenda)
 {
     ui->setupUi(this);
+    m_conferencia = new ConferenciaNaTela(this);
+    ui->verticalLayout->insertWidget(1, m_conferencia);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint);
     setStyleSheet(ESTILO_PAGINAS);
 }
@@ -121,6 +124,7 @@ void DialogVenda::showEvent(QShowEvent *evento)
     ui->lineEdit_path->clear();
     m_temArquivo = false;
     m_vendaAceitaNaTela = false;
+    m_conferencia->limpa();
     atualizaBotoes();
     if (!m_enviando)
         ui->label_recuperacao->clear();
@@ -150,7 +154,9 @@ void DialogVenda::carregaArquivo(const QString &caminho)
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return;
-    m_xmlCarregado = textoDosBytes(arquivo.readAll());
+    const QByteArray documento = arquivo.readAll();
+    m_xmlCarregado = textoDosBytes(documento);
+    m_conferencia->confere(documento);
     m_nomeDoArquivo = QFileInfo(caminho).fileName();
     m_temArquivo = true;
     atualizaBotoes();

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+class ConferenciaNaTela;
+
 namespace Ui {
 class DialogVenda;
 }
@@ -71,6 +73,7 @@ private:
     void carregaArquivo(const QString &caminho);
 
     Ui::DialogVenda *ui;
+    ConferenciaNaTela *m_conferencia = nullptr;
     bool m_modoCancelamento = false;
     // Do clique até o desfecho: um segundo envio emitiria um segundo CF-e para a mesma compra.
     bool m_enviando = false;

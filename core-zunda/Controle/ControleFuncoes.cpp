@@ -128,7 +128,7 @@ bool ControleFuncoes::enviaVenda()
     const QByteArray venda = texto(m_pedido, QStringLiteral("conteudoXml")).toUtf8();
     emit enviandoNaSessao(sessao);
     chamaDriver(contexto().driver().EnviarDadosVenda(sessao, codigo.constData(), venda.constData()));
-    return recuperaSemResposta(sessao, QStringLiteral("06"));
+    return recuperaSemResposta(sessao, LeitorDaResposta::familiaDaVenda());
 }
 
 bool ControleFuncoes::cancelaUltimaVenda()
@@ -140,7 +140,7 @@ bool ControleFuncoes::cancelaUltimaVenda()
     emit enviandoNaSessao(sessao);
     chamaDriver(contexto().driver().CancelarUltimaVenda(sessao, codigo.constData(), chave.constData(),
                                                         cancelamento.constData()));
-    return recuperaSemResposta(sessao, QStringLiteral("07"));
+    return recuperaSemResposta(sessao, LeitorDaResposta::familiaDoCancelamento());
 }
 
 // A resposta guardada de uma sessão anterior ("sessaoConsultada"), pedida numa sessão nova: a de

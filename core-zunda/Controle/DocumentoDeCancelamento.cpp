@@ -1,6 +1,7 @@
 #include "DocumentoDeCancelamento.h"
 
-#include <QRegularExpression>
+#include "DigitoVerificador.h"
+
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -28,8 +29,7 @@ bool DocumentoDeCancelamento::leVenda(const QByteArray &cfeEmitido)
             m_numeroCaixa = xml.readElementText();
         }
     }
-    static const QRegularExpression formatoDaChave(QStringLiteral("^CFe[0-9]{44}$"));
-    return !xml.hasError() && formatoDaChave.match(m_chave).hasMatch();
+    return !xml.hasError() && DigitoVerificador::formatoDaChaveDeAcesso(m_chave);
 }
 
 // O escritor de XML escapa os valores, que vêm do documento emitido.

@@ -113,10 +113,8 @@ QString IView::textoDoResultado(const LeitorDaResposta &resposta)
                     + (mensagem.isEmpty() ? QStringLiteral("Messagem Vazia!") : mensagem);
     if (resposta.rejeitada()) {
         const QString rejeicao = resposta.codigoDeRejeicao();
-        texto += QStringLiteral(" (rejeição %1)").arg(rejeicao);
-        const QString explicacao = RejeicoesDoEquipamento::explicacao(rejeicao);
-        if (!explicacao.isEmpty())
-            texto += QLatin1Char('\n') + explicacao;
+        // A mensagem do equipamento fica como veio; a explicação vem na linha de baixo.
+        texto += QStringLiteral(" (rejeição %1)\n").arg(rejeicao) + RejeicoesDoEquipamento::explicacao(rejeicao);
     }
     return texto;
 }

@@ -6,7 +6,8 @@ namespace {
 
 const QString pedidoDeCertificadoCriado = QStringLiteral("04006");
 // Famílias cujo terceiro campo é o código de rejeição: vinculação, venda e cancelamento.
-const QStringList familiasComRejeicao = {QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("13")};
+const QStringList familiasComRejeicao = {LeitorDaResposta::familiaDaVenda(), LeitorDaResposta::familiaDoCancelamento(),
+                                         QStringLiteral("13")};
 
 } // namespace
 
@@ -52,6 +53,11 @@ bool LeitorDaResposta::rejeitada() const
 {
     const QString codigo = codigoDeRejeicao();
     return !codigo.isEmpty() && codigo != QLatin1String("0000");
+}
+
+bool LeitorDaResposta::recusaDeConteudo() const
+{
+    return (codigo() == QLatin1String("06010") || codigo() == QLatin1String("07007")) && !codigoDeRejeicao().isEmpty();
 }
 
 int LeitorDaResposta::posicaoDaMensagem() const

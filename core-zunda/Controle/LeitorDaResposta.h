@@ -44,6 +44,11 @@ public:
         CfePendentes = 58,
     };
 
+    // As famílias (os dois primeiros algarismos do código) pelas quais os outros decidem algo.
+    static QString familiaDaVenda() { return QStringLiteral("06"); }
+    static QString familiaDoCancelamento() { return QStringLiteral("07"); }
+    static QString familiaDaConsultaDeSessao() { return QStringLiteral("11"); }
+
     explicit LeitorDaResposta(const QString &texto);
 
     const QString &texto() const { return m_texto; }
@@ -64,6 +69,10 @@ public:
     QString codigoDeRejeicao() const;
     // Um CCCC diferente de "0000".
     bool rejeitada() const;
+    // 06010 ou 07007: o documento de venda ou de cancelamento recusado, com o CCCC.
+    bool recusaDeConteudo() const;
+    // Sem nenhum "|": vazia ou o texto do driver.
+    bool semCampos() const { return m_campos.size() < 2; }
     // O texto do driver é a sua própria mensagem.
     QString mensagem() const { return textoDoDriver() ? m_texto : campo(posicaoDaMensagem()); }
     QString codigoDaSefaz() const { return campo(posicaoDaMensagem() + 1); }

@@ -37,19 +37,13 @@ bool falta(QString *erro, const QString &campo)
     return false;
 }
 
-bool soAlgarismos(const QString &texto, int tamanho)
-{
-    static const QRegularExpression algarismos(QStringLiteral("^[0-9]*$"));
-    return texto.size() == tamanho && algarismos.match(texto).hasMatch();
-}
-
 // "CFe" + 44 algarismos com o dígito verificador certo; devolve os 44 algarismos.
 bool leChave(const QString &valor, const QString &campo, QString *chave, QString *erro)
 {
     if (valor.isEmpty())
         return falta(erro, campo);
     const QString algarismos = valor.startsWith(prefixoDaChave) ? valor.mid(prefixoDaChave.size()) : valor;
-    if (!soAlgarismos(algarismos, 44)) {
+    if (!DigitoVerificador::soAlgarismos(algarismos, 44)) {
         *erro = QStringLiteral("Chave de acesso inválida em %1: \"%2\" (esperado CFe seguido de 44 algarismos)")
                     .arg(campo, valor);
         return false;
@@ -79,7 +73,7 @@ bool leDataEHora(const QDomElement &pai, const QString &prefixo, CFeDoExtrato::I
         return falta(erro, prefixo + QStringLiteral("dEmi"));
     if (id->hora.isEmpty())
         return falta(erro, prefixo + QStringLiteral("hEmi"));
-    if (!soAlgarismos(id->data, 8) || !soAlgarismos(id->hora, 6)) {
+    if (!DigitoVerificador::soAlgarismos(id->data, 8) || !DigitoVerificador::soAlgarismos(id->hora, 6)) {
         *erro = QStringLiteral("Data ou hora de emissão fora do formato em %1dEmi/hEmi: \"%2\" \"%3\"")
                     .arg(prefixo, id->data, id->hora);
         return false;

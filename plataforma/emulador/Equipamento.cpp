@@ -6,6 +6,7 @@
 #include "Certificado.h"
 #include "ChamadaRecebida.h"
 #include "ChaveDeAcesso.h"
+#include "ConferenciaDaEntrada.h"
 #include "ConfiguracaoDeRede.h"
 #include "EmissorDeCFe.h"
 #include "IdentificacaoDoCFe.h"
@@ -252,10 +253,13 @@ QString Equipamento::enviaDadosVenda(const ChamadaRecebida &chamada)
 
 QString Equipamento::emiteVenda(const ChamadaRecebida &chamada)
 {
+    ConferenciaDaEntrada::Recusa recusa;
+    if (ConferenciaDaEntrada::recusa(chamada.bytes(1), &recusa))
+        return rejeita(chamada, 10, recusa.codigo, recusa.motivo, recusa.mensagem);
     VendaRecebida venda;
     QString motivo;
     if (!venda.le(chamada.bytes(1), &motivo))
-        return rejeita(chamada, 10, QStringLiteral("1999"), motivo);
+        return rejeita(chamada, 10, venda.versaoAceita() ? QStringLiteral("1999") : QStringLiteral("1004"), motivo);
     if (!vinculacaoConfere(venda.cnpjSoftwareHouse(), venda.assinaturaAC()))
         return chamada.respostaComCCCC(4, semRejeicao, QStringLiteral("Vinculação do AC não confere"));
     if (venda.cnpjEmitente() != m_estado.cnpjContribuinte)
@@ -291,6 +295,9 @@ QString Equipamento::emiteCancelamento(const ChamadaRecebida &chamada)
 {
     const QString chave = chamada.texto(1);
     const VendaEmitida &venda = m_estado.ultimaVenda;
+    ConferenciaDaEntrada::Recusa recusa;
+    if (ConferenciaDaEntrada::recusa(chamada.bytes(2), &recusa))
+        return rejeita(chamada, 7, recusa.codigo, recusa.motivo, recusa.mensagem);
     CancelamentoRecebido pedido;
     QString motivo;
     if (!pedido.le(chamada.bytes(2), &motivo))
@@ -515,10 +522,12 @@ void Equipamento::registraEmissao(const IdentificacaoDoCFe &id)
     registraNoLog(QStringLiteral("SAT-SEFAZ"), QStringLiteral("info"), QStringLiteral("CF-e transmitido: %1").arg(id.chaveComPrefixo()));
 }
 
-QString Equipamento::rejeita(const ChamadaRecebida &chamada, int numero, const QString &cccc, const QString &motivo)
+QString Equipamento::rejeita(const ChamadaRecebida &chamada, int numero, const QString &cccc, const QString &motivo,
+                             const QString &mensagem)
 {
     registraNoLog(QStringLiteral("SAT"), QStringLiteral("erro"), QStringLiteral("Rejeição %1: %2").arg(cccc, motivo));
-    return chamada.respostaComCCCC(numero, cccc, QStringLiteral("Erro de validação do conteúdo"));
+    return chamada.respostaComCCCC(numero, cccc,
+                                   mensagem.isEmpty() ? QStringLiteral("Erro de validação do conteúdo") : mensagem);
 }
 
 void Equipamento::registraNoLog(const QString &origem, const QString &tipo, const QString &texto)

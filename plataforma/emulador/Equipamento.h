@@ -70,7 +70,9 @@ private:
     bool vinculacaoConfere(const QString &cnpjSoftwareHouse, const QString &assinaturaAC) const;
     IdentificacaoDoCFe proximoCFe();
     void registraEmissao(const IdentificacaoDoCFe &id);
-    QString rejeita(const ChamadaRecebida &chamada, int numero, const QString &cccc, const QString &motivo);
+    // Sem mensagem, a de sempre: "Erro de validação do conteúdo".
+    QString rejeita(const ChamadaRecebida &chamada, int numero, const QString &cccc, const QString &motivo,
+                    const QString &mensagem = QString());
     void registraNoLog(const QString &origem, const QString &tipo, const QString &texto);
     QString origemDoAplicativo() const;
     QString destinoDoAplicativo() const;

@@ -78,13 +78,18 @@ bool VendaRecebida::le(const QByteArray &xml, QString *motivo)
     if (m_infCFe.isNull())
         return falha(motivo, QStringLiteral("CFe sem infCFe"));
     m_versao = m_infCFe.attribute(QStringLiteral("versaoDadosEnt"));
-    if (m_versao != QLatin1String("0.07") && m_versao != QLatin1String("0.08"))
+    if (!versaoAceita())
         return falha(motivo, QStringLiteral("versaoDadosEnt não aceita"));
     if (temCampoDoEquipamento(m_infCFe, motivo) || !leCabecalho(motivo) || !leItens(motivo) || !leTotal(motivo)
         || !lePagamento(motivo))
         return false;
     escreveValores();
     return true;
+}
+
+bool VendaRecebida::versaoAceita() const
+{
+    return m_versao == QLatin1String("0.07") || m_versao == QLatin1String("0.08");
 }
 
 bool VendaRecebida::leCabecalho(QString *motivo)

@@ -14,6 +14,8 @@ public:
     bool le(const QByteArray &xml, QString *motivo);
 
     QString versaoDosDados() const { return m_versao; }
+    // As versões do leiaute que o equipamento roda: 0.07 e 0.08.
+    bool versaoAceita() const;
     QString cnpjSoftwareHouse() const { return m_cnpjSoftwareHouse; }
     QString assinaturaAC() const { return m_assinaturaAC; }
     QString cnpjEmitente() const { return m_cnpjEmitente; }

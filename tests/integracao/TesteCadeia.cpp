@@ -236,7 +236,9 @@ void TesteCadeia::primeiroDiaDeUmSat()
     executaPassos(primeiroDia(), ConferenciaDeRespostas({ufDeSaoPaulo, cnpjContribuinte(), CadeiaEmTeste::numeroDeSerie()}));
 }
 
-// Ida: a venda leva o texto no XML. Volta: o CF-e emitido (base64 no campo 7) o traz de novo.
+// Ida: o teste fim a fim leva o texto no XML. Volta: o CF-e de teste (base64 no campo 6) o traz de
+// novo. É o teste fim a fim porque a venda recusa um infCpl acima de 5000 caracteres, como o
+// equipamento; o transporte é o mesmo.
 void TesteCadeia::argumentosChegamIntactos()
 {
     const QString texto = textoComSeparadores();
@@ -246,14 +248,14 @@ void TesteCadeia::argumentosChegamIntactos()
     QVERIFY(xml.size() > 1024 * 1024);
 
     const int sessao = ++m_sessao;
-    const QByteArray resposta(driver().EnviarDadosVenda(sessao, m_dia.codigo, xml));
+    const QByteArray resposta(driver().TesteFimAFim(sessao, m_dia.codigo, xml));
 
     const ConferenciaDeRespostas conferencia({ufDeSaoPaulo, cnpjContribuinte(), CadeiaEmTeste::numeroDeSerie()});
-    const QString problema = conferencia.problema("EnviarDadosVenda", sessao, resposta);
+    const QString problema = conferencia.problema("TesteFimAFim", sessao, resposta);
     QVERIFY2(problema.isEmpty(), qPrintable(problema + ": " + QString::fromUtf8(resposta.left(300))));
     const QStringList campos = LeituraDaResposta::campos(QString::fromUtf8(resposta));
-    QCOMPARE(campos.at(1), QString("06000"));
-    const QByteArray emitido = deBase64(campos.at(6));
+    QCOMPARE(campos.at(1), QString("09000"));
+    const QByteArray emitido = deBase64(campos.at(5));
     QVERIFY(textoDoElemento(emitido, "infCFe/infAdic/infCpl") == texto);
 }
 

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -353,7 +354,7 @@ void TesteJanelaNaCadeia::primeiroDia()
     QVERIFY(estadoDoEmulador(cadeia, modo).value(QStringLiteral("ultimaVenda")).toMap().value(QStringLiteral("cancelada")).toBool());
     QVERIFY(enviaPeloDialogo(janela, cancelamentoComCpf));
     QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Operação não realizada|07007 - Erro de validação do conteúdo "
-                                               "(rejeição 1218)\n1218: a venda já foi cancelada"});
+                                               "(rejeição 1218)\n1218: a venda já foi cancelada (campo infCFe/@chCanc)"});
     QVERIFY(janela.arquivo(QStringLiteral("para_cancelar/cancelar_venda_cpf.xml")).contains("chCanc=\"" + chaveComCpf + '"'));
     clicaEm(modalAberto(), QStringLiteral("pushButton_Cancelar"));
 }
@@ -464,10 +465,10 @@ void TesteJanelaNaCadeia::cancelamentoPeloDialogo()
 
     QVERIFY(enviaSemEscolher(janela));
     QCOMPARE(janela.caixasNovas(), QStringList{"aviso|Operação não realizada|07007 - Erro de validação do conteúdo "
-                                               "(rejeição 1218)\n1218: a venda já foi cancelada"});
+                                               "(rejeição 1218)\n1218: a venda já foi cancelada (campo infCFe/@chCanc)"});
     // Fechada a caixa, a recusa e a explicação continuam no quadro.
     QVERIFY2(resposta->toPlainText().contains(QLatin1String("|07007|1218|")), qPrintable(resposta->toPlainText()));
-    QVERIFY2(resposta->toPlainText().endsWith(QStringLiteral("(rejeição 1218)\n1218: a venda já foi cancelada")),
+    QVERIFY2(resposta->toPlainText().endsWith(QStringLiteral("(rejeição 1218)\n1218: a venda já foi cancelada (campo infCFe/@chCanc)")),
              qPrintable(resposta->toPlainText()));
     QVERIFY(!verExtrato->isEnabled());
     clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
@@ -527,4 +528,38 @@ void TesteJanelaNaCadeia::codigoTrocadoPelaLinhaDeComando()
     QCOMPARE(janela.caixasNovas(), QStringList());
     QCOMPARE(janela.lista()->windowTitle(), QStringLiteral("ESTADO OPERACIONAL"));
     janela.lista()->hide();
+}
+
+// Um usuário novo escolhe uma venda com o CNPJ do consumidor errado: o diálogo avisa antes do envio,
+// o envio continua possível, e a recusa do equipamento vem explicada, com o campo.
+void TesteJanelaNaCadeia::cnpjDoConsumidorAvisadoEExplicado()
+{
+    limpaEstadoDaTela();
+    CadeiaEmTeste cadeia;
+    QVERIFY2(cadeia.inicia(), qPrintable(cadeia.diagnostico()));
+    JanelaNaCadeia janela(m_log);
+    ativaEVincula(janela);
+
+    VendaDeTeste comCnpjErrado;
+    comCnpjErrado.consumidor = QStringLiteral("<dest><CNPJ>11222333000182</CNPJ></dest>");
+    const QString venda = janela.dir.filePath(QStringLiteral("venda.xml"));
+    escreve(venda, comCnpjErrado.xml());
+    janela.clica(QStringLiteral("toolButton_Funcao"));
+    janela.clica(QStringLiteral("pushButton_Vender"));
+    QDialog *dialogo = modalAberto();
+    janela.tela.arquivoParaAbrir = venda;
+    clicaEm(dialogo, QStringLiteral("pushButton_abrirArquivo"));
+    auto *aviso = dialogo->findChild<QLabel *>(QStringLiteral("label_conferencia"));
+    QVERIFY(aviso && aviso->isVisible());
+    QVERIFY2(aviso->text().contains(QStringLiteral("dest/CNPJ: CNPJ do consumidor"))
+                 && aviso->text().contains(QStringLiteral("(rejeição 1235)")),
+             qPrintable(aviso->text()));
+    QVERIFY(dialogo->findChild<QPushButton *>(QStringLiteral("pushButton_Enviar"))->isEnabled());
+
+    QVERIFY(enviaSemEscolher(janela));
+    QCOMPARE(janela.caixasNovas(),
+             QStringList{"aviso|Operação não realizada|06010 - Rejeição: CNPJ do destinatário inválido (rejeição 1235)\n"
+                         "1235: CNPJ do consumidor zerado, com dígito verificador errado ou igual ao do emitente "
+                         "(campo dest/CNPJ)"});
+    clicaEm(dialogo, QStringLiteral("pushButton_Cancelar"));
 }

@@ -26,6 +26,7 @@ private slots:
     void cancelamentoPeloDialogo();
     void codigoRecusadoNaoVolta();
     void codigoTrocadoPelaLinhaDeComando();
+    void cnpjDoConsumidorAvisadoEExplicado();
 
 private:
     LogDeTeste &m_log;

@@ -7,6 +7,7 @@
 #include "TesteExtratoNaCadeia.h"
 #include "TesteJanelaNaCadeia.h"
 #include "TesteRecuperacaoDaVenda.h"
+#include "TesteRecusasNaCadeia.h"
 
 #include <QApplication>
 
@@ -27,5 +28,6 @@ int main(int argc, char *argv[])
     TesteJanelaNaCadeia janela(log);
     TesteExtratoNaCadeia extrato;
     TesteRecuperacaoDaVenda recuperacao(log);
-    return executaTestes(argc, argv, {&cadeia, &controladores, &janela, &extrato, &recuperacao});
+    TesteRecusasNaCadeia recusas;
+    return executaTestes(argc, argv, {&cadeia, &controladores, &janela, &extrato, &recuperacao, &recusas});
 }

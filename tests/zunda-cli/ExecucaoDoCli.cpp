@@ -1,5 +1,7 @@
 #include "ExecucaoDoCli.h"
 
+#include <QJsonArray>
+
 #include "ProcessoDoProjeto.h"
 
 #include <QJsonDocument>
@@ -45,6 +47,6 @@ QString ExecucaoDoCli::valorJson(const QString &caminho) const
 {
     QJsonValue valor = json();
     for (const QString &parte : caminho.split(QLatin1Char('.')))
-        valor = valor.toObject().value(parte);
+        valor = valor.isArray() ? valor.toArray().at(parte.toInt()) : valor.toObject().value(parte);
     return valor.isDouble() ? QString::number(valor.toInt()) : valor.toString();
 }

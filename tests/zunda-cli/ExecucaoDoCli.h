@@ -20,6 +20,7 @@ struct ExecucaoDoCli
 
     QJsonObject json() const;
     // O valor de "a.b.c" no objeto JSON, como texto (números em decimal).
+    // "a.b.0.c": um número entra numa lista.
     QString valorJson(const QString &caminho) const;
 };
 

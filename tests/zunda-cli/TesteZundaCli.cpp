@@ -72,6 +72,9 @@ void TesteZundaCli::initTestCase()
     escreve(QStringLiteral("assinatura"), assinaturaAC().toLatin1());
     escreve(QStringLiteral("venda.xml"), VendaDeTeste().xml());
     escreve(QStringLiteral("ruim.xml"), "isto não é XML <CFe>");
+    VendaDeTeste comCnpjErrado;
+    comCnpjErrado.consumidor = QStringLiteral("<dest><CNPJ>11222333000182</CNPJ></dest>");
+    escreve(QStringLiteral("venda-cnpj-errado.xml"), comCnpjErrado.xml());
     escreve(QStringLiteral("rede.xml"), redeEmLinhas());
     escreve(QStringLiteral("rede-mfe.xml"),
             redeEmLinhas() + "<config><tipoInter>WIFI</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy>"
@@ -220,6 +223,20 @@ void TesteZundaCli::comandos_data()
     QTest::newRow("venda recusada, rejeição explicada")
         << sat << QStringList{"vender", "@rede.xml", "--destino", "@cfe"} + comCodigo << nada << 1
         << "1999: o conteúdo do XML foi recusado" << "codigoRetorno=06010";
+    // A conferência avisa e não impede: a venda vai e o equipamento recusa com o código previsto.
+    QTest::newRow("venda com achado, enviada") << sat << QStringList{"vender", "@venda-cnpj-errado.xml", "--destino", "@cfe"} + comCodigo
+                                               << nada << 1 << "1235: CNPJ do consumidor zerado, com dígito verificador errado"
+                                               << "conferencia.0.codigo=1235";
+    QTest::newRow("venda sem conferir") << sat << QStringList{"vender", "@venda-cnpj-errado.xml", "--destino", "@cfe", "--sem-conferir"} + comCodigo
+                                        << nada << 1 << "(campo dest/CNPJ)" << "codigoRetorno=06010";
+    QTest::newRow("conferir, sem achados") << sat << QStringList{"conferir", "@venda.xml"} << nada << 0 << "Nenhum achado"
+                                           << "saida=0";
+    QTest::newRow("conferir, CNPJ do consumidor") << sat << QStringList{"conferir", "@venda-cnpj-errado.xml"} << nada << 1
+                                                  << "dest/CNPJ: CNPJ do consumidor" << "achados.0.elemento=dest/CNPJ";
+    QTest::newRow("conferir, XML mal formado") << sat << QStringList{"conferir", "@ruim.xml"} << nada << 1
+                                               << "XML mal formado" << "achados.0.codigo=1999";
+    QTest::newRow("conferir, arquivo que não há") << sat << QStringList{"conferir", "@nenhum.xml"} << nada << 2 << ""
+                                                  << "resultado=uso";
     QTest::newRow("sessão que não existe") << sat << QStringList{"sessao", "1"} + comCodigo << nada << 1
                                            << "11003 - Sessão não existe" << "codigoRetorno=11003";
     QTest::newRow("log") << sat << QStringList{"log", "--saida", "@log.txt"} + comCodigo << nada << 0

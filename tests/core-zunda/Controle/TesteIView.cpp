@@ -136,16 +136,18 @@ void TesteIView::encerraConsulta_data()
     QTest::newRow("venda rejeitada") << "EnviarDadosVenda" << QVariant("123|06010|1999|Erro de validação|||")
                                      << "aviso \"Operação não realizada\": 06010 - Erro de validação (rejeição 1999)\n"
                                         "1999: o conteúdo do XML foi recusado (campo faltando ou fora do formato, "
-                                        "CNPJ do emitente ou vinculação diferentes dos do equipamento)";
+                                        "elemento fora de ordem ou desconhecido, CNPJ do emitente ou vinculação "
+                                        "diferentes dos do equipamento); o log do equipamento costuma dizer qual";
     QTest::newRow("venda aceita") << "EnviarDadosVenda" << QVariant("123|06000|0000|Emitido com sucesso|||x|x|x|x|x|x")
                                   << "informação \"Mensagem Sefaz\": 06000 - Emitido com sucesso";
     QTest::newRow("cancelamento recusado")
         << "CancelarUltimaVenda" << QVariant("123|07007|1232|Erro de validação do conteúdo||")
         << "aviso \"Operação não realizada\": 07007 - Erro de validação do conteúdo (rejeição 1232)\n"
-           "1232: o documento do consumidor no cancelamento difere do da venda";
-    QTest::newRow("rejeição fora da tabela, só o número")
+           "1232: o documento do consumidor no cancelamento difere do da venda (campo dest/CNPJ)";
+    QTest::newRow("rejeição fora da tabela, dita não documentada")
         << "CancelarUltimaVenda" << QVariant("123|07007|1300|Erro de validação do conteúdo||")
-        << "aviso \"Operação não realizada\": 07007 - Erro de validação do conteúdo (rejeição 1300)";
+        << "aviso \"Operação não realizada\": 07007 - Erro de validação do conteúdo (rejeição 1300)\n"
+           "1300: código não documentado";
     QTest::newRow("cancelamento só código") << "CancelarUltimaVenda" << QVariant("123|07000")
                                             << "informação \"Mensagem Sefaz\": 07000 - Messagem Vazia!";
     QTest::newRow("vinculação: a mensagem, não o CCCC")

@@ -2,10 +2,13 @@
 #include "ExecutaTestes.h"
 #include "TesteCifraDeValores.h"
 #include "TesteCodificacao.h"
+#include "TesteConferenciaDoCFe.h"
 #include "TesteConfiguracao.h"
+#include "TesteDigitoVerificador.h"
 #include "TesteDiretorioDeTrabalho.h"
 #include "TesteInicializador.h"
 #include "TesteLogDebug.h"
+#include "TesteRejeicoesDoEquipamento.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +26,10 @@ int main(int argc, char *argv[])
     TesteLogDebug log;
     TesteConfiguracao configuracao;
     TesteDiretorioDeTrabalho diretorio;
+    TesteConferenciaDoCFe conferencia;
+    TesteDigitoVerificador digitos;
+    TesteRejeicoesDoEquipamento rejeicoes;
     TesteInicializador inicializador; // por último: cria o singleton do processo
-    return executaTestes(argc, argv, {&cifra, &codificacao, &log, &configuracao, &diretorio, &inicializador});
+    return executaTestes(argc, argv, {&cifra, &codificacao, &log, &configuracao, &diretorio, &conferencia, &digitos, &rejeicoes,
+                                      &inicializador});
 }

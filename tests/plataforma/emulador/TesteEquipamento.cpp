@@ -207,12 +207,16 @@ void TesteEquipamento::vendaRecusada_data()
     };
     const QString item = QStringLiteral("<det nItem=\"%N\"><prod><cProd>%N</cProd><xProd>X</xProd><CFOP>5102</CFOP>"
                                         "<uCom>un</uCom><qCom>1.0000</qCom><vUnCom>1.00</vUnCom><indRegra>A</indRegra>"
-                                        "</prod><imposto/></det>");
+                                        "</prod><imposto><PIS><PISNT><CST>07</CST></PISNT></PIS>"
+                                        "<COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS></imposto></det>");
     const QString pagamentoGrande = QStringLiteral("<pgto><MP><cMP>01</cMP><vMP>999.00</vMP></MP></pgto>");
     QTest::newRow("não é XML") << QByteArray("<CFe><infCFe") << "06010" << "1999";
     QTest::newRow("outra raiz") << QByteArray("<CFeCanc/>") << "06010" << "1999";
-    QTest::newRow("versão 0.06") << com([](VendaDeTeste &v) { v.versao = "0.06"; }) << "06010" << "1999";
-    QTest::newRow("signAC diferente") << com([](VendaDeTeste &v) { v.assinaturaAC = "outra"; }) << "06004" << "0000";
+    QTest::newRow("versão 0.06") << com([](VendaDeTeste &v) { v.versao = "0.06"; }) << "06010" << "1004";
+    QTest::newRow("signAC diferente") << com([](VendaDeTeste &v) { v.assinaturaAC = QString(344, 'Y'); }) << "06004"
+                                      << "0000";
+    QTest::newRow("signAC fora do formato") << com([](VendaDeTeste &v) { v.assinaturaAC = "outra"; }) << "06010"
+                                            << "1455";
     QTest::newRow("software house diferente")
         << com([](VendaDeTeste &v) { v.cnpjSoftwareHouse = "11222333000181"; }) << "06004" << "0000";
     QTest::newRow("emitente diferente") << com([](VendaDeTeste &v) { v.cnpjEmitente = "11222333000181"; }) << "06010"
@@ -221,7 +225,7 @@ void TesteEquipamento::vendaRecusada_data()
                                           << "1999";
     QTest::newRow("sem itens") << com([](VendaDeTeste &v) { v.itens.clear(); }) << "06010" << "1999";
     QTest::newRow("nItem fora de sequência")
-        << com([&](VendaDeTeste &v) { v.itens = QString(item).replace("%N", "2"); }) << "06010" << "1999";
+        << com([&](VendaDeTeste &v) { v.itens = QString(item).replace("%N", "2"); }) << "06010" << "1019";
     QTest::newRow("quantidade com 3 casas")
         << com([](VendaDeTeste &v) { v.itens.replace("3.0000", "3.000"); }) << "06010" << "1999";
     QTest::newRow("pagamento menor que o total")
@@ -248,8 +252,9 @@ void TesteEquipamento::vendaRecusada_data()
                v.total = "<total />";
            })
         << "06000" << "0000";
+    // O infCpl vai até 5000 caracteres: o volume fica nos espaços entre os elementos.
     QTest::newRow("1 MiB aceito")
-        << com([](VendaDeTeste &v) { v.extra = "<infAdic><infCpl>" + QString(1024 * 1024, 'a') + "</infCpl></infAdic>"; })
+        << com([](VendaDeTeste &v) { v.extra = QString(1024 * 1024, ' ') + "<infAdic><infCpl>" + QString(5000, 'a') + "</infCpl></infAdic>"; })
         << "06000" << "0000";
     QTest::newRow("maior que 1500 KB")
         << com([](VendaDeTeste &v) { v.extra = "<infAdic><infCpl>" + QString(1500 * 1024, 'a') + "</infCpl></infAdic>"; })

@@ -10,10 +10,13 @@ VendaDeTeste::VendaDeTeste()
     , itens(QStringLiteral(
           "<det nItem=\"1\"><prod><cProd>1</cProd><cEAN>7891234567895</cEAN><xProd>Cafe</xProd><CFOP>5102</CFOP>"
           "<uCom>kg</uCom><qCom>3.0000</qCom><vUnCom>1.335</vUnCom><indRegra>A</indRegra></prod>"
-          "<imposto><ICMS><ICMS00><Orig>0</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00></ICMS></imposto></det>"
+          "<imposto><ICMS><ICMS00><Orig>0</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00></ICMS>"
+          "<PIS><PISAliq><CST>01</CST><vBC>4.01</vBC><pPIS>0.0165</pPIS></PISAliq></PIS>"
+          "<COFINS><COFINSAliq><CST>01</CST><vBC>4.01</vBC><pCOFINS>0.0760</pCOFINS></COFINSAliq></COFINS></imposto></det>"
           "<det nItem=\"2\"><prod><cProd>2</cProd><xProd>Pao</xProd><CFOP>5102</CFOP><uCom>un</uCom>"
           "<qCom>1.0000</qCom><vUnCom>10.00</vUnCom><indRegra>A</indRegra><vDesc>1.00</vDesc></prod>"
-          "<imposto><ICMS><ICMS40><Orig>0</Orig><CST>40</CST></ICMS40></ICMS></imposto></det>"))
+          "<imposto><ICMS><ICMS40><Orig>0</Orig><CST>40</CST></ICMS40></ICMS>"
+          "<PIS><PISNT><CST>07</CST></PISNT></PIS><COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS></imposto></det>"))
     , total(QStringLiteral("<total><DescAcrEntr><vDescSubtot>0.01</vDescSubtot></DescAcrEntr></total>"))
     , pagamento(QStringLiteral("<pgto><MP><cMP>01</cMP><vMP>20.00</vMP></MP></pgto>"))
 {
