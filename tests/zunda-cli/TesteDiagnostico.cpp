@@ -127,7 +127,7 @@ void TesteDiagnostico::verificacoes()
     QVERIFY2(linhas.at(4).contains(QRegularExpression("^OK    5\\. ConsultarSAT: 08000 - .* em [0-9]+ ms")),
              qPrintable(linhas.at(4)));
 
-    QStringList esperados(5, "OK");
+    QStringList esperados{"OK", "OK", "OK", "OK", "OK"};
     if (falha)
         esperados[falha - 1] = "FALHA";
     QCOMPARE(resultados(json.json()), esperados);
