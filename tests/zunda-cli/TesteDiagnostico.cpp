@@ -145,9 +145,12 @@ void TesteDiagnostico::bibliotecaNomeadaQueFalta()
     qunsetenv("ZUNDA_DRIVER");
     const ExecucaoDoCli pelaOpcao =
         ExecucaoDoCli::roda({"diagnostico", "--driver", faltando, "--dir", m_dir.filePath("cli")});
+    // A chave do ZUNDA.ini, que o Zunda também lê.
+    escreve(m_dir.filePath("ini/ZUNDA.ini"), "[DRIVER]\nArquivo=" + QFile::encodeName(faltando) + "\n");
+    const ExecucaoDoCli peloIni = ExecucaoDoCli::roda({"diagnostico", "--dir", m_dir.filePath("ini")});
     qunsetenv("ZUNDA_RAIZ_DO_SISTEMA");
 
-    for (const ExecucaoDoCli &execucao : {peloAmbiente, pelaOpcao}) {
+    for (const ExecucaoDoCli &execucao : {peloAmbiente, pelaOpcao, peloIni}) {
         QCOMPARE(execucao.saida, 1);
         const QString primeira = execucao.padrao.section('\n', 0, 0);
         QVERIFY2(primeira.startsWith("FALHA 1. biblioteca do driver: nenhuma carregou; tentadas: " + faltando + " ("),

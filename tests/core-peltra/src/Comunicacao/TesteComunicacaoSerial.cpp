@@ -245,6 +245,30 @@ void TesteComunicacaoSerial::semPortaDizPorQueUmaVez()
     QCOMPARE(vezes(ttyS0), 1);
 }
 
+// O dispositivo USB do equipamento sem driver não tem porta: o log diz onde ele está e aponta a regra do udev.
+void TesteComunicacaoSerial::equipamentoUsbSemPorta()
+{
+    QTemporaryDir raiz;
+    const QString dispositivo = raiz.filePath("sys/bus/usb/devices/1-1");
+    QVERIFY(QDir().mkpath(dispositivo) && QDir().mkpath(dispositivo + ":1.0"));
+    for (const auto &[arquivo, valor] : {std::pair<const char *, QByteArray>{"/idVendor", "0525\n"}, {"/idProduct", "a4a6\n"}}) {
+        QFile f(dispositivo + arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(valor);
+    }
+    qputenv("ZUNDA_RAIZ_DO_SISTEMA", raiz.path().toUtf8());
+    ComunicacaoSerial serial(std::make_unique<EnumeradorDeTeste>(QList<PortaSerialEncontrada>{}));
+    qunsetenv("ZUNDA_RAIZ_DO_SISTEMA");
+    serial.defineVelocidade(38400);
+    serial.reiniciaConexao();
+    QTRY_VERIFY(m_log.contem(2, "timeoutAbrirCanal(): Canal serial já estava aberto: "));
+    serial.reiniciaConexao();
+    QTRY_VERIFY(m_log.contem(3, "Nenhuma porta serial presente"));
+    QVERIFY(m_log.contem(3, "Equipamento USB 0525:a4a6 presente em /sys/bus/usb/devices/1-1 sem porta serial (sem driver): "
+                            "a regra do udev 60-zunda-equipamento.rules liga a ele o driver usb-serial genérico; confira se "
+                            "ela está instalada e rode \"udevadm control --reload-rules && udevadm trigger\""));
+}
+
 // Por que a porta escolhida não abriu: sumiu, ou está com outro processo (o pid, quando se vê).
 void TesteComunicacaoSerial::motivoDaFalhaAoAbrir()
 {

@@ -19,6 +19,7 @@ private slots:
     void descobertaPorSistema_data();
     void descobertaPorSistema();
     void semPortaDizPorQueUmaVez();
+    void equipamentoUsbSemPorta();
     void motivoDaFalhaAoAbrir();
     void portaFixaAusenteDizQueSumiu();
     void enviarSemPortaDescarta();
