@@ -121,7 +121,9 @@ QList<DispositivosDoSistema::Processo> DispositivosDoSistema::processosComAberto
 {
     QList<Processo> achados;
     const QString proc = naRaiz(QStringLiteral("/proc"));
-    const QString alvo = QFileInfo(caminho).canonicalFilePath().isEmpty() ? caminho : QFileInfo(caminho).canonicalFilePath();
+    // Quem abriu pelo link (/dev/equipamento-fiscal-0) aparece com o nó.
+    const QString canonico = QFileInfo(caminho).canonicalFilePath();
+    const QString alvo = canonico.isEmpty() ? caminho : canonico;
     for (const QString &pid : processos(proc)) {
         const QDir descritores(proc + QLatin1Char('/') + pid + QStringLiteral("/fd"));
         const QStringList fds = descritores.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
