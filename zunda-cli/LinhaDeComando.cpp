@@ -50,6 +50,9 @@ QList<QCommandLineOption> opcoesComuns()
         QCommandLineOption("uf", "Código IBGE da UF do equipamento; 23 é o MF-e (padrão: ZUNDA_UF, ou 35).",
                            "CODIGO"),
         QCommandLineOption("dir", "Diretório do ZUNDA.ini e do log (padrão: o mesmo do Zunda).", "DIR"),
+        QCommandLineOption("driver", "Arquivo da biblioteca do driver do fabricante (padrão: ZUNDA_DRIVER, [DRIVER] "
+                                     "Arquivo do ZUNDA.ini, ou a busca de sempre).",
+                           "ARQUIVO"),
     };
 }
 
@@ -203,7 +206,11 @@ ResultadoDoComando LinhaDeComando::roda(ExecucaoDoSubcomando &execucao, std::uni
     }
 
     // Os arquivos que os controladores gravam no diretório atual ficam com o log e o ini.
+    const QString driver = execucao.tem(QStringLiteral("driver")) ? execucao.caminho(execucao.valor(QStringLiteral("driver")))
+                                                                  : qEnvironmentVariable("ZUNDA_DRIVER");
     QDir::setCurrent(diretorio);
+    if (!driver.isEmpty())
+        ContextoSefaz::instancia().driver().defineArquivo(driver);
     ContextoSefaz::instancia().usaSorteioDoUsuario();
     return subcomando.executa(execucao);
 }

@@ -1,5 +1,6 @@
 #include "RespostaDoEquipamento.h"
 
+#include "ContextoSefaz.h"
 #include "InterpretadorDeRede.h"
 #include "RejeicoesDoEquipamento.h"
 #include "SondaDaPonte.h"
@@ -77,9 +78,12 @@ ResultadoDoComando RespostaDoEquipamento::resultado() const
 {
     if (texto().isEmpty())
         return ResultadoDoComando::semResposta(SondaDaPonte::motivoDoSilencio());
-    if (semBiblioteca())
+    if (semBiblioteca()) {
+        const QStringList tentadas = ContextoSefaz::instancia().driver().tentativasQueFalharam();
         return ResultadoDoComando::semResposta(
-            QStringLiteral("biblioteca do driver não carregada: %1").arg(texto().simplified()));
+            QStringLiteral("biblioteca do driver não carregada: %1").arg(texto().simplified())
+            + (tentadas.isEmpty() ? QString() : QStringLiteral(" (tentadas: %1)").arg(tentadas.join(QStringLiteral("; ")))));
+    }
     ResultadoDoComando resultado;
     resultado.saida = aceita() ? ResultadoDoComando::Aceito : ResultadoDoComando::Recusado;
     QString linha = codigo();

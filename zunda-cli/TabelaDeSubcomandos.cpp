@@ -6,6 +6,7 @@
 #include "ComandosDoExtrato.h"
 #include "ComandosDeManutencao.h"
 #include "ComandosDeVenda.h"
+#include "DiagnosticoDoEquipamento.h"
 #include "ResultadoDoComando.h"
 
 namespace {
@@ -190,6 +191,19 @@ QList<Subcomando> monta()
                          "2 arquivo que não pôde ser lido"}};
     conferir.soLeitura = true;
     tabela << conferir;
+    Subcomando diagnostico{
+        "diagnostico", "", 0, 0, "por que o equipamento não responde: do driver à porta USB",
+        "Confere, em ordem, cada elo entre o programa e o equipamento e diz numa linha por verificação OK ou "
+        "FALHA, com o que fazer: 1. a biblioteca do driver carrega (qual arquivo); 2. a porta do serviço aceita "
+        "conexão (e, com o systemd, se zuraduvuduz.service está ativo, com as últimas linhas de erro); 3. o "
+        "dispositivo USB 0525:a4a6 está presente, com driver e porta serial, e o grupo e o modo do nó deixam o "
+        "serviço (grupo dialout) abri-lo; 4. o ModemManager, se rodando, ignora a porta; 5. o ConsultarSAT vai e "
+        "volta, com o tempo, e com o código, o estado em resumo.",
+        Subcomando::CodigoOpcional, {}, &DiagnosticoDoEquipamento::executa,
+        {"0 todas as verificações passaram", "1 alguma verificação falhou", "2 uso errado",
+         "3 o diagnóstico não pôde rodar"}};
+    diagnostico.soLeitura = true;
+    tabela << diagnostico;
     return tabela;
 }
 

@@ -1,5 +1,6 @@
 #include "DriverSefaz.h"
 
+#include "IConfiguracao.h"
 #include "ILogDebug.h"
 #include "RegistroDeComponentes.h"
 
@@ -50,7 +51,12 @@ void DriverSefaz::loadDLL()
 void DriverSefaz::carregaPrimeiroCandidato()
 {
     m_library = std::make_unique<QLibrary>();
-    for (const QString &nome : nomesDosCandidatos()) {
+    m_tentativas.clear();
+    IConfiguracao *ini = registroDeComponentes ? registroDeComponentes->obtemConfiguracao() : nullptr;
+    if (m_arquivo.isEmpty() && ini)
+        m_arquivo = ini->obtemParametroString(QStringLiteral("DRIVER"), QStringLiteral("Arquivo"), QString());
+    const QStringList candidatos = m_arquivo.isEmpty() ? nomesDosCandidatos() : QStringList{m_arquivo};
+    for (const QString &nome : candidatos) {
         if (!carregaCandidato(nome))
             continue;
         const QString carregando = QStringLiteral("[DriverSefaz] Carregando driver de %1").arg(m_library->fileName());
@@ -60,29 +66,49 @@ void DriverSefaz::carregaPrimeiroCandidato()
         registra(1, QStringLiteral("m_library loaded"));
         return;
     }
+    // Quem instala precisa saber onde o driver foi procurado e por que cada arquivo não serviu.
+    registra(3, QStringLiteral("[DriverSefaz] Nenhum driver carregado; tentados: %1")
+                    .arg(m_tentativas.join(QStringLiteral("; "))));
 }
 
-// O diretório da aplicação vem antes da busca do sistema, como faz o carregador do Windows.
+// O diretório da aplicação vem antes da busca do sistema, como faz o carregador do Windows. Um
+// arquivo nomeado é só ele.
+QStringList DriverSefaz::arquivosDoCandidato(const QString &nome) const
+{
+    if (nome == m_arquivo)
+        return {nome};
+    const QString diretorio =
+        m_diretorioPreferido.isEmpty() ? QCoreApplication::applicationDirPath() : m_diretorioPreferido;
+    return {QDir(diretorio).filePath(nome), nome};
+}
+
 bool DriverSefaz::carregaCandidato(const QString &nome)
 {
     m_candidato = nome;
-    const QString diretorio =
-        m_diretorioPreferido.isEmpty() ? QCoreApplication::applicationDirPath() : m_diretorioPreferido;
-    for (const QString &arquivo : {QDir(diretorio).filePath(nome), nome}) {
+    for (const QString &arquivo : arquivosDoCandidato(nome)) {
         // Trocar o nome refaz a tentativa: um QLibrary não repete uma carga que já falhou.
         m_library->setFileName(arquivo);
         if (m_library->load())
             return true;
+        m_tentativas << QStringLiteral("%1 (%2)").arg(arquivo, m_library->errorString());
     }
     return false;
+}
+
+QString DriverSefaz::arquivoCarregado() const
+{
+    return m_library && m_library->isLoaded() ? m_library->fileName() : QString();
 }
 
 QFunctionPointer DriverSefaz::resolve(Exportacao exportacao, const char **falha)
 {
     loadDLL();
-    if (!m_library->isLoaded() && !carregaCandidato(m_candidato)) {
-        *falha = textoDeFalha();
-        return nullptr;
+    if (!m_library->isLoaded()) {
+        m_tentativas.clear();
+        if (!carregaCandidato(m_candidato)) {
+            *falha = textoDeFalha();
+            return nullptr;
+        }
     }
     m_tabela[exportacao] = m_library->resolve(nomesDasExportacoes[exportacao]);
     return m_tabela[exportacao];

@@ -23,6 +23,13 @@ public:
 
     void loadDLL();
 
+    // O arquivo do driver, quando o do fabricante está fora da busca ou tem outro nome: só ele é
+    // tentado. Sem ele, vale a chave [DRIVER] Arquivo do ini e, sem ela, a busca de sempre.
+    void defineArquivo(const QString &arquivo) { m_arquivo = arquivo; }
+    // O arquivo carregado (vazio enquanto nenhum) e cada tentativa que falhou, com o motivo.
+    QString arquivoCarregado() const;
+    QStringList tentativasQueFalharam() const { return m_tentativas; }
+
 #define ZUNDA_DECLARA_CHAMADA(nome, parametros, argumentos) const char *nome parametros;
     ZUNDA_CHAMADAS_DO_DRIVER(ZUNDA_DECLARA_CHAMADA)
 #undef ZUNDA_DECLARA_CHAMADA
@@ -45,9 +52,12 @@ private:
 
     // Nomes do driver nesta plataforma, na ordem de preferência.
     static QStringList nomesDosCandidatos();
+    QStringList arquivosDoCandidato(const QString &nome) const;
     static const char *textoDeFalha();
 
     QString m_diretorioPreferido;
+    QString m_arquivo;
+    QStringList m_tentativas;
     std::unique_ptr<QLibrary> m_library;
     QString m_candidato;
     QFunctionPointer m_tabela[QuantidadeDeExportacoes] = {};

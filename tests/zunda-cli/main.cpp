@@ -1,6 +1,7 @@
 #include "AmbienteDeTeste.h"
 #include "ExecutaTestes.h"
 #include "LogDeTeste.h"
+#include "TesteDiagnostico.h"
 #include "TesteTabelaNoTerminal.h"
 #include "TesteVerificacaoDeSaude.h"
 #include "TesteZundaCli.h"
@@ -17,5 +18,6 @@ int main(int argc, char *argv[])
     TesteTabelaNoTerminal tabela;
     TesteVerificacaoDeSaude saude;
     TesteZundaCli cli;
-    return executaTestes(argc, argv, {&tabela, &saude, &cli});
+    TesteDiagnostico diagnostico;
+    return executaTestes(argc, argv, {&tabela, &saude, &cli, &diagnostico});
 }

@@ -37,6 +37,7 @@ void falhaFatal(const QString &logada, const char *fatal)
 
 ComunicacaoSerial::ComunicacaoSerial(std::unique_ptr<IEnumeradorDePortas> enumerador)
     : m_enumerador(enumerador ? std::move(enumerador) : std::make_unique<EnumeradorDePortas>())
+    , m_relato(contexto)
 {
     registraTipoStdString(contexto);
     if (!connect(this, &ComunicacaoSerial::signal_envia, this, &ComunicacaoSerial::slot_envia))
@@ -144,6 +145,7 @@ QString ComunicacaoSerial::buscaPorta()
             return conhecida.localizacao;
         }
     }
+    m_relato.semEscolha(presentes);
     return QString();
 }
 
@@ -168,11 +170,14 @@ void ComunicacaoSerial::abreCanal()
 
         if (!localizacao.isEmpty() && m_porta->open(QIODevice::ReadWrite)) {
             m_nomePorta = localizacao;
+            m_relato.aberta();
             emit novaConexao();
             loga(0, QStringLiteral("Porta serial: %1 aberta").arg(m_nomePorta));
             m_aberturaPendente = false;
         } else {
-            loga(3, QStringLiteral("Falha abrindo serial: %1").arg(localizacao));
+            // Sem porta escolhida, a busca já disse por quê.
+            if (!localizacao.isEmpty())
+                m_relato.falhaAoAbrir(localizacao, m_porta->error(), m_porta->errorString());
             m_aberturaPendente = true;
             iniciaTimerDeAbertura();
         }

@@ -3,6 +3,7 @@
 
 #include "IDeviceCom.h"
 #include "IEnumeradorDePortas.h"
+#include "RelatoDaBusca.h"
 
 #include <QMutex>
 #include <QTimer>
@@ -67,6 +68,7 @@ private:
 
     QString m_portaFixa;
     std::unique_ptr<IEnumeradorDePortas> m_enumerador;
+    RelatoDaBusca m_relato;
 };
 
 #endif

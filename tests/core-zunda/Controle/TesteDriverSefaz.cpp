@@ -66,7 +66,37 @@ void TesteDriverSefaz::semDriverTodaChamadaDaOTextoDeFalha()
     QCOMPARE(respostas.size(), 18);
     for (const QString &resposta : respostas)
         QCOMPARE(resposta, textoDeFalha);
-    QVERIFY(log.entradas().isEmpty());
+    // Uma linha só, com cada arquivo tentado e o motivo.
+    const auto entradas = log.entradas();
+    QCOMPARE(entradas.size(), 1);
+    QCOMPARE(entradas[0].nivel, 3);
+    QVERIFY2(entradas[0].mensagem.startsWith("[DriverSefaz] Nenhum driver carregado; tentados: " + vazio.filePath("libdllsat.so") + " ("),
+             qPrintable(entradas[0].mensagem));
+    QVERIFY(entradas[0].mensagem.contains("; libmfe.so ("));
+    QCOMPARE(driver.arquivoCarregado(), QString());
+}
+
+void TesteDriverSefaz::arquivoNomeadoEhOUnicoTentado()
+{
+    LogDeTeste log;
+    QTemporaryDir aplicacao, fabricante;
+    instala(BibliotecaDeTeste::caminhoNaAplicacao(), fabricante, "libsat-do-fabricante.so.1");
+
+    // Nem o diretório da aplicação nem a busca do sistema entram quando um arquivo é nomeado,
+    // também quando ele falta.
+    DriverSefaz semArquivo(aplicacao.path());
+    semArquivo.defineArquivo(fabricante.filePath("nao-existe.so"));
+    QCOMPARE(QString::fromUtf8(semArquivo.ConsultarSAT(1)), textoDeFalha);
+    QCOMPARE(semArquivo.tentativasQueFalharam().size(), 1);
+    QVERIFY(semArquivo.tentativasQueFalharam().first().startsWith(fabricante.filePath("nao-existe.so") + " ("));
+
+    DriverSefaz driver(aplicacao.path());
+    driver.defineArquivo(fabricante.filePath("libsat-do-fabricante.so.1"));
+    BibliotecaDeTeste doFabricante(fabricante.filePath("libsat-do-fabricante.so.1"));
+    doFabricante.responde("ConsultarSAT", "000002|08000|SAT em operação||");
+    QCOMPARE(QString::fromUtf8(driver.ConsultarSAT(2)), QString("000002|08000|SAT em operação||"));
+    QCOMPARE(driver.arquivoCarregado(), fabricante.filePath("libsat-do-fabricante.so.1"));
+    QVERIFY(log.contem(3, "[DriverSefaz] Carregando driver de " + fabricante.filePath("libsat-do-fabricante.so.1")));
 }
 
 void TesteDriverSefaz::mfeInstaladoDepoisEhAchadoDllsatNao()

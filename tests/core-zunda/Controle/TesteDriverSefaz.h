@@ -13,6 +13,9 @@ private slots:
     void dllsatTemPreferencia();
     void argumentosChegamIntactos();
     void exportacaoAusenteRespondeNulo();
+    // Por último: a cópia carregada tem o nome interno do driver, e o sistema a daria a quem
+    // procurasse esse nome depois.
+    void arquivoNomeadoEhOUnicoTentado();
 };
 
 #endif

@@ -16,6 +16,12 @@ private slots:
     void alternaEntreDuasPortasDoEquipamento();
     void portaDiferenteNuncaEhEscolhida_data();
     void portaDiferenteNuncaEhEscolhida();
+    void descobertaPorSistema_data();
+    void descobertaPorSistema();
+    void semPortaDizPorQueUmaVez();
+    void equipamentoUsbSemPorta();
+    void motivoDaFalhaAoAbrir();
+    void portaFixaAusenteDizQueSumiu();
     void enviarSemPortaDescarta();
     void portaFixaLevaETrazBytes();
     void escritaQueNaoSaiEhFalha();

@@ -1,0 +1,6 @@
+#include "PortaSerialEncontrada.h"
+
+PortaSerialEncontrada::RegraDaDescricao PortaSerialEncontrada::regraDoSistema()
+{
+    return RegraDaDescricao::Exata;
+}
