@@ -7,8 +7,6 @@
 #include "PercorreMensagens.h"
 #include "ProtegeOperacao.h"
 
-#include <algorithm>
-
 namespace {
 
 const QString contexto = QStringLiteral("TradutorCSE");
@@ -179,7 +177,7 @@ bool TradutorCSE::bloqueado(const QByteArray &codigo)
         return false;
     if (!abandonado->hasExpired())
         return true;
-    loga(2, QStringLiteral("Prazo da resposta do pedido %1 abandonado passou: os pedidos %1 voltam a ser escritos")
+    loga(3, QStringLiteral("Prazo da resposta do pedido %1 abandonado passou: os pedidos %1 voltam a ser escritos")
                 .arg(texto(codigo)));
     m_abandonados.erase(abandonado);
     return false;
@@ -373,15 +371,15 @@ QString TradutorCSE::mensagemDeSilencio() const
 
 // Equipamento travado ou surdo: o enlace recomeça como depois de uma queda (um equipamento
 // congelado volta assim) e o pedido seguinte segue quando ele voltar. A resposta atrasada ainda
-// pode chegar até o prazo da função, contado da escrita.
+// pode chegar: o equipamento tem de novo o prazo da função, contado do abandono.
 void TradutorCSE::abandonaPedido(const QString &motivo)
 {
     loga(3, motivo + QStringLiteral(": pedido abandonado, reiniciando o enlace"));
     const QByteArray codigo = m_noEquipamento->codigo;
-    const qint64 faltaMs = std::max<qint64>(0, prazoDaFuncao(codigo) - m_relogioDoPedido.elapsed());
+    const int faltaMs = prazoDaFuncao(codigo);
     m_abandonados.insert(codigo, QDeadlineTimer(faltaMs));
     if (!m_timerDoBloqueio.isActive() || m_timerDoBloqueio.remainingTime() > faltaMs)
-        m_timerDoBloqueio.start(int(faltaMs));
+        m_timerDoBloqueio.start(faltaMs);
     emit pedidoSemResposta(m_noEquipamento->marca);
     m_noEquipamento.reset();
     reiniciaEnlace();

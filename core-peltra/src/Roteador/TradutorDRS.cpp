@@ -75,8 +75,12 @@ void TradutorDRS::consome(QIODevice *conexao, Conexao &estado)
             const bool ociosaAntes = estado.reconhecedor.isIdle();
             if (!ociosaAntes && !estado.inicioDoPedido.isValid())
                 estado.inicioDoPedido.start();
-            estado.posicao = percorreMensagensAte(estado.reconhecedor, estado.pedaco, estado.posicao,
-                                                  [&](pbs::Message::ParseResult r) {
+            // Fora do corpo, no máximo um cabeçalho de cada vez: um corpo grande ainda sem lugar
+            // não é lido além de uns poucos bytes.
+            const int fim = emCorpo(estado) ? estado.pedaco.size()
+                                            : int(std::min<qint64>(estado.pedaco.size(), estado.posicao + maiorCabecalho));
+            estado.posicao = percorreMensagensAte(estado.reconhecedor, QByteArray::fromRawData(estado.pedaco.constData(), fim),
+                                                  estado.posicao, [&](pbs::Message::ParseResult r) {
                                                       return trataResultado(conexao, estado, r);
                                                   });
             if (estado.reconhecedor.isIdle()) {

@@ -260,7 +260,7 @@ void TesteTradutorCSE::abandonoERespostaAtrasada()
     QCOMPARE(m.driver.recebidas().at(1).marcaDaConexao(), QByteArray("2"));
 }
 
-// Sem a resposta atrasada, o bloqueio do código acaba no prazo da função, contado da escrita.
+// Sem a resposta atrasada, o bloqueio do código acaba no prazo da função, contado do abandono.
 void TesteTradutorCSE::bloqueioAcabaNoPrazoDaFuncao()
 {
     Montagem m(m_log);
