@@ -131,7 +131,7 @@ bool TradutorDRS::suspende(QIODevice *conexao, Conexao &estado)
             return false;
         if ((conexao == m_retomada || m_corposEmEspera.isEmpty()) && cabeOCorpoGrande(estado)) {
             estado.corpoGrandeAceito = true;
-            estado.inicioDoCorpo.start();
+            estado.tempoDoCorpoMs = 0;
             return false;
         }
         estado.suspensao = CorpoGrande;
@@ -282,7 +282,11 @@ void TradutorDRS::retomaAsQueCabem()
 void TradutorDRS::fechaPedidosLentos()
 {
     protegeOperacao(contexto, "fechaPedidosLentos", [&] {
+        const qint64 passouMs = m_ultimaVarredura.isValid() ? std::min<qint64>(m_ultimaVarredura.restart(), m_varredura.interval()) : 0;
+        m_ultimaVarredura.start();
         for (auto estado = m_conexoes.begin(); estado != m_conexoes.end(); ++estado) {
+            if (estado->corpoGrandeAceito)
+                estado->tempoDoCorpoMs += passouMs;
             if (!lenta(*estado))
                 continue;
             estado->inicioDoPedido.invalidate();
@@ -301,9 +305,9 @@ bool TradutorDRS::lenta(const Conexao &estado) const
         loga(3, QStringLiteral("Conexão %1 sem completar o pedido em %2 s: fechada.").arg(marca).arg(m_prazoDoPedidoMs / 1000.0));
         return true;
     }
-    if (!estado.corpoGrandeAceito || !estado.inicioDoCorpo.hasExpired(carenciaDoCorpoMs))
+    if (!estado.corpoGrandeAceito || estado.tempoDoCorpoMs <= carenciaDoCorpoMs)
         return false;
-    const qint64 minimo = menorTaxaDoCorpoPorSegundo * (estado.inicioDoCorpo.elapsed() - carenciaDoCorpoMs) / 1000;
+    const qint64 minimo = menorTaxaDoCorpoPorSegundo * (estado.tempoDoCorpoMs - carenciaDoCorpoMs) / 1000;
     if (estado.reconhecedor.content().size() >= minimo)
         return false;
     loga(3, QStringLiteral("Conexão %1 mandando um corpo de %2 bytes a menos de %3 KiB/s: fechada.")

@@ -77,9 +77,10 @@ private:
         // passou antes da suspensão fica somado à parte.
         QElapsedTimer inicioDoPedido;
         qint64 decorridoAntesDaSuspensaoMs = 0;
-        // O corpo grande recebeu lugar na memória; daí conta a taxa com que ele chega.
+        // O corpo grande recebeu lugar na memória; daí conta a taxa com que ele chega, no tempo
+        // das varreduras (uma thread principal presa, escrevendo na serial, não conta contra ele).
         bool corpoGrandeAceito = false;
-        QElapsedTimer inicioDoCorpo;
+        qint64 tempoDoCorpoMs = 0;
     };
 
     void consome(QIODevice *conexao, Conexao &estado);
@@ -113,6 +114,7 @@ private:
     quint64 m_ultimaMarca = 0;
     int m_prazoDoPedidoMs = prazoDoPedidoPadraoMs;
     QTimer m_varredura;
+    QElapsedTimer m_ultimaVarredura;
     QByteArray m_codigoDoUltimoPedido;
     QElapsedTimer m_relogioDoPedido;
 };
