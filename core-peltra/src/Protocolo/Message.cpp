@@ -17,7 +17,7 @@ constexpr int limiteDoCabecalho = 4096;
 // O corpo também é acumulado em memória; nenhum par legítimo manda mais que isto.
 constexpr qint64 limiteDoCorpo = 20 * 1024 * 1024;
 // O que um corpo reserva ao começar; o resto vem conforme chega.
-constexpr qint64 reservaInicialDoCorpo = 4096;
+constexpr qint64 reservaInicialDoCorpo = 64 * 1024;
 // Tamanho descomprimido que uncompress() aceita alocar.
 constexpr qint64 limiteDescomprimido = limiteDoCorpo - 1;
 constexpr int tipoDeConteudoErrado = -100;
@@ -431,6 +431,12 @@ void Message::preparaCorpo()
         conteudo = QByteArray();
     conteudo.reserve(int(reserva));
     conteudo.resize(0);
+}
+
+void Message::reserveBody()
+{
+    if (estado == Corpo)
+        conteudo.reserve(int(tamanhoEsperado));
 }
 
 void Message::acumulaCabecalho(const char *p, int n)

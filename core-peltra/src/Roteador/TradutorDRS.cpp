@@ -132,6 +132,8 @@ bool TradutorDRS::suspende(QIODevice *conexao, Conexao &estado)
         if ((conexao == m_retomada || m_corposEmEspera.isEmpty()) && cabeOCorpoGrande(estado)) {
             estado.corpoGrandeAceito = true;
             estado.tempoDoCorpoMs = 0;
+            // Uma reserva só, do tamanho declarado: crescer aos poucos deixaria buracos na memória.
+            estado.reconhecedor.reserveBody();
             return false;
         }
         estado.suspensao = CorpoGrande;
