@@ -76,6 +76,8 @@ struct Cadeias
     std::unique_ptr<ProcessoDoProjeto> emuladorDaBase;
     std::unique_ptr<RetransmissorDeBytes> base;
 
+    std::unique_ptr<ServicoEmTeste> ponteSemEquipamento;
+
     std::unique_ptr<EquipamentoNoTerminal> equipamentoGrandeDaPonte;
     std::unique_ptr<ServicoEmTeste> ponteGrande;
     std::unique_ptr<EquipamentoNoTerminal> equipamentoGrandeDaBase;
@@ -100,6 +102,25 @@ struct Cadeias
         base = std::make_unique<RetransmissorDeBytes>(link("base"));
         ponte = std::make_unique<ServicoEmTeste>(link("ponte"), portaDoReceptor);
         return base->pronto() && ponte->inicia();
+    }
+
+    // A ponte com uma porta serial que não existe: atende o TCP, mas nenhum equipamento.
+    bool semEquipamento()
+    {
+        if (ponteSemEquipamento)
+            return true;
+        ponteSemEquipamento = std::make_unique<ServicoEmTeste>(link("nenhum"), portaDoReceptor);
+        if (!iniciaReceptor() || !ponteSemEquipamento->iniciaProcesso())
+            return false;
+        const QDeadlineTimer prazo(30000);
+        while (!prazo.hasExpired()) {
+            QTcpSocket sonda;
+            sonda.connectToHost(QHostAddress::LocalHost, ponteSemEquipamento->porta());
+            if (sonda.waitForConnected(1000))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
 
     bool comRespostaGrande()
@@ -173,6 +194,39 @@ const char *consultarSat(int sessao)
 const char *extrairLogs(int sessao)
 {
     return ExtrairLogs(sessao, "00000000");
+}
+
+// Sem equipamento, a ponte fecha a conexão do pedido na hora e a chamada volta vazia; a base é a
+// mesma chamada a uma porta sem ninguém escutando (a recusa da conexão, o mais rápido possível).
+void semEquipamento(benchmark::State &estado, quint16 porta)
+{
+    apontaPara(porta);
+    ServicoEmTeste::defineTempoLimite(60000);
+    std::vector<double> temposMs;
+    for (auto _ : estado) {
+        const auto inicio = std::chrono::steady_clock::now();
+        const QByteArray resposta(ConsultarSAT(int(proximaSessao())));
+        temposMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
+        if (!resposta.isEmpty()) {
+            estado.SkipWithError("resposta sem equipamento");
+            break;
+        }
+    }
+    registraTempos(estado, temposMs);
+}
+
+void SEM_EQUIPAMENTO_ponte(benchmark::State &estado)
+{
+    if (!cadeias->semEquipamento()) {
+        estado.SkipWithError("a ponte sem equipamento não subiu");
+        return;
+    }
+    semEquipamento(estado, cadeias->ponteSemEquipamento->porta());
+}
+
+void SEM_EQUIPAMENTO_base(benchmark::State &estado)
+{
+    semEquipamento(estado, portaLivre());
 }
 
 void IDA_E_VOLTA_base(benchmark::State &estado)
@@ -377,6 +431,8 @@ void INUNDACAO_esperaDeOutroCliente(benchmark::State &estado)
 } // namespace
 
 BENCHMARK(IDA_E_VOLTA_base)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SEM_EQUIPAMENTO_ponte)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SEM_EQUIPAMENTO_base)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IDA_E_VOLTA_ponte)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PAUSA_daSerial)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RESPOSTA_5MiB_base)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <signal.h>
@@ -44,6 +45,8 @@ constexpr qint64 crescimentoToleradoKiB = 1024;
 // Sessões do segundo cliente: acima das da biblioteca, que vão de 1 a 800000.
 constexpr qint64 primeiraSessaoDoSegundo = 800001;
 constexpr qint64 sessoesDoSegundo = 199999;
+// Depois de uma resposta vazia, o segundo cliente espera isto antes de conectar de novo.
+constexpr int pausaDepoisDeVaziaMs = 100;
 
 struct Resultado
 {
@@ -82,15 +85,21 @@ private:
             const qint64 sessao = primeiraSessaoDoSegundo + i % sessoesDoSegundo;
             conexao.write(EquipamentoNoTerminal::mensagem(
                 "ConsultarSAT", ArgumentosDaChamada::codifica({QByteArray::number(sessao)})));
-            const pbs::Message resposta = leResposta(conexao);
-            // A resposta atrasada seria lida como a do pedido seguinte: começa outra conexão.
-            if (resposta.code().isEmpty())
+            const std::optional<pbs::Message> resposta = leResposta(conexao);
+            if (!resposta) {
+                // Uma resposta atrasada seria lida como a do pedido seguinte: começa outra conexão,
+                // depois de uma pausa (sem equipamento, a ponte fecha cada conexão na hora).
+                ++m_resultado.vazias;
                 conexao.abort();
-            confere(sessao, resposta);
+                std::this_thread::sleep_for(std::chrono::milliseconds(pausaDepoisDeVaziaMs));
+                continue;
+            }
+            confere(sessao, *resposta);
         }
     }
 
-    static pbs::Message leResposta(QTcpSocket &conexao)
+    // Nada quando a conexão fecha ou o prazo acaba antes de uma mensagem inteira.
+    static std::optional<pbs::Message> leResposta(QTcpSocket &conexao)
     {
         pbs::Message reconhecedor;
         const QDeadlineTimer prazo(tempoLimiteMs);
@@ -103,15 +112,11 @@ private:
                     return reconhecedor;
             }
         }
-        return pbs::Message();
+        return std::nullopt;
     }
 
     void confere(qint64 sessao, const pbs::Message &resposta)
     {
-        if (resposta.code().isEmpty()) {
-            ++m_resultado.vazias;
-            return;
-        }
         const QList<QByteArray> campos = resposta.content().split('|');
         if (resposta.code() == "ConsultarSAT" && campos.value(0).toLongLong() == sessao
             && campos.value(1).startsWith("08")) {

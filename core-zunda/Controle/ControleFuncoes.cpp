@@ -126,9 +126,10 @@ bool ControleFuncoes::enviaVenda()
     const int sessao = contexto().proximaSessao();
     const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
     const QByteArray venda = texto(m_pedido, QStringLiteral("conteudoXml")).toUtf8();
+    const QString estadoAntes = estadoAtual(codigo);
     emit enviandoNaSessao(sessao);
     chamaDriver(contexto().driver().EnviarDadosVenda(sessao, codigo.constData(), venda.constData()));
-    return recuperaSemResposta(sessao, LeitorDaResposta::familiaDaVenda());
+    return recuperaSemResposta(sessao, LeitorDaResposta::familiaDaVenda(), estadoAntes, QString::fromUtf8(venda));
 }
 
 bool ControleFuncoes::cancelaUltimaVenda()
@@ -137,10 +138,11 @@ bool ControleFuncoes::cancelaUltimaVenda()
     const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
     const QByteArray cancelamento = texto(m_pedido, QStringLiteral("conteudoXml")).toUtf8();
     const QByteArray chave = texto(m_pedido, QStringLiteral("chaveCFe")).toUtf8();
+    const QString estadoAntes = estadoAtual(codigo);
     emit enviandoNaSessao(sessao);
     chamaDriver(contexto().driver().CancelarUltimaVenda(sessao, codigo.constData(), chave.constData(),
                                                         cancelamento.constData()));
-    return recuperaSemResposta(sessao, LeitorDaResposta::familiaDoCancelamento());
+    return recuperaSemResposta(sessao, LeitorDaResposta::familiaDoCancelamento(), estadoAntes, QString());
 }
 
 // A resposta guardada de uma sessão anterior ("sessaoConsultada"), pedida numa sessão nova: a de
@@ -160,7 +162,8 @@ bool ControleFuncoes::consultaSessao()
 // Sem resposta, o CF-e pode ter sido emitido mesmo assim: a resposta é pedida ao equipamento pela
 // sessão, e só ela ou o "Sessão não existe" decidem. Enviar de novo às cegas emitiria dois CF-e.
 // Recuperada, a resposta segue como se tivesse vindo na hora; senão o pedido termina aqui.
-bool ControleFuncoes::recuperaSemResposta(int sessao, const QString &familia)
+bool ControleFuncoes::recuperaSemResposta(int sessao, const QString &familia, const QString &estadoAntes,
+                                          const QString &venda)
 {
     if (!m_resposta.isEmpty())
         return true;
@@ -171,6 +174,8 @@ bool ControleFuncoes::recuperaSemResposta(int sessao, const QString &familia)
         return QString::fromUtf8(contexto().driver().ConsultarNumeroSessao(contexto().proximaSessao(),
                                                                            codigo.constData(), consultada));
     });
+    recuperacao.defineEstadoAntes(estadoAntes, [&codigo] { return estadoAtual(codigo); });
+    recuperacao.defineVendaEnviada(venda);
     bool informado = false;
     const int prazo = m_pedido.value(QStringLiteral("prazoRecuperacao")).toInt(&informado);
     const RecuperacaoDaResposta::Desfecho desfecho = recuperacao.recupera(
@@ -189,6 +194,12 @@ bool ControleFuncoes::recuperaSemResposta(int sessao, const QString &familia)
     }
     encerraComFalha(m_resultados);
     return false;
+}
+
+// O estado operacional, para saber depois se algum CF-e saiu desde o envio.
+QString ControleFuncoes::estadoAtual(const QByteArray &codigo)
+{
+    return QString::fromUtf8(contexto().driver().ConsultarStatusOperacional(contexto().proximaSessao(), codigo.constData()));
 }
 
 bool ControleFuncoes::reinicia()

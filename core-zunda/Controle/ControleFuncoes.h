@@ -51,7 +51,8 @@ private:
     void guardaLogExtraido(const QString &base64);
     void interpretaLogExtraido(const QString &base64);
     void chamaDriver(const char *resposta);
-    bool recuperaSemResposta(int sessao, const QString &familia);
+    bool recuperaSemResposta(int sessao, const QString &familia, const QString &estadoAntes, const QString &venda);
+    static QString estadoAtual(const QByteArray &codigo);
 
     bool m_temFuncao = false;
     bool m_codigoValido = false;

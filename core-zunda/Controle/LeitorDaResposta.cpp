@@ -64,3 +64,18 @@ int LeitorDaResposta::posicaoDaMensagem() const
 {
     return codigoDeRejeicao().isEmpty() ? 3 : 4;
 }
+
+bool LeitorDaResposta::sessaoDesconhecida() const
+{
+    return codigo() == QLatin1String("11003");
+}
+
+bool LeitorDaResposta::emProcessamento() const
+{
+    return codigo().size() == 5 && codigo().endsWith(QLatin1String("098"));
+}
+
+QString LeitorDaResposta::resumo() const
+{
+    return QStringList{codigo(), mensagem()}.join(QStringLiteral(" - "));
+}

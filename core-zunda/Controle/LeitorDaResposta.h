@@ -26,6 +26,7 @@ public:
         MemoriaTotal = 16,
         MemoriaUsada = 17,
         DataHoraAtual = 18,
+        UltimoCFe = 21,
         ListaInicial = 22,
         UltimaTransmissao = 24,
         UltimaComunicacao = 25,
@@ -78,6 +79,13 @@ public:
     QString codigoDaSefaz() const { return campo(posicaoDaMensagem() + 1); }
     QString mensagemDaSefaz() const { return campo(posicaoDaMensagem() + 2); }
     int posicaoDaMensagem() const;
+
+    // 11003: o equipamento não conhece a sessão consultada (nunca a viu, ou não a guarda mais).
+    bool sessaoDesconhecida() const;
+    // xx098: o equipamento está processando outra chamada; a resposta vem depois.
+    bool emProcessamento() const;
+    // O código e a mensagem, para contar a quem opera uma resposta que não decide.
+    QString resumo() const;
 
     // Sucesso é xx000, e o 04006.
     static bool ehSucesso(const QString &codigo);

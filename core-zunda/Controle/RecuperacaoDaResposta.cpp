@@ -5,15 +5,34 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QThread>
+#include <QXmlStreamReader>
 
 namespace {
 
 // Uma tentativa por segundo, no máximo: a recusa de conexão volta na hora.
 constexpr qint64 intervaloMs = 1000;
 constexpr qint64 fatiaDaPausaMs = 50;
-const QString sessaoInexistente = QStringLiteral("11003");
-// "Equipamento em processamento": a resposta vem depois, tenta de novo.
-const QString ocupado = QStringLiteral("098");
+
+// Caixa, itens (código, quantidade, valor unitário) e pagamentos de um CF-e ou dos dados de uma
+// venda, na ordem em que aparecem; os números, pelo valor ("1" e "1.0000" são o mesmo).
+QStringList conteudoDaVenda(const QString &xml)
+{
+    static const QStringList marcas{QStringLiteral("numeroCaixa"), QStringLiteral("cProd"), QStringLiteral("qCom"),
+                                    QStringLiteral("vUnCom"), QStringLiteral("vMP")};
+    QStringList conteudo;
+    QXmlStreamReader leitor(xml);
+    while (!leitor.atEnd()) {
+        if (leitor.readNext() != QXmlStreamReader::StartElement || !marcas.contains(leitor.name().toString()))
+            continue;
+        const QString nome = leitor.name().toString();
+        const QString valor = leitor.readElementText().trimmed();
+        bool numero = false;
+        const double quanto = valor.toDouble(&numero);
+        conteudo << nome + QLatin1Char('=')
+                        + (numero && nome != QLatin1String("cProd") ? QString::number(quanto, 'f', 4) : valor);
+    }
+    return leitor.hasError() ? QStringList() : conteudo;
+}
 
 } // namespace
 
@@ -22,6 +41,12 @@ RecuperacaoDaResposta::RecuperacaoDaResposta(int sessao, const QString &familia,
     , m_familia(familia)
     , m_consulta(std::move(consulta))
 {
+}
+
+void RecuperacaoDaResposta::defineEstadoAntes(const QString &estadoAntes, ConsultaDoEstado consultaDoEstado)
+{
+    m_estadoAntes = estadoAntes;
+    m_consultaDoEstado = std::move(consultaDoEstado);
 }
 
 RecuperacaoDaResposta::Desfecho RecuperacaoDaResposta::recupera(int prazoSegundos, const Andamento &andamento,
@@ -53,27 +78,74 @@ RecuperacaoDaResposta::Desfecho RecuperacaoDaResposta::recupera(int prazoSegundo
     return Desfecho::Desconhecida;
 }
 
-// Só a resposta da própria sessão, da família da operação, é a resposta perdida; só o "Sessão não
-// existe" garante que nada foi emitido. A resposta de outra função na mesma sessão não decide:
-// não se sabe o que um equipamento faz com uma sessão repetida.
+// Só a resposta da própria sessão, da família da operação e, na venda, com o CF-e da venda enviada,
+// é a resposta perdida; o "Sessão não existe" só garante que nada foi emitido com o último CF-e
+// igual ao de antes do envio. A resposta de outra função na mesma sessão não decide: não se sabe o
+// que um equipamento faz com uma sessão repetida.
 RecuperacaoDaResposta::Leitura RecuperacaoDaResposta::le(const QString &resposta)
 {
     if (resposta.isEmpty())
         return Leitura::TentarDeNovo;
     const LeitorDaResposta lida(resposta);
-    const QString codigo = lida.codigo();
     bool numero = false;
     const int sessao = lida.campo(LeitorDaResposta::Sessao).toInt(&numero, 10);
-    if (numero && sessao == m_sessao && codigo.size() == 5 && lida.familia() == m_familia) {
+    if (numero && sessao == m_sessao && lida.codigo().size() == 5 && lida.familia() == m_familia) {
+        if (!ehAVendaEnviada(lida)) {
+            m_motivo = QStringLiteral("a resposta guardada da sessão %1 é de outra venda (caixa, itens ou pagamentos "
+                                      "diferentes da enviada)")
+                           .arg(m_sessao);
+            return Leitura::Indecisa;
+        }
         m_resposta = resposta;
         return Leitura::Recuperada;
     }
-    if (codigo == sessaoInexistente)
-        return Leitura::NaoEmitida;
-    if (codigo.size() == 5 && codigo.endsWith(ocupado))
+    if (lida.sessaoDesconhecida())
+        return semASessao();
+    if (lida.emProcessamento())
         return Leitura::TentarDeNovo;
-    m_respostaIndecisa = lida.campos().mid(1, 3).join(QStringLiteral(" - "));
+    m_respostaIndecisa = lida.resumo();
     return Leitura::Indecisa;
+}
+
+// O equipamento não conhece a sessão: ou nada foi emitido, ou ele já a esqueceu (guarda só as
+// recentes). O último CF-e do estado, antes do envio e agora, separa os dois.
+RecuperacaoDaResposta::Leitura RecuperacaoDaResposta::semASessao()
+{
+    const std::optional<QString> antes = ultimoCFe(m_estadoAntes);
+    if (!antes || !m_consultaDoEstado) {
+        m_motivo = QStringLiteral("o equipamento não conhece a sessão %1, mas pode só não guardá-la mais, e o último "
+                                  "CF-e de antes do envio não foi lido")
+                       .arg(m_sessao);
+        return Leitura::Indecisa;
+    }
+    const std::optional<QString> agora = ultimoCFe(m_consultaDoEstado());
+    if (!agora)
+        return Leitura::TentarDeNovo;
+    if (*agora == *antes)
+        return Leitura::NaoEmitida;
+    m_motivo = QStringLiteral("o equipamento não guarda mais a sessão %1 e emitiu CF-e depois do envio (o último é %2)")
+                   .arg(m_sessao)
+                   .arg(*agora);
+    return Leitura::Indecisa;
+}
+
+std::optional<QString> RecuperacaoDaResposta::ultimoCFe(const QString &estado)
+{
+    const LeitorDaResposta lida(estado);
+    if (lida.familia() != QLatin1String("10") || !lida.aceita())
+        return std::nullopt;
+    return lida.campo(LeitorDaResposta::UltimoCFe);
+}
+
+// Sem a venda enviada, ou numa resposta sem CF-e (uma recusa guardada), não há o que comparar.
+bool RecuperacaoDaResposta::ehAVendaEnviada(const LeitorDaResposta &lida) const
+{
+    const QString arquivo = lida.campo(LeitorDaResposta::ArquivoCFe);
+    if (m_vendaEnviada.isEmpty() || arquivo.isEmpty())
+        return true;
+    const QStringList enviada = conteudoDaVenda(m_vendaEnviada);
+    const QStringList emitida = conteudoDaVenda(QString::fromUtf8(QByteArray::fromBase64(arquivo.toLatin1())));
+    return !emitida.isEmpty() && emitida == enviada;
 }
 
 QString RecuperacaoDaResposta::operacao() const
@@ -94,9 +166,12 @@ QString RecuperacaoDaResposta::explicacao(Desfecho desfecho) const
     case Desfecho::Desconhecida:
         break;
     }
-    QString texto = QStringLiteral("Resultado desconhecido: o equipamento não respondeu sobre %1 da sessão %2. "
-                                   "Não envie de novo antes de conferir com: zunda-cli sessao %2")
-                        .arg(operacao())
+    const QString porque = m_motivo.isEmpty()
+                               ? QStringLiteral("o equipamento não respondeu sobre %1 da sessão %2").arg(operacao()).arg(m_sessao)
+                               : m_motivo;
+    QString texto = QStringLiteral("Resultado desconhecido: %1. Não envie de novo antes de conferir com: zunda-cli sessao %2 "
+                                   "e o último CF-e em zunda-cli status")
+                        .arg(porque)
                         .arg(m_sessao);
     if (!m_respostaIndecisa.isEmpty())
         texto += QStringLiteral(" (o equipamento respondeu %1)").arg(m_respostaIndecisa);

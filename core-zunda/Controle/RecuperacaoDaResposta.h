@@ -3,7 +3,10 @@
 
 #include <QString>
 
+class LeitorDaResposta;
+
 #include <functional>
+#include <optional>
 
 // A venda ou o cancelamento que volta sem resposta pode ter sido emitido: a resposta se perde num
 // cabo puxado, numa ponte reiniciada, num tempo limite. O equipamento guarda a resposta das
@@ -14,7 +17,7 @@ class RecuperacaoDaResposta
 public:
     enum class Desfecho {
         Recuperada,     // a resposta guardada da sessão é a da operação
-        NaoEmitida,     // o equipamento não conhece a sessão: nada foi emitido
+        NaoEmitida,     // o equipamento não conhece a sessão e nenhum CF-e saiu desde o envio
         Desconhecida,   // sem resposta no prazo, ou uma resposta que não decide
     };
 
@@ -26,9 +29,19 @@ public:
     using Andamento = std::function<void(int tentativa, int segundosRestantes)>;
     // Verdadeiro quando quem opera desistiu de esperar.
     using Desistencia = std::function<bool()>;
+    // A resposta de ConsultarStatusOperacional agora (vazia sem resposta).
+    using ConsultaDoEstado = std::function<QString()>;
 
     // `familia`: os dois algarismos do código de retorno da operação ("06" venda, "07" cancelamento).
     RecuperacaoDaResposta(int sessao, const QString &familia, Consulta consulta);
+
+    // O equipamento guarda só as sessões recentes: com outros caixas chamando, o "sessão não
+    // existe" pode ser de uma sessão já esquecida. Só diz que nada foi emitido quando o último CF-e
+    // do estado lido antes do envio é o mesmo de agora; sem isto, o desfecho é desconhecido.
+    void defineEstadoAntes(const QString &estadoAntes, ConsultaDoEstado consultaDoEstado);
+    // Os dados da venda enviada: a resposta guardada só é desta venda se o CF-e dela traz o mesmo
+    // caixa, os mesmos itens e os mesmos pagamentos (outro usuário pode ter usado o mesmo número).
+    void defineVendaEnviada(const QString &dadosVenda) { m_vendaEnviada = dadosVenda; }
 
     // Repete a consulta até um desfecho, até o prazo ou até a desistência (o resultado fica
     // desconhecido); uma tentativa em curso termina no tempo limite da biblioteca do driver.
@@ -46,6 +59,9 @@ public:
 private:
     enum class Leitura { Recuperada, NaoEmitida, Indecisa, TentarDeNovo };
     Leitura le(const QString &resposta);
+    Leitura semASessao();
+    static std::optional<QString> ultimoCFe(const QString &estado);
+    bool ehAVendaEnviada(const LeitorDaResposta &lida) const;
     QString operacao() const;
 
     int m_sessao;
@@ -53,6 +69,11 @@ private:
     Consulta m_consulta;
     QString m_resposta;
     QString m_respostaIndecisa;
+    QString m_estadoAntes;
+    ConsultaDoEstado m_consultaDoEstado;
+    QString m_vendaEnviada;
+    // Por que o desfecho ficou desconhecido, quando o equipamento respondeu.
+    QString m_motivo;
 };
 
 #endif

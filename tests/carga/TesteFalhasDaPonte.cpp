@@ -130,6 +130,8 @@ void TesteFalhasDaPonte::initTestCase()
     m_servico = std::make_unique<ServicoEmTeste>(m_equipamento->porta(), m_receptorDeStatus->serverPort());
     // Um pedido que ninguém mais espera sai do equipamento depois de 1 s de silêncio, não de 30.
     m_servico->defineParametro(QStringLiteral("SERIAL"), QStringLiteral("PrazoDeSilencio"), 1);
+    // A resposta atrasada de um pedido abandonado pode chegar até 3 s depois do abandono.
+    m_servico->defineParametro(QStringLiteral("SERIAL"), QStringLiteral("PrazoComum"), 3);
     QVERIFY2(m_servico->inicia(), qPrintable(m_servico->diagnostico()));
 }
 

@@ -99,7 +99,7 @@ void TesteRecuperacaoDaPonte::identificadorSemOndeGuardar()
 void TesteRecuperacaoDaPonte::equipamentoMudoReiniciaOEnlace()
 {
     PonteEmTeste ponte;
-    ponte.escreveIni("[SERIAL]\nPrazoDeSilencio=3\n");
+    ponte.escreveIni("[SERIAL]\nPrazoDeSilencio=3\nPrazoComum=6\n");
     QVERIFY2(ponte.servico.inicia(), qPrintable(ponte.servico.diagnostico()));
     const QString silencio = QStringLiteral("Equipamento sem mandar nada há 3 s");
 

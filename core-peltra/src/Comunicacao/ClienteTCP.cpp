@@ -2,13 +2,13 @@
 
 #include "EventLoopThread.h"
 #include "Loga.h"
+#include "ProtegeOperacao.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 
 namespace {
 
@@ -49,7 +49,7 @@ void ClienteTCP::reiniciaConexao()
 
 void ClienteTCP::slot_envia(std::string dados)
 {
-    try {
+    protegeOperacao(m_nome, "slot_envia", [&] {
         if (!m_socket) {
             m_socket = new QTcpSocket(this);
             if (!connect(m_socket, &QTcpSocket::readyRead, this, &ClienteTCP::readSocket))
@@ -73,11 +73,7 @@ void ClienteTCP::slot_envia(std::string dados)
         else
             loga(3, QStringLiteral("Erro enviando dados"));
         m_socket->disconnectFromHost();
-    } catch (const std::exception &e) {
-        logaExcecao("slot_envia", &e);
-    } catch (...) {
-        logaExcecao("slot_envia", nullptr);
-    }
+    });
 }
 
 void ClienteTCP::readSocket()
@@ -88,9 +84,4 @@ void ClienteTCP::readSocket()
 void ClienteTCP::loga(int nivel, const QString &mensagem) const
 {
     ::loga(nivel, m_nome, mensagem);
-}
-
-void ClienteTCP::logaExcecao(const char *operacao, const std::exception *e) const
-{
-    ::logaExcecao(m_nome, operacao, e);
 }

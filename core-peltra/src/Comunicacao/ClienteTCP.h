@@ -27,7 +27,6 @@ public slots:
 
 private:
     void loga(int nivel, const QString &mensagem) const;
-    void logaExcecao(const char *operacao, const std::exception *e) const;
 
     QString m_host;
     quint16 m_porta = 0;

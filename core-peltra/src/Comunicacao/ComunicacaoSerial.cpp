@@ -9,7 +9,6 @@
 #include <QSerialPort>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -266,7 +265,7 @@ void ComunicacaoSerial::slot_envia(const std::string &dados, QIODevice *)
         return;
     }
     qint64 gravados = 0;
-    try {
+    protegeOperacao(contexto, "slot_envia", [&] {
         TravaComPrazo trava(m_mutex, prazoDoMutexMs);
         if (!trava.obtida())
             loga(2, QStringLiteral("timeout obtendo mutex em slot_envia"));
@@ -292,12 +291,7 @@ void ComunicacaoSerial::slot_envia(const std::string &dados, QIODevice *)
             loga(3, QStringLiteral("Erro enviando dados"));
         else
             loga(0, QStringLiteral("Gravados %1/%2 bytes na %3").arg(gravados).arg(tamanho).arg(m_nomePorta));
-    } catch (const std::exception &e) {
-        loga(5, QStringLiteral("Exception em slot_envia(). Confirmado envio de  %1 bytes. Erro=%2")
-                    .arg(gravados).arg(QString::fromLocal8Bit(e.what())));
-    } catch (...) {
-        loga(5, QStringLiteral("Exception em slot_envia(). Confirmado envio de  %1 bytes").arg(gravados));
-    }
+    });
 }
 
 void ComunicacaoSerial::iniciaTimerDeAbertura()

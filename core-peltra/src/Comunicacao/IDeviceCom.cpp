@@ -1,6 +1,7 @@
 #include "IDeviceCom.h"
 
 #include "Loga.h"
+#include "ProtegeOperacao.h"
 
 #include <QAbstractSocket>
 
@@ -14,17 +15,13 @@ void IDeviceCom::registraTipoStdString(const QString &contextoLog)
 
 void IDeviceCom::repassaLeituraDoSocket(QObject *emissor, const QString &contextoLog)
 {
-    try {
+    protegeOperacao(contextoLog, "readSocket", [&] {
         auto *socket = qobject_cast<QAbstractSocket *>(emissor);
         if (!socket)
             return;
         emit recebe(socket->readAll(), socket);
         socket->flush();
-    } catch (const std::exception &e) {
-        logaExcecao(contextoLog, "readSocket", &e);
-    } catch (...) {
-        logaExcecao(contextoLog, "readSocket", nullptr);
-    }
+    });
 }
 
 bool IDeviceCom::esvaziaEscrita(QIODevice *dispositivo, int prazoParadoMs)

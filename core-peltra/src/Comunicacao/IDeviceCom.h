@@ -25,9 +25,12 @@ public:
     virtual void retomaLeitura(QIODevice *conexao) { Q_UNUSED(conexao) }
     // Nos enlaces de várias conexões: fecha uma delas (o ponteiro pode já não valer: nada acontece).
     virtual void fechaConexao(QIODevice *conexao) { Q_UNUSED(conexao) }
-    // Nos enlaces de várias conexões: a conexão tem pedido à espera de resposta, e não é fechada
-    // para dar a vaga a outra.
-    virtual void marcaPedidoEmCurso(QIODevice *conexao, bool emCurso) { Q_UNUSED(conexao) Q_UNUSED(emCurso) }
+    // Nos enlaces de várias conexões: quantos pedidos da conexão esperam resposta e se ela está no
+    // meio de mandar um; é por isso que o enlace escolhe quem dá a vaga a uma conexão nova.
+    virtual void informaPedidos(QIODevice *conexao, int pedidosEmEspera, bool enviandoPedido)
+    {
+        Q_UNUSED(conexao) Q_UNUSED(pedidosEmEspera) Q_UNUSED(enviandoPedido)
+    }
 
 signals:
     void recebe(QByteArray dados, QIODevice *conexao);

@@ -48,8 +48,8 @@ ServidorTCP::ServidorTCP(int maximoDeConexoes)
                  QStringLiteral("Falha conectando retomaLeitura()"));
     exigeConexao(connect(this, &ServidorTCP::signal_fechaConexao, this, &ServidorTCP::slot_fechaConexao), m_nome,
                  QStringLiteral("Falha conectando fechaConexao()"));
-    exigeConexao(connect(this, &ServidorTCP::signal_pedidoEmCurso, this, &ServidorTCP::slot_pedidoEmCurso), m_nome,
-                 QStringLiteral("Falha conectando pedidoEmCurso()"));
+    exigeConexao(connect(this, &ServidorTCP::signal_informaPedidos, this, &ServidorTCP::slot_informaPedidos), m_nome,
+                 QStringLiteral("Falha conectando informaPedidos()"));
     if (!connect(this, &ServidorTCP::signal_envia, this, &ServidorTCP::slot_envia)) {
         loga(5, QStringLiteral("Falha conectando a signal_envia()"));
         qFatal("[ServidorTCP] Falha conectando signal_envia()");
@@ -77,9 +77,9 @@ void ServidorTCP::fechaConexao(QIODevice *conexao)
     emit signal_fechaConexao(conexao);
 }
 
-void ServidorTCP::marcaPedidoEmCurso(QIODevice *conexao, bool emCurso)
+void ServidorTCP::informaPedidos(QIODevice *conexao, int pedidosEmEspera, bool enviandoPedido)
 {
-    emit signal_pedidoEmCurso(conexao, emCurso);
+    emit signal_informaPedidos(conexao, pedidosEmEspera, enviandoPedido);
 }
 
 void ServidorTCP::slot_inicializa(quint16 porta)
@@ -136,7 +136,9 @@ void ServidorTCP::processConnection()
 
 // No limite, as conexões que o cliente já fechou saem primeiro; depois, a que chegou primeiro
 // entre as sem pedido em curso dá a vaga (um cliente parado não segura vagas contra quem chama).
-// Só quando todas têm pedido em curso a nova é fechada. Uma linha de log por rajada.
+// Com todas ocupadas, dá a vaga a que segura mais pedidos à espera (um programa que repete em laço)
+// e, sem nenhuma com mais de um, a que há mais tempo manda um pedido sem terminar. Só quando cada
+// uma espera a resposta de um pedido só a nova é fechada. Uma linha de log por rajada.
 bool ServidorTCP::abreVaga()
 {
     if (m_conexoesAbertas.size() < m_maximoDeConexoes) {
@@ -144,40 +146,61 @@ bool ServidorTCP::abreVaga()
         return true;
     }
     if (!m_noLimite)
-        loga(3, QStringLiteral("Limite de %1 conexões simultâneas atingido: cada nova toma a vaga da mais antiga sem pedido em curso.")
+        loga(3, QStringLiteral("Limite de %1 conexões simultâneas atingido: cada nova toma a vaga da mais antiga sem pedido em curso, ou da que mais segura pedidos.")
                     .arg(m_maximoDeConexoes));
     m_noLimite = true;
     esqueceAsFechadasPeloCliente();
     if (m_conexoesAbertas.size() < m_maximoDeConexoes)
         return true;
-    QIODevice *maisAntiga = nullptr;
-    for (auto conexao = m_conexoesAbertas.cbegin(); conexao != m_conexoesAbertas.cend(); ++conexao) {
-        if (!temPedido(conexao.key())
-            && (!maisAntiga || conexao.value() < m_conexoesAbertas.value(maisAntiga)))
-            maisAntiga = conexao.key();
-    }
-    if (!maisAntiga)
+    QIODevice *escolhida = quemDaAVaga();
+    if (!escolhida)
         return false;
-    loga(1, QStringLiteral("Conexão %1 fechada para dar a vaga a outra.").arg(identificador(maisAntiga)));
-    static_cast<QTcpSocket *>(maisAntiga)->abort();
+    loga(1, QStringLiteral("Conexão %1 fechada para dar a vaga a outra.").arg(identificador(escolhida)));
+    static_cast<QTcpSocket *>(escolhida)->abort();
     return m_conexoesAbertas.size() < m_maximoDeConexoes;
+}
+
+QIODevice *ServidorTCP::quemDaAVaga() const
+{
+    QIODevice *semPedido = nullptr;
+    QIODevice *maisPedidos = nullptr;
+    QIODevice *enviandoHaMais = nullptr;
+    for (auto conexao = m_conexoesAbertas.cbegin(); conexao != m_conexoesAbertas.cend(); ++conexao) {
+        QIODevice *essa = conexao.key();
+        if (!temPedido(essa)) {
+            if (!semPedido || conexao.value() < m_conexoesAbertas.value(semPedido))
+                semPedido = essa;
+            continue;
+        }
+        const int pedidos = m_comPedido.value(essa);
+        if (pedidos > 1 && (!maisPedidos || pedidos > m_comPedido.value(maisPedidos)))
+            maisPedidos = essa;
+        const auto enviando = m_enviandoDesde.constFind(essa);
+        if (enviando != m_enviandoDesde.cend()
+            && (!enviandoHaMais || *enviando < m_enviandoDesde.value(enviandoHaMais)))
+            enviandoHaMais = essa;
+    }
+    if (semPedido)
+        return semPedido;
+    return maisPedidos ? maisPedidos : enviandoHaMais;
 }
 
 // Um pedaço ainda não consumido, ou bytes ainda não lidos, podem ser um pedido que acabou de chegar.
 bool ServidorTCP::temPedido(QIODevice *conexao) const
 {
     const auto *socket = static_cast<QTcpSocket *>(conexao);
-    return m_comPedido.contains(conexao) || m_aguardandoConsumo.contains(conexao) || socket->bytesAvailable() > 0
-           || clienteTemBytes(socket->socketDescriptor());
+    return m_comPedido.contains(conexao) || m_enviandoDesde.contains(conexao) || m_aguardandoConsumo.contains(conexao)
+           || socket->bytesAvailable() > 0 || clienteTemBytes(socket->socketDescriptor());
 }
 
-// O fim que o cliente mandou só é visto quando o socket é lido; aqui se olha sem ler.
+// O fim que o cliente mandou só é visto quando o socket é lido; aqui se olha sem ler. Quem fechou
+// só o lado de envio depois do pedido ainda espera a resposta: essa fica.
 void ServidorTCP::esqueceAsFechadasPeloCliente()
 {
     const auto conexoes = m_conexoesAbertas.keys();
     for (QIODevice *conexao : conexoes) {
         auto *socket = static_cast<QTcpSocket *>(conexao);
-        if (clienteJaFechou(socket->socketDescriptor()))
+        if (!m_comPedido.contains(conexao) && clienteJaFechou(socket->socketDescriptor()))
             socket->abort();
     }
 }
@@ -214,14 +237,18 @@ void ServidorTCP::slot_fechaConexao(QIODevice *conexao)
         static_cast<QTcpSocket *>(conexao)->abort();
 }
 
-void ServidorTCP::slot_pedidoEmCurso(QIODevice *conexao, bool emCurso)
+void ServidorTCP::slot_informaPedidos(QIODevice *conexao, int pedidosEmEspera, bool enviandoPedido)
 {
     if (!m_conexoesAbertas.contains(conexao))
         return;
-    if (emCurso)
-        m_comPedido.insert(conexao);
+    if (pedidosEmEspera > 0)
+        m_comPedido.insert(conexao, pedidosEmEspera);
     else
         m_comPedido.remove(conexao);
+    if (!enviandoPedido)
+        m_enviandoDesde.remove(conexao);
+    else if (!m_enviandoDesde.contains(conexao))
+        m_enviandoDesde.insert(conexao, qint64(++m_chegadas));
 }
 
 void ServidorTCP::desconectar()
@@ -233,6 +260,7 @@ void ServidorTCP::desconectar()
         return;
     loga(1, QStringLiteral("Cliente %1 desconectou.").arg(identificador(socket)));
     m_comPedido.remove(socket);
+    m_enviandoDesde.remove(socket);
     m_aguardandoConsumo.remove(socket);
     emit conexaoEncerrada(socket);
     socket->deleteLater();

@@ -12,7 +12,7 @@ class QTcpSocket;
 
 // Servidor local onde a biblioteca do driver se conecta; roda numa thread própria. Nunca fecha
 // por conta própria uma conexão que se comporta; no limite de conexões, a mais antiga sem pedido
-// em curso dá a vaga à nova.
+// em curso dá a vaga à nova, e depois dela a que mais segura pedidos ou a que há mais tempo manda um.
 class ServidorTCP : public IDeviceCom
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     void reiniciaConexao() override;
     void retomaLeitura(QIODevice *conexao) override;
     void fechaConexao(QIODevice *conexao) override;
-    void marcaPedidoEmCurso(QIODevice *conexao, bool emCurso) override;
+    void informaPedidos(QIODevice *conexao, int pedidosEmEspera, bool enviandoPedido) override;
 
     QString nome() const { return m_nome; }
 
@@ -34,7 +34,7 @@ signals:
     void signal_inicializa(quint16 porta);
     void signal_retomaLeitura(QIODevice *conexao);
     void signal_fechaConexao(QIODevice *conexao);
-    void signal_pedidoEmCurso(QIODevice *conexao, bool emCurso);
+    void signal_informaPedidos(QIODevice *conexao, int pedidosEmEspera, bool enviandoPedido);
 
 private slots:
     void processConnection();
@@ -43,11 +43,12 @@ private slots:
     void slot_inicializa(quint16 porta);
     void slot_retomaLeitura(QIODevice *conexao);
     void slot_fechaConexao(QIODevice *conexao);
-    void slot_pedidoEmCurso(QIODevice *conexao, bool emCurso);
+    void slot_informaPedidos(QIODevice *conexao, int pedidosEmEspera, bool enviandoPedido);
     void desconectar();
 
 private:
     bool abreVaga();
+    QIODevice *quemDaAVaga() const;
     void esqueceAsFechadasPeloCliente();
     bool temPedido(QIODevice *conexao) const;
     void repassaUmPedaco(QTcpSocket *socket);
@@ -59,8 +60,10 @@ private:
     // Valor: ordem de chegada da conexão.
     QHash<QIODevice *, quint64> m_conexoesAbertas;
     quint64 m_chegadas = 0;
-    // Conexões com pedido à espera de resposta.
-    QSet<QIODevice *> m_comPedido;
+    // Conexões com pedidos à espera de resposta: quantos.
+    QHash<QIODevice *, int> m_comPedido;
+    // Conexões no meio de mandar um pedido: desde quando (ordem das chegadas ao começo do envio).
+    QHash<QIODevice *, qint64> m_enviandoDesde;
     // Conexões com um pedaço entregue, à espera de retomaLeitura(): não são lidas.
     QSet<QIODevice *> m_aguardandoConsumo;
     QString m_nome;

@@ -16,6 +16,8 @@ namespace {
 constexpr int limiteDoCabecalho = 4096;
 // O corpo também é acumulado em memória; nenhum par legítimo manda mais que isto.
 constexpr qint64 limiteDoCorpo = 20 * 1024 * 1024;
+// O que um corpo reserva ao começar; o resto vem conforme chega.
+constexpr qint64 reservaInicialDoCorpo = 64 * 1024;
 // Tamanho descomprimido que uncompress() aceita alocar.
 constexpr qint64 limiteDescomprimido = limiteDoCorpo - 1;
 constexpr int tipoDeConteudoErrado = -100;
@@ -374,6 +376,9 @@ Message::ParseResult Message::leCorpo(const char *&p, const char *fim)
 {
     const int jaRecebido = conteudo.size();
     const int tomados = int(std::min<qint64>(fim - p, qint64(tamanhoEsperado) - jaRecebido));
+    // A reserva cresce com o que chega, dobrando, sem passar do tamanho declarado.
+    if (conteudo.capacity() < jaRecebido + tomados)
+        conteudo.reserve(int(std::min<qint64>(tamanhoEsperado, std::max<qint64>(2 * qint64(conteudo.capacity()), jaRecebido + tomados))));
     conteudo.resize(jaRecebido + tomados);
     crcDoCorpo = Crc16Ccitt::continua(crcDoCorpo, p, size_t(tomados), conteudo.data() + jaRecebido);
     p += tomados;
@@ -418,11 +423,20 @@ void Message::preparaCorpo()
         conteudo.clear();
         return;
     }
+    // O tamanho declarado não é reservado de uma vez: a memória acompanha os bytes que chegam, e
+    // quem lê o fluxo pode parar no meio de um corpo grande sem segurar o declarado.
+    const qint64 reserva = std::min<qint64>(tamanhoEsperado, reservaInicialDoCorpo);
     const qint64 capacidade = conteudo.capacity();
-    if (!conteudo.isDetached() || capacidade < tamanhoEsperado || capacidade > 2 * qint64(tamanhoEsperado) + 4096)
+    if (!conteudo.isDetached() || capacidade < reserva || capacidade > 2 * qint64(tamanhoEsperado) + 4096)
         conteudo = QByteArray();
-    conteudo.reserve(int(tamanhoEsperado));
+    conteudo.reserve(int(reserva));
     conteudo.resize(0);
+}
+
+void Message::reserveBody()
+{
+    if (estado == Corpo)
+        conteudo.reserve(int(tamanhoEsperado));
 }
 
 void Message::acumulaCabecalho(const char *p, int n)

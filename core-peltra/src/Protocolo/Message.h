@@ -44,8 +44,11 @@ public:
     static const char *resultText(int result);
     // Verdadeiro enquanto nenhuma mensagem está pela metade na recepção.
     bool isIdle() const;
-    // Verdadeiro com o cabeçalho aceito e o corpo (já reservado) ainda chegando.
+    // Verdadeiro com o cabeçalho aceito e o corpo ainda chegando.
     bool isReceivingBody() const { return estado == Corpo; }
+    // Um corpo grande é reservado aos poucos, conforme chega; isto reserva de uma vez o tamanho
+    // declarado (quem lê o fluxo decide quando ele cabe).
+    void reserveBody();
 
     // A conexão do serviço de onde veio o pedido desta mensagem. Só vale dentro do processo: não
     // é cabeçalho, e a serialização e o reconhecimento não o tocam.

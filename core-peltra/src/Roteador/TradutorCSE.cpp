@@ -63,10 +63,12 @@ TradutorCSE::TradutorCSE(IDeviceCom *enlace)
                  QStringLiteral("Falha conectando timeout() da pausa após a escrita"));
     temporizador(m_timerSilencio, prazoDeSilencioPadraoMs, &TradutorCSE::silencioEsgotado,
                  QStringLiteral("Falha conectando timeout() para silencio do equipamento"));
-    temporizador(m_timerMaximo, prazoMaximoPadraoMs, &TradutorCSE::silencioEsgotado,
-                 QStringLiteral("Falha conectando timeout() para o prazo máximo do pedido"));
-    temporizador(m_timerMensagemParada, prazoDaMensagemParadaMs, &TradutorCSE::mensagemParada,
+    temporizador(m_timerMaximo, PrazoDaFuncao::padraoMs(PrazoDaFuncao::Comum), &TradutorCSE::silencioEsgotado,
+                 QStringLiteral("Falha conectando timeout() para o prazo da função do pedido"));
+    temporizador(m_timerMensagemParada, prazoDeSilencioPadraoMs, &TradutorCSE::mensagemParada,
                  QStringLiteral("Falha conectando timeout() da mensagem parada"));
+    temporizador(m_timerDoBloqueio, 0, &TradutorCSE::fimDoBloqueio,
+                 QStringLiteral("Falha conectando timeout() do fim do bloqueio de código"));
 
     exigeConexao(connect(enlace, &IDeviceCom::recebe, this, &TradutorCSE::recebe), contexto,
                  QStringLiteral("Falha conectando recebe()"));
@@ -77,10 +79,23 @@ TradutorCSE::TradutorCSE(IDeviceCom *enlace)
     m_relogioDoPedido.start();
 }
 
-void TradutorCSE::definePrazos(int silencioMs, int maximoMs)
+// Um equipamento de verdade pausa no meio de uma resposta longa (o log) pelo mesmo motivo que
+// pausa antes dela: a mensagem parada tem o mesmo prazo que o silêncio.
+void TradutorCSE::definePrazoDeSilencio(int ms)
 {
-    m_timerSilencio.setInterval(silencioMs);
-    m_timerMaximo.setInterval(maximoMs);
+    m_timerSilencio.setInterval(ms);
+    m_timerMensagemParada.setInterval(ms);
+}
+
+void TradutorCSE::definePrazoDaClasse(PrazoDaFuncao::Classe classe, int ms)
+{
+    m_prazoDaClasse.insert(classe, ms);
+}
+
+int TradutorCSE::prazoDaFuncao(const QByteArray &codigo) const
+{
+    const PrazoDaFuncao::Classe classe = PrazoDaFuncao::classe(codigo);
+    return m_prazoDaClasse.value(classe, PrazoDaFuncao::padraoMs(classe));
 }
 
 void TradutorCSE::recebe(QByteArray dados, QIODevice *conexao)
@@ -88,17 +103,21 @@ void TradutorCSE::recebe(QByteArray dados, QIODevice *conexao)
     protegeOperacao(contexto, "recebe", [&] {
         m_bytesRecebidos += dados.size();
         m_conexaoAtual = conexao;
-        // O silêncio conta do último byte: uma extração de log grande pode levar minutos chegando.
-        if (m_noEquipamento && !dados.isEmpty()) {
-            m_silencioEsgotado = false;
-            m_timerSilencio.start();
-            m_timerMaximo.start();
-        }
-        percorreMensagens(m_reconhecedor, dados, [this](pbs::Message::ParseResult r) { trataResultado(r); });
-        if (m_reconhecedor.isIdle())
-            m_timerMensagemParada.stop();
-        else if (!dados.isEmpty())
+        bool falou = false;
+        percorreMensagens(m_reconhecedor, dados, [&](pbs::Message::ParseResult r) {
+            falou = falou || r == pbs::Message::MessageReady;
+            trataResultado(r);
+        });
+        // O silêncio conta do último byte de mensagem: uma extração de log grande pode levar
+        // minutos chegando, mas um equipamento que só manda lixo é abandonado como um calado.
+        if (!m_reconhecedor.isIdle() && !dados.isEmpty()) {
+            falou = true;
             m_timerMensagemParada.start();
+        } else if (m_reconhecedor.isIdle()) {
+            m_timerMensagemParada.stop();
+        }
+        if (falou)
+            equipamentoFalou();
     });
 }
 
@@ -120,15 +139,25 @@ void TradutorCSE::trataResultado(pbs::Message::ParseResult resultado)
     entregaResposta(m_reconhecedor);
 }
 
+void TradutorCSE::equipamentoFalou()
+{
+    if (!m_noEquipamento)
+        return;
+    m_silencioEsgotado = false;
+    m_timerSilencio.start();
+    m_timerMaximo.start();
+}
+
 // A resposta é do pedido que está no equipamento, qualquer que seja o código: o código só separa
-// a resposta atrasada de um pedido abandonado, que não vai para o pedido seguinte.
+// a resposta atrasada de um pedido abandonado. Ela nunca encontra um pedido do mesmo código no
+// equipamento (nenhum é escrito enquanto ela pode chegar), então é descartada sem olhar o corpo.
 void TradutorCSE::entregaResposta(pbs::Message resposta)
 {
     const QByteArray codigo = resposta.code();
-    if (!m_codigoAbandonado.isEmpty() && codigo == m_codigoAbandonado
-        && (!m_noEquipamento || codigo != m_noEquipamento->codigo)) {
+    if (bloqueado(codigo)) {
+        m_abandonados.remove(codigo);
         loga(3, QStringLiteral("Resposta %1 atrasada, de pedido abandonado: descartada").arg(texto(codigo)));
-        m_codigoAbandonado.clear();
+        agendaEscrita();
         return;
     }
     if (!m_noEquipamento) {
@@ -137,8 +166,36 @@ void TradutorCSE::entregaResposta(pbs::Message resposta)
     }
     resposta.defineMarcaDaConexao(m_noEquipamento->marca);
     enviaAoRoteador(resposta);
-    m_codigoAbandonado.clear();
     concluiPedido();
+}
+
+// Passado o prazo da função, a resposta do abandonado não vem mais: os pedidos do código seguem.
+bool TradutorCSE::bloqueado(const QByteArray &codigo)
+{
+    const auto abandonado = m_abandonados.constFind(codigo);
+    if (abandonado == m_abandonados.cend())
+        return false;
+    if (!abandonado->hasExpired())
+        return true;
+    loga(3, QStringLiteral("Prazo da resposta do pedido %1 abandonado passou: os pedidos %1 voltam a ser escritos")
+                .arg(texto(codigo)));
+    m_abandonados.erase(abandonado);
+    return false;
+}
+
+void TradutorCSE::fimDoBloqueio()
+{
+    protegeOperacao(contexto, "fimDoBloqueio", [&] {
+        qint64 proximoMs = -1;
+        for (auto abandonado = m_abandonados.cbegin(); abandonado != m_abandonados.cend(); ++abandonado) {
+            const qint64 faltaMs = abandonado->remainingTime();
+            if (proximoMs < 0 || faltaMs < proximoMs)
+                proximoMs = faltaMs;
+        }
+        if (proximoMs > 0)
+            m_timerDoBloqueio.start(int(proximoMs));
+        agendaEscrita();
+    });
 }
 
 void TradutorCSE::concluiPedido()
@@ -201,16 +258,26 @@ void TradutorCSE::escreveNaVez()
         m_escritaAgendada = false;
         if (m_vez.isEmpty() || m_noEquipamento || m_estado != Conectado)
             return;
-        if (escreveNoEquipamento(tiraDaVez()))
+        const std::optional<pbs::Message> pedido = tiraDaVez();
+        if (!pedido)
+            return;
+        if (escreveNoEquipamento(*pedido))
             m_pausaAposEscrita.start();
         else
             agendaEscrita();
     });
 }
 
-pbs::Message TradutorCSE::tiraDaVez()
+// A primeira conexão na vez cujo próximo pedido não tem o código de um abandonado; as que
+// passam guardam o lugar. Nenhuma: nada é escrito até o fim de um bloqueio.
+std::optional<pbs::Message> TradutorCSE::tiraDaVez()
 {
-    const QByteArray marca = m_vez.dequeue();
+    int posicao = 0;
+    while (posicao < m_vez.size() && bloqueado(m_aEscrever.value(m_vez.at(posicao)).head().code()))
+        ++posicao;
+    if (posicao == m_vez.size())
+        return std::nullopt;
+    const QByteArray marca = m_vez.takeAt(posicao);
     QQueue<pbs::Message> &fila = m_aEscrever[marca];
     pbs::Message pedido = fila.dequeue();
     qint64 naFila = m_bytesAEscrever.value(marca) - tamanhoNaEspera(pedido);
@@ -246,6 +313,7 @@ bool TradutorCSE::escreveNoEquipamento(pbs::Message m)
     serializado.clear();
     m_relogioDoPedido.restart();
     m_noEquipamento = PedidoNoEquipamento{codigo, marca};
+    m_timerMaximo.setInterval(prazoDaFuncao(codigo));
     m_enlace->envia(bytes, m_conexaoAtual);
     // A escrita na serial só volta quando os bytes saíram: o silêncio conta daqui.
     if (m_noEquipamento) {
@@ -277,7 +345,7 @@ void TradutorCSE::conexaoEncerrada(QByteArray marca)
     });
 }
 
-// O silêncio só abandona o pedido sem ninguém esperando; com alguém esperando, só o prazo máximo.
+// O silêncio só abandona o pedido sem ninguém esperando; com alguém esperando, só o prazo da função.
 void TradutorCSE::silencioEsgotado()
 {
     protegeOperacao(contexto, "silencioEsgotado", [&] {
@@ -302,11 +370,16 @@ QString TradutorCSE::mensagemDeSilencio() const
 }
 
 // Equipamento travado ou surdo: o enlace recomeça como depois de uma queda (um equipamento
-// congelado volta assim) e o pedido seguinte segue quando ele voltar.
+// congelado volta assim) e o pedido seguinte segue quando ele voltar. A resposta atrasada ainda
+// pode chegar: o equipamento tem de novo o prazo da função, contado do abandono.
 void TradutorCSE::abandonaPedido(const QString &motivo)
 {
     loga(3, motivo + QStringLiteral(": pedido abandonado, reiniciando o enlace"));
-    m_codigoAbandonado = m_noEquipamento->codigo;
+    const QByteArray codigo = m_noEquipamento->codigo;
+    const int faltaMs = prazoDaFuncao(codigo);
+    m_abandonados.insert(codigo, QDeadlineTimer(faltaMs));
+    if (!m_timerDoBloqueio.isActive() || m_timerDoBloqueio.remainingTime() > faltaMs)
+        m_timerDoBloqueio.start(faltaMs);
     emit pedidoSemResposta(m_noEquipamento->marca);
     m_noEquipamento.reset();
     reiniciaEnlace();
@@ -318,7 +391,7 @@ void TradutorCSE::mensagemParada()
 {
     protegeOperacao(contexto, "mensagemParada", [&] {
         loga(3, QStringLiteral("Mensagem do equipamento parada há %1 s no meio: %2 bytes descartados")
-                    .arg(prazoDaMensagemParadaMs / 1000)
+                    .arg(m_timerMensagemParada.interval() / 1000.0)
                     .arg(m_bytesRecebidos));
         m_reconhecedor = pbs::Message();
         m_bytesRecebidos = 0;

@@ -2,7 +2,9 @@
 #define TRADUTORCSE_H
 
 #include "IProcessadorDeMensagens.h"
+#include "PrazoDaFuncao.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QQueue>
@@ -15,7 +17,9 @@ class QIODevice;
 
 // Lado do equipamento: escreve na serial os pedidos que o roteador entrega, marcados com o
 // identificador deste PC, um de cada vez, e monta em mensagens o que o equipamento responde. A
-// resposta é sempre do pedido que está no equipamento, seja qual for o código dela. Enquanto a
+// resposta é sempre do pedido que está no equipamento, seja qual for o código dela, menos a
+// atrasada de um pedido abandonado: depois de um abandono, nenhum pedido com o código dele é
+// escrito até essa resposta chegar (e ser descartada) ou o prazo da função passar. Enquanto a
 // serial não se declara conectada, pede ao enlace que reconecte a cada segundo.
 class TradutorCSE : public IProcessadorDeMensagens
 {
@@ -24,13 +28,12 @@ public:
     explicit TradutorCSE(IDeviceCom *enlace);
 
     // Quanto o equipamento pode ficar calado, com o pedido sem ninguém esperando, antes de o
-    // pedido ser abandonado e o enlace reiniciado.
+    // pedido ser abandonado e o enlace reiniciado. Também é quanto uma mensagem dele pode ficar
+    // parada no meio antes de ser descartada.
     static constexpr int prazoDeSilencioPadraoMs = 30000;
-    // Quanto ele pode ficar calado mesmo com quem pediu ainda esperando.
-    static constexpr int prazoMaximoPadraoMs = 15 * 60 * 1000;
-    // Uma mensagem do equipamento cujos bytes param de chegar por tanto tempo é descartada.
-    static constexpr int prazoDaMensagemParadaMs = 3000;
-    void definePrazos(int silencioMs, int maximoMs);
+    void definePrazoDeSilencio(int ms);
+    // Quanto ele pode ficar calado com quem pediu ainda esperando: o prazo da função do pedido.
+    void definePrazoDaClasse(PrazoDaFuncao::Classe classe, int ms);
 
     // Bytes que uma mensagem ocupa enquanto espera a vez.
     static qint64 tamanhoNaEspera(const pbs::Message &m);
@@ -65,11 +68,15 @@ private:
     void entregaResposta(pbs::Message resposta);
     void agendaEscrita();
     void escreveNaVez();
-    pbs::Message tiraDaVez();
+    std::optional<pbs::Message> tiraDaVez();
     // Falso quando o pedido não foi escrito.
     bool escreveNoEquipamento(pbs::Message m);
     void concluiPedido();
     void silencioEsgotado();
+    void equipamentoFalou();
+    int prazoDaFuncao(const QByteArray &codigo) const;
+    bool bloqueado(const QByteArray &codigo);
+    void fimDoBloqueio();
     QString mensagemDeSilencio() const;
     void abandonaPedido(const QString &motivo);
     void mensagemParada();
@@ -87,8 +94,11 @@ private:
     QElapsedTimer m_relogioDoPedido;
     QElapsedTimer m_inicioDoReinicio;
     std::optional<PedidoNoEquipamento> m_noEquipamento;
-    // Código do último pedido abandonado: a resposta atrasada dele não vai para o seguinte.
-    QByteArray m_codigoAbandonado;
+    // Códigos de pedidos abandonados e até quando a resposta atrasada de cada um pode chegar:
+    // nenhum pedido desses códigos vai ao equipamento antes, para ela não o encontrar lá.
+    QHash<QByteArray, QDeadlineTimer> m_abandonados;
+    QTimer m_timerDoBloqueio;
+    QHash<int, int> m_prazoDaClasse;
     // Os pedidos ainda não escritos, uma fila por conexão, e a vez das conexões: uma escrita de
     // cada por rodada, para um cliente que manda muitos não fazer os outros esperarem todos.
     QHash<QByteArray, QQueue<pbs::Message>> m_aEscrever;
@@ -96,7 +106,8 @@ private:
     QQueue<QByteArray> m_vez;
     bool m_escritaAgendada = false;
     QTimer m_pausaAposEscrita;
-    // Os dois correm com pedido no equipamento e recomeçam a cada byte dele.
+    // Os dois correm com pedido no equipamento e recomeçam a cada byte dele que seja de uma
+    // mensagem: bytes soltos fora de mensagem não contam como o equipamento falando.
     QTimer m_timerSilencio;
     QTimer m_timerMaximo;
     bool m_silencioEsgotado = false;

@@ -61,47 +61,97 @@ void TradutorDRS::recebe(QByteArray dados, QIODevice *conexao)
     });
 }
 
-// Reconhece o pedaço da conexão uma mensagem de cada vez. Uma mensagem nova só começa quando o que
-// ela pode reservar cabe nos limites; senão o resto fica guardado e a conexão não é lida até a fila
-// andar. Com o pedaço todo consumido, a conexão volta a ser lida.
+// Reconhece o pedaço da conexão uma mensagem de cada vez. Uma mensagem nova só começa quando um
+// pedido comum cabe nos limites e a conexão não tem pedidos demais à espera; um corpo grande só é
+// lido quando cabe sem tomar a reserva dos comuns. Senão o resto fica guardado e a conexão não é
+// lida até a fila andar. Com o pedaço todo consumido, a conexão volta a ser lida.
 void TradutorDRS::consome(QIODevice *conexao, Conexao &estado)
 {
     protegeOperacao(contexto, "consome", [&] {
+        estado.suspensao = Lida;
         while (estado.posicao < estado.pedaco.size()) {
-            // As que já esperam vêm antes: só a retomada passa.
-            const bool naVez = conexao == m_retomada || m_suspensas.isEmpty();
-            if (!emCorpo(estado) && (!naVez || !podeComecarMensagem())) {
-                if (conexao == m_retomada) {
-                    m_suspensas.prepend(conexao);
-                } else if (!estado.aguardando) {
-                    m_suspensas.append(conexao);
-                    loga(1, QStringLiteral("Conexão %1 com %2 bytes à espera do equipamento: leitura suspensa até a fila andar")
-                                .arg(QString::fromUtf8(estado.marca))
-                                .arg(emEspera(estado)));
-                }
-                estado.aguardando = true;
+            if (suspende(conexao, estado))
                 return;
-            }
-            estado.posicao = percorreMensagensAte(estado.reconhecedor, estado.pedaco, estado.posicao,
-                                                  [&](pbs::Message::ParseResult r) {
+            const bool ociosaAntes = estado.reconhecedor.isIdle();
+            if (!ociosaAntes && !estado.inicioDoPedido.isValid())
+                estado.inicioDoPedido.start();
+            // Fora do corpo, no máximo um cabeçalho de cada vez: um corpo grande ainda sem lugar
+            // não é lido além de uns poucos bytes.
+            const int fim = emCorpo(estado) ? estado.pedaco.size()
+                                            : int(std::min<qint64>(estado.pedaco.size(), estado.posicao + maiorCabecalho));
+            estado.posicao = percorreMensagensAte(estado.reconhecedor, QByteArray::fromRawData(estado.pedaco.constData(), fim),
+                                                  estado.posicao, [&](pbs::Message::ParseResult r) {
                                                       return trataResultado(conexao, estado, r);
                                                   });
             if (estado.reconhecedor.isIdle()) {
                 estado.inicioDoPedido.invalidate();
+                estado.decorridoAntesDaSuspensaoMs = 0;
+                estado.corpoGrandeAceito = false;
                 if (estado.reconhecedor.content().size() > maiorReservaOciosa)
                     estado.reconhecedor = pbs::Message();
             } else if (!estado.inicioDoPedido.isValid()) {
                 estado.inicioDoPedido.start();
             }
+            if (ociosaAntes != estado.reconhecedor.isIdle())
+                informaOEnlace(conexao, estado);
         }
+        // O pedaço acabou no meio de um corpo grande ainda sem lugar: não lê mais dele.
+        if (!estado.reconhecedor.isIdle())
+            suspende(conexao, estado);
     });
-    if (estado.aguardando && estado.posicao < estado.pedaco.size())
+    if (estado.suspensao != Lida)
         return;
     // Fora da proteção acima: uma conexão sem licença nunca mais seria lida.
-    estado.aguardando = false;
     estado.pedaco.clear();
     estado.posicao = 0;
     m_enlace->retomaLeitura(conexao);
+}
+
+// Verdadeiro quando a conexão deixa de ser lida aqui; ela entra na lista de espera do motivo
+// (a que é retomada volta ao começo da lista, as outras vão para o fim).
+bool TradutorDRS::suspende(QIODevice *conexao, Conexao &estado)
+{
+    QList<QIODevice *> *lista = nullptr;
+    if (estado.reconhecedor.isIdle()) {
+        if (estado.pedidosEmCurso >= maximoDePedidosEmEspera) {
+            estado.suspensao = FilaCheia;
+            return true;
+        }
+        // As que já esperam vêm antes: só a retomada passa.
+        if ((conexao == m_retomada || m_suspensas.isEmpty()) && podeComecarMensagem())
+            return false;
+        estado.suspensao = SemMemoria;
+        lista = &m_suspensas;
+        if (conexao != m_retomada)
+            loga(1, QStringLiteral("Conexão %1 com %2 bytes à espera do equipamento: leitura suspensa até a fila andar")
+                        .arg(QString::fromUtf8(estado.marca))
+                        .arg(emEspera(estado)));
+    } else {
+        if (!esperaCorpoGrande(estado) || estado.corpoGrandeAceito)
+            return false;
+        if ((conexao == m_retomada || m_corposEmEspera.isEmpty()) && cabeOCorpoGrande(estado)) {
+            estado.corpoGrandeAceito = true;
+            estado.tempoDoCorpoMs = 0;
+            // Uma reserva só, do tamanho declarado: crescer aos poucos deixaria buracos na memória.
+            estado.reconhecedor.reserveBody();
+            return false;
+        }
+        estado.suspensao = CorpoGrande;
+        lista = &m_corposEmEspera;
+        if (conexao != m_retomada)
+            loga(1, QStringLiteral("Conexão %1 declarou um corpo de %2 bytes: leitura suspensa até ele caber sem tomar a reserva dos pedidos comuns")
+                        .arg(QString::fromUtf8(estado.marca), QString::fromUtf8(estado.reconhecedor.header("content-size"))));
+    }
+    // O relógio do pedido para enquanto a própria ponte não lê a conexão.
+    if (estado.inicioDoPedido.isValid()) {
+        estado.decorridoAntesDaSuspensaoMs += estado.inicioDoPedido.elapsed();
+        estado.inicioDoPedido.invalidate();
+    }
+    if (conexao == m_retomada)
+        lista->prepend(conexao);
+    else
+        lista->append(conexao);
+    return true;
 }
 
 // Para depois de cada mensagem fechada: a próxima passa pelos limites antes de começar.
@@ -127,10 +177,18 @@ bool TradutorDRS::trataResultado(QIODevice *conexao, Conexao &estado, pbs::Messa
 
 void TradutorDRS::mudaPedidosEmCurso(QIODevice *conexao, Conexao &estado, int diferenca)
 {
-    const bool antes = estado.pedidosEmCurso > 0;
+    const int antes = estado.pedidosEmCurso;
     estado.pedidosEmCurso = std::max(0, estado.pedidosEmCurso + diferenca);
-    if (antes != (estado.pedidosEmCurso > 0))
-        m_enlace->marcaPedidoEmCurso(conexao, estado.pedidosEmCurso > 0);
+    if (antes != estado.pedidosEmCurso)
+        informaOEnlace(conexao, estado);
+    if (estado.suspensao == FilaCheia && estado.pedidosEmCurso < maximoDePedidosEmEspera)
+        consome(conexao, estado);
+}
+
+// O enlace escolhe quem dá a vaga a uma conexão nova por isto.
+void TradutorDRS::informaOEnlace(QIODevice *conexao, const Conexao &estado)
+{
+    m_enlace->informaPedidos(conexao, estado.pedidosEmCurso, !estado.reconhecedor.isIdle());
 }
 
 void TradutorDRS::esperaNoEquipamento(QByteArray marca, qint64 bytes)
@@ -160,12 +218,17 @@ qint64 TradutorDRS::totalEmEspera() const
     return total;
 }
 
-// Com o cabeçalho completo, o tamanho declarado já está reservado; antes, só o cabeçalho.
+// Com o cabeçalho completo, o tamanho declarado conta; antes, só o cabeçalho. O corpo grande
+// ainda sem lugar conta só o que já chegou dele (a reserva do reconhecedor acompanha os bytes).
 qint64 TradutorDRS::pelaMetade(const Conexao &estado)
 {
     if (estado.reconhecedor.isIdle())
         return 0;
-    return emCorpo(estado) ? estado.reconhecedor.header("content-size").toLongLong() + maiorCabecalho : maiorCabecalho;
+    if (!emCorpo(estado))
+        return maiorCabecalho;
+    if (esperaCorpoGrande(estado) && !estado.corpoGrandeAceito)
+        return maiorCabecalho + estado.reconhecedor.content().size();
+    return estado.reconhecedor.header("content-size").toLongLong() + maiorCabecalho;
 }
 
 bool TradutorDRS::emCorpo(const Conexao &estado)
@@ -173,27 +236,47 @@ bool TradutorDRS::emCorpo(const Conexao &estado)
     return estado.reconhecedor.isReceivingBody();
 }
 
-// O fim do cabeçalho reserva o corpo declarado, até o maior pedido: uma conexão sem cabeçalho
-// completo só é lida quando esse tanto cabe. Cada conexão é conferida com as reservas que as
-// outras já fizeram, então juntas nunca passam do limite. No corpo, a leitura segue (já reservado).
-bool TradutorDRS::podeComecarMensagem() const
+bool TradutorDRS::esperaCorpoGrande(const Conexao &estado)
 {
-    return totalEmEspera() + maiorPedido <= limiteTotal;
+    return emCorpo(estado) && estado.reconhecedor.header("content-size").toLongLong() > maiorCorpoComum;
 }
 
-// Na ordem em que pararam: uma conexão que volta logo a encher a fila não passa à frente das outras.
+// Cada conexão é conferida com as reservas que as outras já fizeram, então juntas nunca passam do
+// limite. Começar uma mensagem pede lugar para um pedido comum.
+bool TradutorDRS::podeComecarMensagem() const
+{
+    return totalEmEspera() + maiorCabecalho + maiorCorpoComum <= limiteTotal;
+}
+
+// O corpo grande entra se, com ele, ainda sobra a reserva dos pedidos comuns.
+bool TradutorDRS::cabeOCorpoGrande(const Conexao &estado) const
+{
+    const qint64 declarado = estado.reconhecedor.header("content-size").toLongLong() + maiorCabecalho;
+    return totalEmEspera() - pelaMetade(estado) + declarado + reservaDosComuns <= limiteTotal;
+}
+
+// Na ordem em que pararam: uma conexão que volta logo a encher a fila não passa à frente das
+// outras. Os corpos grandes já começados vêm antes das mensagens por começar.
 void TradutorDRS::retomaAsQueCabem()
 {
-    while (!m_suspensas.isEmpty() && podeComecarMensagem()) {
-        QIODevice *conexao = m_suspensas.takeFirst();
-        const auto estado = m_conexoes.find(conexao);
-        if (estado == m_conexoes.end())
-            continue;
-        m_retomada = conexao;
-        consome(conexao, *estado);
-        m_retomada = nullptr;
-        if (estado->aguardando)
-            return;
+    for (QList<QIODevice *> *lista : {&m_corposEmEspera, &m_suspensas}) {
+        const Suspensao motivo = lista == &m_suspensas ? SemMemoria : CorpoGrande;
+        while (!lista->isEmpty()) {
+            QIODevice *conexao = lista->first();
+            const auto estado = m_conexoes.find(conexao);
+            if (estado == m_conexoes.end()) {
+                lista->removeFirst();
+                continue;
+            }
+            if (motivo == SemMemoria ? !podeComecarMensagem() : !cabeOCorpoGrande(*estado))
+                break;
+            lista->removeFirst();
+            m_retomada = conexao;
+            consome(conexao, *estado);
+            m_retomada = nullptr;
+            if (estado->suspensao == motivo)
+                break;
+        }
     }
 }
 
@@ -201,16 +284,38 @@ void TradutorDRS::retomaAsQueCabem()
 void TradutorDRS::fechaPedidosLentos()
 {
     protegeOperacao(contexto, "fechaPedidosLentos", [&] {
+        const qint64 passouMs = m_ultimaVarredura.isValid() ? std::min<qint64>(m_ultimaVarredura.restart(), m_varredura.interval()) : 0;
+        m_ultimaVarredura.start();
         for (auto estado = m_conexoes.begin(); estado != m_conexoes.end(); ++estado) {
-            if (!estado->inicioDoPedido.isValid() || !estado->inicioDoPedido.hasExpired(m_prazoDoPedidoMs))
+            if (estado->corpoGrandeAceito)
+                estado->tempoDoCorpoMs += passouMs;
+            if (!lenta(*estado))
                 continue;
-            loga(3, QStringLiteral("Conexão %1 sem completar o pedido em %2 s: fechada.")
-                        .arg(QString::fromUtf8(estado->marca))
-                        .arg(m_prazoDoPedidoMs / 1000.0));
             estado->inicioDoPedido.invalidate();
             m_enlace->fechaConexao(estado.key());
         }
     });
+}
+
+// O relógio só corre com a conexão sendo lida.
+bool TradutorDRS::lenta(const Conexao &estado) const
+{
+    if (!estado.inicioDoPedido.isValid())
+        return false;
+    const QString marca = QString::fromUtf8(estado.marca);
+    if (estado.decorridoAntesDaSuspensaoMs + estado.inicioDoPedido.elapsed() > m_prazoDoPedidoMs) {
+        loga(3, QStringLiteral("Conexão %1 sem completar o pedido em %2 s: fechada.").arg(marca).arg(m_prazoDoPedidoMs / 1000.0));
+        return true;
+    }
+    if (!estado.corpoGrandeAceito || estado.tempoDoCorpoMs <= carenciaDoCorpoMs)
+        return false;
+    const qint64 minimo = menorTaxaDoCorpoPorSegundo * (estado.tempoDoCorpoMs - carenciaDoCorpoMs) / 1000;
+    if (estado.reconhecedor.content().size() >= minimo)
+        return false;
+    loga(3, QStringLiteral("Conexão %1 mandando um corpo de %2 bytes a menos de %3 KiB/s: fechada.")
+                .arg(marca, QString::fromUtf8(estado.reconhecedor.header("content-size")))
+                .arg(menorTaxaDoCorpoPorSegundo / 1024));
+    return true;
 }
 
 // A conexão que acabou leva a metade de pedido que mandou; o ponteiro pode voltar numa conexão
@@ -226,6 +331,7 @@ void TradutorDRS::conexaoEncerrada(QIODevice *conexao)
         const QByteArray marca = estado->marca;
         m_conexaoDaMarca.remove(marca);
         m_suspensas.removeAll(conexao);
+        m_corposEmEspera.removeAll(conexao);
         m_conexoes.erase(estado);
         emit conexaoAcabou(marca);
         retomaAsQueCabem();

@@ -8,12 +8,15 @@
 #include "Inicializador.h"
 #include "LogDebug.h"
 #include "Loga.h"
+#include "PrazoDaFuncao.h"
 #include "ProcessadorStatusAC.h"
 #include "RegistroDeComponentes.h"
 #include "RoteadorDeMensagens.h"
 #include "ServidorTCP.h"
 #include "TradutorCSE.h"
 #include "TradutorDRS.h"
+
+#include <utility>
 
 namespace {
 
@@ -77,8 +80,13 @@ void InicializadorServico::montaComponentes()
     m_serial->defineVelocidade(velocidadeDaSerial);
     m_tradutorCse = new TradutorCSE(m_serial);
     const QString serial = QStringLiteral("SERIAL");
-    m_tradutorCse->definePrazos(prazoMs(serial, QStringLiteral("PrazoDeSilencio"), TradutorCSE::prazoDeSilencioPadraoMs),
-                                prazoMs(serial, QStringLiteral("PrazoMaximo"), TradutorCSE::prazoMaximoPadraoMs));
+    m_tradutorCse->definePrazoDeSilencio(
+        prazoMs(serial, QStringLiteral("PrazoDeSilencio"), TradutorCSE::prazoDeSilencioPadraoMs));
+    const std::pair<PrazoDaFuncao::Classe, QString> classes[] = {{PrazoDaFuncao::Comum, QStringLiteral("PrazoComum")},
+                                                                 {PrazoDaFuncao::ComASefaz, QStringLiteral("PrazoComASefaz")},
+                                                                 {PrazoDaFuncao::Extracao, QStringLiteral("PrazoDaExtracao")}};
+    for (const auto &[classe, chave] : classes)
+        m_tradutorCse->definePrazoDaClasse(classe, prazoMs(serial, chave, PrazoDaFuncao::padraoMs(classe)));
     // Os dois lados vivem na thread principal e se avisam direto: a fila do equipamento diz quando
     // voltar a ler quem passou do limite e de quem é o pedido sem resposta; o lado do driver diz
     // quando quem pediu foi embora.

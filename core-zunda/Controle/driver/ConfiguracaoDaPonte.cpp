@@ -1,5 +1,7 @@
 #include "ConfiguracaoDaPonte.h"
 
+#include "PrazoDaFuncao.h"
+
 #include <QtGlobal>
 
 #include <limits>
@@ -7,11 +9,6 @@
 namespace {
 
 const char *const enderecoPadrao = "127.0.0.1:9012";
-constexpr int minutoMs = 60 * 1000;
-constexpr int tempoLimiteComumMs = minutoMs;
-// Um equipamento de verdade fala minutos com a SEFAZ nestas; a extração manda até 5 MiB a 38 400 baud.
-constexpr int tempoLimiteComASefazMs = 10 * minutoMs;
-constexpr int tempoLimiteDaExtracaoMs = 30 * minutoMs;
 
 // Só dígitos, sem sinal nem espaços; 0 quando não é um número assim ou passa do máximo.
 qint64 numeroPositivo(const QByteArray &texto, qint64 maximo)
@@ -27,19 +24,6 @@ qint64 numeroPositivo(const QByteArray &texto, qint64 maximo)
 }
 
 } // namespace
-
-int ConfiguracaoDaPonte::tempoLimitePadraoMs(const QByteArray &codigo)
-{
-    if (codigo == "ExtrairLogs")
-        return tempoLimiteDaExtracaoMs;
-    static const QByteArray lentas[] = {"AtivarSAT", "AtualizarSoftwareSAT", "TesteFimAFim", "ConfigurarInterfaceDeRede",
-                                        "ConfigurarInterfaceDeRedeMFE"};
-    for (const QByteArray &lenta : lentas) {
-        if (codigo == lenta)
-            return tempoLimiteComASefazMs;
-    }
-    return tempoLimiteComumMs;
-}
 
 ConfiguracaoDaPonte ConfiguracaoDaPonte::doAmbiente(const QByteArray &codigo)
 {
@@ -57,6 +41,6 @@ ConfiguracaoDaPonte ConfiguracaoDaPonte::doAmbiente(const QByteArray &codigo)
         configuracao.m_porta = quint16(porta);
     }
     const qint64 limite = numeroPositivo(qgetenv("SAT_TIMEOUT_MS"), std::numeric_limits<int>::max());
-    configuracao.m_tempoLimiteMs = limite > 0 ? int(limite) : tempoLimitePadraoMs(codigo);
+    configuracao.m_tempoLimiteMs = limite > 0 ? int(limite) : PrazoDaFuncao::padraoMs(codigo);
     return configuracao;
 }

@@ -37,24 +37,26 @@ void TesteControleFuncoes::funcoesSimples_data()
     QTest::addColumn<QStringList>("argumentos");
     QTest::addColumn<QString>("resposta");
     QTest::addColumn<QString>("mensagem");
+    // A venda e o cancelamento leem o estado antes (o último CF-e, para a recuperação): uma a mais.
+    QTest::addColumn<int>("sessoes");
 
     QTest::newRow("consulta") << "ConsultaMFE" << "ConsultarSAT" << QStringList{} << "000001|08000|SAT em operação||"
-                              << "SAT em operação";
+                              << "SAT em operação" << 1;
     QTest::newRow("reinicia") << "Reiniciar" << "ReiniciarMFE" << QStringList{"abcd1234"}
-                              << "000001|20000|Reinicialização solicitada||" << "Reinicialização solicitada";
+                              << "000001|20000|Reinicialização solicitada||" << "Reinicialização solicitada" << 1;
     QTest::newRow("bloqueia") << "BloquearMFE" << "BloquearSAT" << QStringList{"abcd1234"}
                               << "000001|16000|Equipamento SAT bloqueado com sucesso||"
-                              << "Equipamento SAT bloqueado com sucesso";
+                              << "Equipamento SAT bloqueado com sucesso" << 1;
     QTest::newRow("desbloqueia") << "DesbloquearMFE" << "DesbloquearSAT" << QStringList{"abcd1234"}
-                                 << "000001|17005|SAT já desbloqueado||" << "SAT já desbloqueado";
+                                 << "000001|17005|SAT já desbloqueado||" << "SAT já desbloqueado" << 1;
     QTest::newRow("atualiza") << "Atualizar" << "AtualizarSoftwareSAT" << QStringList{"abcd1234"}
-                              << "000001|14000|Software atualizado com sucesso||" << "Software atualizado com sucesso";
+                              << "000001|14000|Software atualizado com sucesso||" << "Software atualizado com sucesso" << 1;
     QTest::newRow("venda") << "EnviarDadosVenda" << "EnviarDadosVenda" << QStringList{"abcd1234", "<CFe/>"}
-                           << "000001|06010|1999|Erro de validação do conteúdo||" << "Erro de validação do conteúdo";
+                           << "000001|06010|1999|Erro de validação do conteúdo||" << "Erro de validação do conteúdo" << 2;
     QTest::newRow("cancelamento")
         << "CancelarUltimaVenda" << "CancelarUltimaVenda"
         << QStringList{"abcd1234", "CFe35170861099008000141599000026310003024947916", "<CFe/>"}
-        << "000001|07000|0000|Cupom cancelado com sucesso||" << "Cupom cancelado com sucesso";
+        << "000001|07000|0000|Cupom cancelado com sucesso||" << "Cupom cancelado com sucesso" << 2;
 }
 
 void TesteControleFuncoes::funcoesSimples()
@@ -64,6 +66,7 @@ void TesteControleFuncoes::funcoesSimples()
     QFETCH(QStringList, argumentos);
     QFETCH(QString, resposta);
     QFETCH(QString, mensagem);
+    QFETCH(int, sessoes);
 
     AmbienteDeControle ambiente;
     ambiente.biblioteca.responde(exportacao, resposta);
@@ -77,7 +80,7 @@ void TesteControleFuncoes::funcoesSimples()
     const QStringList chamada = ambiente.biblioteca.ultimaChamada();
     QCOMPARE(chamada.value(0), exportacao);
     QCOMPARE(chamada.mid(2), argumentos);
-    QCOMPARE(ambiente.sessoesGastas(), 1);
+    QCOMPARE(ambiente.sessoesGastas(), sessoes);
     QVERIFY(!ambiente.logContem("abcd1234"));
 }
 

@@ -57,6 +57,19 @@ void linkParaFifo(const QString &nome, QTemporaryDir &outro)
     QVERIFY(QFile::link(outro.filePath(QStringLiteral("fifo")), noDiretorioDeExecucao(nome)));
 }
 
+// O bilhete de um processo que morreu esperando a vez fica na fila, destravado, e é o mais antigo.
+void bilheteDeProcessoMorto(const QString &nome, QTemporaryDir &)
+{
+    QFile bilhete(noDiretorioDeExecucao(nome + QStringLiteral(".fila.00000000000000000001.0000000001")));
+    QVERIFY(bilhete.open(QIODevice::WriteOnly));
+}
+
+// Um FIFO no lugar de um bilhete: ler a fila não prende ninguém.
+void fifoNaFila(const QString &nome, QTemporaryDir &)
+{
+    fifoEm(noDiretorioDeExecucao(nome + QStringLiteral(".fila.00000000000000000001.0000000002")));
+}
+
 void arquivoDeOutroUsuario(const QString &nome, QTemporaryDir &)
 {
     QFile arquivo(noDiretorioDeExecucao(nome));
@@ -116,6 +129,9 @@ void TesteTravaEntreProcessos::initTestCase()
 
 void TesteTravaEntreProcessos::cleanup()
 {
+    const QDir execucao(QFile::decodeName(m_execucao));
+    for (const QString &bilhete : execucao.entryList({nomeDoArquivo() + QStringLiteral(".fila.*")}, QDir::System | QDir::Files))
+        QFile::remove(execucao.filePath(bilhete));
     QFile::remove(caminhoAntigo());
     QFile::remove(caminhoNovo());
     QFile::remove(QStringLiteral("/tmp/dllsat-%1/%2").arg(::geteuid()).arg(nomeDoArquivo()));
@@ -165,6 +181,8 @@ void TesteTravaEntreProcessos::nadaNoCaminhoPrendeAChamada_data()
     QTest::newRow("diretório de execução aberto a todos, com uma FIFO") << quintptr(&diretorioAberto) << false;
     QTest::newRow("diretório de execução de outro usuário") << quintptr(&diretorioDeOutroUsuario) << true;
     QTest::newRow("sem diretório de execução") << quintptr(&semDiretorioDeExecucao) << false;
+    QTest::newRow("bilhete de um processo morto na fila") << quintptr(&bilheteDeProcessoMorto) << false;
+    QTest::newRow("FIFO na fila") << quintptr(&fifoNaFila) << false;
 }
 
 // O que estiver plantado, a chamada é atendida, com a trava ou sem ela, e nunca passa do prazo.

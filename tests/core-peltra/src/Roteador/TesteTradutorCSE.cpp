@@ -221,16 +221,19 @@ void TesteTradutorCSE::umPedidoDeCadaVez()
 }
 
 // Quem pediu desiste e o equipamento fica calado além do prazo: o pedido é abandonado e o enlace
-// reinicia; a resposta atrasada dele não vai para o pedido seguinte, a do seguinte vai.
+// reinicia. Um pedido do mesmo código, mesmo chegando antes de outro, só é escrito depois que a
+// resposta atrasada chega (e é descartada); o de outro código passa à frente e recebe a sua.
 void TesteTradutorCSE::abandonoERespostaAtrasada()
 {
     Montagem m(m_log);
     QSignalSpy semResposta(&m.tradutor, &TradutorCSE::pedidoSemResposta);
-    m.tradutor.definePrazos(200, 60000);
+    m.tradutor.definePrazoDeSilencio(200);
+    m.tradutor.definePrazoDaClasse(PrazoDaFuncao::Comum, 600000);
     emit m.enlace.novaConexao();
     QVERIFY(m.pedeAoEquipamento(pedidoDa("1", "Lento")));
     QTRY_COMPARE(m.enlace.envios().size(), 1);
-    QVERIFY(m.pedeAoEquipamento(pedidoDa("2", "Seguinte")));
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("2", "Lento")));
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("3", "Seguinte")));
     // Com quem pediu ainda esperando, o silêncio não abandona nada.
     QTest::qWait(500);
     QCOMPARE(m.enlace.reinicios().size(), 0);
@@ -243,26 +246,72 @@ void TesteTradutorCSE::abandonoERespostaAtrasada()
 
     emit m.enlace.novaConexao();
     QTRY_COMPARE(m.enlace.envios().size(), 2);
-    emit m.enlace.recebe(serializada("Lento") + serializada("Seguinte"), &m.porta);
+    QVERIFY(m.enlace.envios().at(1).dados.contains("code:Seguinte"));
+    emit m.enlace.recebe(serializada("Seguinte"), &m.porta);
     QTRY_COMPARE(m.driver.quantas(), 1);
-    QCOMPARE(m.driver.codigos(), QStringList{"Seguinte"});
-    QCOMPARE(m.driver.recebidas().at(0).marcaDaConexao(), QByteArray("2"));
+    QCOMPARE(m.driver.recebidas().at(0).marcaDaConexao(), QByteArray("3"));
+
+    emit m.enlace.recebe(serializada("Lento"), &m.porta);
+    QTRY_COMPARE(m.enlace.envios().size(), 3);
     QVERIFY(m_log.contem(3, "Resposta Lento atrasada, de pedido abandonado: descartada"));
+    QCOMPARE(m.driver.quantas(), 1);
+    emit m.enlace.recebe(serializada("Lento"), &m.porta);
+    QTRY_COMPARE(m.driver.quantas(), 2);
+    QCOMPARE(m.driver.recebidas().at(1).marcaDaConexao(), QByteArray("2"));
 }
 
-// O prazo máximo abandona o pedido mesmo com quem pediu esperando; a conexão dele é avisada.
-void TesteTradutorCSE::prazoMaximoAbandonaComQuemEspera()
+// Sem a resposta atrasada, o bloqueio do código acaba no prazo da função, contado do abandono.
+void TesteTradutorCSE::bloqueioAcabaNoPrazoDaFuncao()
 {
     Montagem m(m_log);
-    QSignalSpy semResposta(&m.tradutor, &TradutorCSE::pedidoSemResposta);
-    m.tradutor.definePrazos(100, 400);
+    m.tradutor.definePrazoDeSilencio(100);
+    m.tradutor.definePrazoDaClasse(PrazoDaFuncao::Comum, 600);
     emit m.enlace.novaConexao();
-    QVERIFY(m.pedeAoEquipamento(pedidoDa("1", "Congelado")));
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("1", "Lento")));
+    QTRY_COMPARE(m.enlace.envios().size(), 1);
+    QMetaObject::invokeMethod(&m.tradutor, "conexaoEncerrada", Q_ARG(QByteArray, "1"));
     QTRY_COMPARE(m.enlace.reinicios().size(), 1);
-    QCOMPARE(semResposta.size(), 1);
-    QVERIFY(m_log.algumaContem("com o pedido Congelado esperando: pedido abandonado"));
+    emit m.enlace.novaConexao();
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("2", "Lento")));
+    QTRY_COMPARE(m.enlace.envios().size(), 2);
+    QVERIFY(m_log.algumaContem("Prazo da resposta do pedido Lento abandonado passou"));
 }
 
+// Com quem pediu esperando, o pedido é abandonado no prazo da função dele, e um equipamento que
+// só manda bytes soltos, fora de mensagem, conta como calado.
+void TesteTradutorCSE::prazoDaFuncaoAbandonaComQuemEspera_data()
+{
+    QTest::addColumn<QByteArray>("codigo");
+    QTest::addColumn<int>("comumMs");
+    QTest::addColumn<int>("comASefazMs");
+    QTest::addColumn<bool>("bytesSoltos");
+    QTest::newRow("comum") << QByteArray("ConsultarSAT") << 400 << 600000 << false;
+    QTest::newRow("vinculação") << QByteArray("AssociarAssinatura") << 600000 << 400 << false;
+    QTest::newRow("certificado") << QByteArray("ComunicarCertificadoICPBRASIL") << 600000 << 400 << false;
+    QTest::newRow("bytes soltos") << QByteArray("ConsultarSAT") << 400 << 600000 << true;
+}
+
+void TesteTradutorCSE::prazoDaFuncaoAbandonaComQuemEspera()
+{
+    QFETCH(QByteArray, codigo);
+    QFETCH(int, comumMs);
+    QFETCH(int, comASefazMs);
+    QFETCH(bool, bytesSoltos);
+    Montagem m(m_log);
+    QSignalSpy semResposta(&m.tradutor, &TradutorCSE::pedidoSemResposta);
+    m.tradutor.definePrazoDeSilencio(100);
+    m.tradutor.definePrazoDaClasse(PrazoDaFuncao::Comum, comumMs);
+    m.tradutor.definePrazoDaClasse(PrazoDaFuncao::ComASefaz, comASefazMs);
+    emit m.enlace.novaConexao();
+    QVERIFY(m.pedeAoEquipamento(pedidoDa("1", codigo)));
+    QTimer lixo;
+    QObject::connect(&lixo, &QTimer::timeout, [&] { emit m.enlace.recebe(QByteArray("\0xyz sm\r\n", 9), &m.porta); });
+    if (bytesSoltos)
+        lixo.start(50);
+    QTRY_COMPARE_WITH_TIMEOUT(m.enlace.reinicios().size(), 1, 30000);
+    QCOMPARE(semResposta.size(), 1);
+    QVERIFY(m_log.algumaContem("com o pedido " + codigo + " esperando: pedido abandonado"));
+}
 // O que o equipamento descartaria sem resposta não é escrito: com o IDCC o cabeçalho passa do
 // limite. Sem equipamento, o pedido também volta na hora.
 void TesteTradutorCSE::pedidosQueNaoTeriamResposta()
@@ -285,16 +334,17 @@ void TesteTradutorCSE::pedidosQueNaoTeriamResposta()
     QVERIFY(m.enlace.envios().at(0).dados.contains("code:Pequeno"));
 }
 
-// Uma resposta cortada no meio não engole a seguinte: parada por alguns segundos, é descartada.
+// Uma resposta cortada no meio não engole a seguinte: parada pelo prazo de silêncio, é descartada.
 void TesteTradutorCSE::mensagemParadaEhDescartada()
 {
     Montagem m(m_log);
+    m.tradutor.definePrazoDeSilencio(300);
     emit m.enlace.novaConexao();
     QVERIFY(m.pedeAoEquipamento(pedidoDa("1", "Pedido")));
     QTRY_COMPARE(m.enlace.envios().size(), 1);
     const QByteArray cortada = serializada("Cortada", QByteArray(1000, 'c'));
     emit m.enlace.recebe(cortada.left(200), &m.porta);
-    QTRY_VERIFY_WITH_TIMEOUT(m_log.algumaContem("Mensagem do equipamento parada há 3 s no meio"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.algumaContem("Mensagem do equipamento parada há 0.3 s no meio"), 10000);
     emit m.enlace.recebe(serializada("Inteira"), &m.porta);
     QTRY_COMPARE(m.driver.codigos(), QStringList{"Inteira"});
 }

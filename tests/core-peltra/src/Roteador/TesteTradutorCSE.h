@@ -20,7 +20,9 @@ private slots:
     void respostasLidasDaSerial();
     void umPedidoDeCadaVez();
     void abandonoERespostaAtrasada();
-    void prazoMaximoAbandonaComQuemEspera();
+    void bloqueioAcabaNoPrazoDaFuncao();
+    void prazoDaFuncaoAbandonaComQuemEspera_data();
+    void prazoDaFuncaoAbandonaComQuemEspera();
     void pedidosQueNaoTeriamResposta();
     void mensagemParadaEhDescartada();
 

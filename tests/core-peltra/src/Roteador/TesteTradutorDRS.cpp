@@ -142,35 +142,55 @@ void TesteTradutorDRS::entradaQuebradaSoVaiParaOLog()
     QVERIFY(m.enlace.envios().isEmpty());
 }
 
-// Um cabeçalho que declara o maior corpo reserva a memória: um pedido pequeno de outra conexão
-// espera (a conexão não volta a ser lida), e um terceiro, que chega depois, espera atrás dele.
-// Quando a reserva acaba (a conexão grande cai), os dois seguem na ordem em que pararam.
-void TesteTradutorDRS::memoriaLimitadaNoTotalEmOrdemDeChegada()
+namespace {
+
+QByteArray cabecalhoDoMaiorCorpo()
+{
+    return "smx\r\ncode:Grande\r\ncontent-size:" + QByteArray::number(TradutorDRS::maiorPedido - TradutorDRS::maiorCabecalho)
+           + "\r\nedc-word:1\r\nsource:9\r\nversion:1.0\r\n\r\n\r\ninicio do corpo";
+}
+
+} // namespace
+
+// Um cabeçalho que declara o maior corpo toma o seu lugar na memória; um segundo igual, de outra
+// conexão, espera sem ser lido, mas não toma a reserva dos pedidos comuns: um pedido pequeno de
+// uma terceira passa na hora. Quando o primeiro acaba (a conexão cai), o segundo segue.
+void TesteTradutorDRS::corpoGrandeNaoTomaAReservaDosComuns()
 {
     Montagem m(m_log);
+    QBuffer segunda;
     QBuffer pequena;
-    QBuffer terceira;
-    const QByteArray cabecalhoGrande = "smx\r\ncode:Grande\r\ncontent-size:"
-        + QByteArray::number(TradutorDRS::maiorPedido - TradutorDRS::maiorCabecalho)
-        + "\r\nedc-word:1\r\nsource:9\r\nversion:1.0\r\n\r\n\r\ninicio do corpo";
-    m.enlace.recebeDeOutraThread(cabecalhoGrande, &m.conexao);
+    m.enlace.recebeDeOutraThread(cabecalhoDoMaiorCorpo(), &m.conexao);
     QTRY_COMPARE(m.enlace.retomadas(), QVector<QIODevice *>{&m.conexao});
+    m.enlace.recebeDeOutraThread(cabecalhoDoMaiorCorpo(), &segunda);
+    QTRY_VERIFY(m_log.algumaContem("leitura suspensa até ele caber sem tomar a reserva dos pedidos comuns"));
 
     m.enlace.recebeDeOutraThread(serializada("Pequeno"), &pequena);
-    m.enlace.recebeDeOutraThread(serializada("Terceiro"), &terceira);
-    // As duas suspensas, cada uma com a sua linha; o que tivessem entregue antes já foi postado.
-    const auto suspensas = [this] {
-        int linhas = 0;
-        for (const auto &entrada : m_log.entradas())
-            linhas += entrada.mensagem.contains(QStringLiteral("leitura suspensa até a fila andar"));
-        return linhas;
-    };
-    QTRY_COMPARE(suspensas(), 2);
-    QCoreApplication::processEvents();
-    QCOMPARE(m.destino.quantas(), 0);
-    QCOMPARE(m.enlace.retomadas().size(), 1);
+    QTRY_COMPARE(m.destino.codigos(), QStringList{"Pequeno"});
+    QCOMPARE(m.enlace.retomadas(), (QVector<QIODevice *>{&m.conexao, &pequena}));
 
     emit m.enlace.conexaoEncerrada(&m.conexao);
-    QTRY_COMPARE(m.destino.codigos(), (QStringList{"Pequeno", "Terceiro"}));
-    QCOMPARE(m.enlace.retomadas(), (QVector<QIODevice *>{&m.conexao, &pequena, &terceira}));
+    QTRY_COMPARE(m.enlace.retomadas(), (QVector<QIODevice *>{&m.conexao, &pequena, &segunda}));
+}
+
+// Uma conexão com pedidos demais à espera de resposta não é lida até a fila dela andar: os que
+// passam do limite ficam no pedaço, e cada resposta deixa passar mais um.
+void TesteTradutorDRS::conexaoComPedidosDemaisEsperaAFilaAndar()
+{
+    Montagem m(m_log);
+    const int maximo = TradutorDRS::maximoDePedidosEmEspera;
+    QByteArray pedidos;
+    for (int i = 0; i < maximo + 2; ++i)
+        pedidos += serializada("P" + QByteArray::number(i));
+    m.enlace.recebeDeOutraThread(pedidos, &m.conexao);
+    QTRY_COMPARE(m.destino.quantas(), maximo);
+
+    pbs::Message resposta = mensagem("P0");
+    resposta.defineMarcaDaConexao(m.destino.recebidas().at(0).marcaDaConexao());
+    m.roteador->enviaMensagem(QStringLiteral("Equipamento"), resposta);
+    QTRY_COMPARE(m.destino.quantas(), maximo + 1);
+    QVERIFY(m.enlace.retomadas().isEmpty());
+    m.roteador->enviaMensagem(QStringLiteral("Equipamento"), resposta);
+    QTRY_COMPARE(m.enlace.retomadas(), QVector<QIODevice *>{&m.conexao});
+    QCOMPARE(m.destino.quantas(), maximo + 2);
 }

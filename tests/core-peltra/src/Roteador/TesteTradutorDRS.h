@@ -19,7 +19,8 @@ private slots:
     void versaoDoDriverSegueOPedido();
     void respostaVaiParaAConexaoDoPedido();
     void entradaQuebradaSoVaiParaOLog();
-    void memoriaLimitadaNoTotalEmOrdemDeChegada();
+    void corpoGrandeNaoTomaAReservaDosComuns();
+    void conexaoComPedidosDemaisEsperaAFilaAndar();
 
 private:
     LogDeTeste &m_log;
