@@ -29,7 +29,8 @@ private:
     bool aguarda(short evento, const Prazo &prazo);
     void fecha();
 
-    int m_descritor = -1;
+    // O socket: um descritor no Unix, um SOCKET (do tamanho de um ponteiro) no Windows.
+    qintptr m_descritor = -1;
 };
 
 #endif

@@ -99,7 +99,7 @@ QByteArray ConexaoComAPonte::enderecoDaPonte() const
 bool ConexaoComAPonte::aguarda(short evento, const Prazo &prazo)
 {
     for (;;) {
-        pollfd espera = {m_descritor, evento, 0};
+        pollfd espera = {int(m_descritor), evento, 0};
         const int n = ::poll(&espera, 1, prazo.restanteMs());
         if (n > 0)
             return true; // erros e fechamento aparecem na operação seguinte

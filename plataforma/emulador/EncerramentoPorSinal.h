@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QString>
 
-// SIGTERM e SIGINT terminam o laço de eventos normalmente (código 0), pelo próprio laço:
-// o tratador do sinal só avisa por um descritor, que o laço vigia.
+// SIGTERM e SIGINT (no Windows, Ctrl+C, Ctrl+Break e o fechamento do console) terminam o laço
+// de eventos normalmente (código 0), pelo próprio laço: o tratador só avisa, e o laço encerra.
 class EncerramentoPorSinal : public QObject
 {
     Q_OBJECT
@@ -16,7 +16,7 @@ public:
     bool instala(QString *erro);
 
 private:
-    int m_aviso = -1;
+    int m_aviso = -1; // o descritor do aviso, no Unix
 };
 
 #endif

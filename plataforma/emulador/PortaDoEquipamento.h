@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-class QSocketNotifier;
+#include <memory>
 
 // O lado do equipamento na linha serial: um pseudo-terminal aberto aqui, ou um dispositivo serial.
 // Do pseudo-terminal, o emulador mantém aberto também o lado da ponte: ela fecha e reabre a porta
@@ -17,7 +17,8 @@ public:
     explicit PortaDoEquipamento(QObject *parent = nullptr);
     ~PortaDoEquipamento() override;
 
-    // `dispositivo` vazio: pseudo-terminal em modo cru; senão, o dispositivo em modo cru a 38400.
+    // `dispositivo` vazio: pseudo-terminal em modo cru (o Windows não tem); senão, o dispositivo
+    // em modo cru a 38400.
     bool abre(const QString &dispositivo, QString *erro);
     // O caminho que a ponte deve abrir.
     QString caminho() const { return m_caminho; }
@@ -29,20 +30,11 @@ signals:
     void falhou(const QString &motivo);
 
 private:
-    bool abrePseudoTerminal(QString *erro);
-    bool abreDispositivo(const QString &dispositivo, QString *erro);
-    void passaAVigiar();
-    void le();
-    void descarrega();
-    void fecha();
-
-    int m_descritor = -1;
-    int m_ladoDaPonte = -1;
+    // A porta aberta, como cada sistema a guarda: descritores vigiados pelo laço de eventos no
+    // Unix, a porta serial do Qt no Windows.
+    class Sistema;
+    std::unique_ptr<Sistema> m_sistema;
     QString m_caminho;
-    QByteArray m_pendente;
-    int m_jaEscritos = 0;       // do início de m_pendente
-    QSocketNotifier *m_leitura = nullptr;
-    QSocketNotifier *m_escrita = nullptr;
 };
 
 #endif

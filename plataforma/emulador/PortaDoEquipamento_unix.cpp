@@ -39,28 +39,58 @@ bool naoBloqueante(int descritor)
 
 } // namespace
 
+// Descritores do terminal vigiados pelo laço de eventos; a escrita que não coube espera a vez.
+class PortaDoEquipamento::Sistema
+{
+public:
+    explicit Sistema(PortaDoEquipamento *porta) : m_porta(porta) {}
+    ~Sistema() { fecha(); }
+
+    bool abrePseudoTerminal(QString *erro);
+    bool abreDispositivo(const QString &dispositivo, QString *erro);
+    void passaAVigiar();
+    void escreve(const QByteArray &dados);
+    void fecha();
+
+private:
+    void le();
+    void descarrega();
+
+    PortaDoEquipamento *const m_porta;
+    int m_descritor = -1;
+    int m_ladoDaPonte = -1;
+    QByteArray m_pendente;
+    int m_jaEscritos = 0;       // do início de m_pendente
+    QSocketNotifier *m_leitura = nullptr;
+    QSocketNotifier *m_escrita = nullptr;
+};
+
 PortaDoEquipamento::PortaDoEquipamento(QObject *parent)
     : QObject(parent)
+    , m_sistema(std::make_unique<Sistema>(this))
 {
 }
 
-PortaDoEquipamento::~PortaDoEquipamento()
-{
-    fecha();
-}
+PortaDoEquipamento::~PortaDoEquipamento() = default;
 
 bool PortaDoEquipamento::abre(const QString &dispositivo, QString *erro)
 {
-    const bool aberta = dispositivo.isEmpty() ? abrePseudoTerminal(erro) : abreDispositivo(dispositivo, erro);
+    const bool aberta = dispositivo.isEmpty() ? m_sistema->abrePseudoTerminal(erro)
+                                              : m_sistema->abreDispositivo(dispositivo, erro);
     if (!aberta) {
-        fecha();
+        m_sistema->fecha();
         return false;
     }
-    passaAVigiar();
+    m_sistema->passaAVigiar();
     return true;
 }
 
-bool PortaDoEquipamento::abrePseudoTerminal(QString *erro)
+void PortaDoEquipamento::escreve(const QByteArray &dados)
+{
+    m_sistema->escreve(dados);
+}
+
+bool PortaDoEquipamento::Sistema::abrePseudoTerminal(QString *erro)
 {
     m_descritor = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (m_descritor < 0 || ::grantpt(m_descritor) != 0 || ::unlockpt(m_descritor) != 0 || !naoBloqueante(m_descritor)) {
@@ -72,7 +102,7 @@ bool PortaDoEquipamento::abrePseudoTerminal(QString *erro)
         *erro = textoDoErro("ptsname");
         return false;
     }
-    m_caminho = QString::fromLocal8Bit(nome);
+    m_porta->m_caminho = QString::fromLocal8Bit(nome);
     m_ladoDaPonte = ::open(nome, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_ladoDaPonte < 0 || !modoCru(m_ladoDaPonte, false)) {
         *erro = textoDoErro("não foi possível preparar o pseudo-terminal");
@@ -81,9 +111,9 @@ bool PortaDoEquipamento::abrePseudoTerminal(QString *erro)
     return true;
 }
 
-bool PortaDoEquipamento::abreDispositivo(const QString &dispositivo, QString *erro)
+bool PortaDoEquipamento::Sistema::abreDispositivo(const QString &dispositivo, QString *erro)
 {
-    m_caminho = dispositivo;
+    m_porta->m_caminho = dispositivo;
     m_descritor = ::open(dispositivo.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_descritor < 0) {
         *erro = textoDoErro(qPrintable(QStringLiteral("não foi possível abrir %1").arg(dispositivo)));
@@ -96,22 +126,22 @@ bool PortaDoEquipamento::abreDispositivo(const QString &dispositivo, QString *er
     return true;
 }
 
-void PortaDoEquipamento::passaAVigiar()
+void PortaDoEquipamento::Sistema::passaAVigiar()
 {
-    m_leitura = new QSocketNotifier(m_descritor, QSocketNotifier::Read, this);
-    connect(m_leitura, &QSocketNotifier::activated, this, &PortaDoEquipamento::le);
-    m_escrita = new QSocketNotifier(m_descritor, QSocketNotifier::Write, this);
+    m_leitura = new QSocketNotifier(m_descritor, QSocketNotifier::Read, m_porta);
+    QObject::connect(m_leitura, &QSocketNotifier::activated, m_porta, [this] { le(); });
+    m_escrita = new QSocketNotifier(m_descritor, QSocketNotifier::Write, m_porta);
     m_escrita->setEnabled(false);
-    connect(m_escrita, &QSocketNotifier::activated, this, &PortaDoEquipamento::descarrega);
+    QObject::connect(m_escrita, &QSocketNotifier::activated, m_porta, [this] { descarrega(); });
 }
 
-void PortaDoEquipamento::le()
+void PortaDoEquipamento::Sistema::le()
 {
     QByteArray bloco(tamanhoDoBloco, Qt::Uninitialized);
     for (;;) {
         const ssize_t lidos = ::read(m_descritor, bloco.data(), size_t(bloco.size()));
         if (lidos > 0) {
-            emit recebe(bloco.left(int(lidos)));
+            emit m_porta->recebe(bloco.left(int(lidos)));
             continue;
         }
         if (lidos < 0 && errno == EINTR)
@@ -119,18 +149,19 @@ void PortaDoEquipamento::le()
         if (lidos < 0 && errno == EAGAIN)
             return;
         m_leitura->setEnabled(false);
-        emit falhou(lidos == 0 ? QStringLiteral("a porta %1 foi fechada").arg(m_caminho) : textoDoErro("erro de leitura"));
+        emit m_porta->falhou(lidos == 0 ? QStringLiteral("a porta %1 foi fechada").arg(m_porta->m_caminho)
+                                        : textoDoErro("erro de leitura"));
         return;
     }
 }
 
-void PortaDoEquipamento::escreve(const QByteArray &dados)
+void PortaDoEquipamento::Sistema::escreve(const QByteArray &dados)
 {
     m_pendente += dados;
     descarrega();
 }
 
-void PortaDoEquipamento::descarrega()
+void PortaDoEquipamento::Sistema::descarrega()
 {
     while (m_jaEscritos < m_pendente.size()) {
         const ssize_t escritos = ::write(m_descritor, m_pendente.constData() + m_jaEscritos,
@@ -141,7 +172,7 @@ void PortaDoEquipamento::descarrega()
             break;
         } else if (!(escritos < 0 && errno == EINTR)) {
             m_escrita->setEnabled(false);
-            emit falhou(textoDoErro("erro de escrita"));
+            emit m_porta->falhou(textoDoErro("erro de escrita"));
             return;
         }
     }
@@ -152,7 +183,7 @@ void PortaDoEquipamento::descarrega()
     m_escrita->setEnabled(!m_pendente.isEmpty());
 }
 
-void PortaDoEquipamento::fecha()
+void PortaDoEquipamento::Sistema::fecha()
 {
     delete m_leitura;
     delete m_escrita;
