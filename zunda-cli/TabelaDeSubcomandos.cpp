@@ -45,8 +45,9 @@ QCommandLineOption opcaoSemConferir()
 // O que vender e cancelar fazem quando a resposta se perde.
 const char *const textoDaRecuperacao =
     " O número da sessão sai na saída de erro antes do envio. Sem resposta, o equipamento é consultado pela "
-    "sessão até --recuperacao: com a resposta guardada, o resultado é o de sempre; com \"Sessão não existe\", "
-    "nada foi emitido e é seguro enviar de novo (saída 3); sem resposta no prazo, o resultado é desconhecido "
+    "sessão até --recuperacao: com a resposta guardada, o resultado é o de sempre; com \"Sessão não existe\" e "
+    "o último CF-e do equipamento igual ao de antes do envio, nada foi emitido e é seguro enviar de novo (saída 3); "
+    "com o último CF-e mudado, o equipamento pode só ter esquecido a sessão e o resultado é desconhecido; sem resposta no prazo, o resultado é desconhecido "
     "(saída 3): confira com zunda-cli sessao N antes de enviar de novo.";
 
 QList<Subcomando> monta()
