@@ -123,10 +123,11 @@ bool ControleFuncoes::consultaEstadoOperacional()
 // A venda e o cancelamento vão com o código como veio, válido ou não.
 bool ControleFuncoes::enviaVenda()
 {
-    const int sessao = contexto().proximaSessao();
     const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
     const QByteArray venda = texto(m_pedido, QStringLiteral("conteudoXml")).toUtf8();
+    // O estado antes da sessão da venda: o número sorteado por último é o dela.
     const QString estadoAntes = estadoAtual(codigo);
+    const int sessao = contexto().proximaSessao();
     emit enviandoNaSessao(sessao);
     chamaDriver(contexto().driver().EnviarDadosVenda(sessao, codigo.constData(), venda.constData()));
     return recuperaSemResposta(sessao, LeitorDaResposta::familiaDaVenda(), estadoAntes, QString::fromUtf8(venda));
@@ -134,11 +135,11 @@ bool ControleFuncoes::enviaVenda()
 
 bool ControleFuncoes::cancelaUltimaVenda()
 {
-    const int sessao = contexto().proximaSessao();
     const QByteArray codigo = texto(m_pedido, QStringLiteral("codigo")).toUtf8();
     const QByteArray cancelamento = texto(m_pedido, QStringLiteral("conteudoXml")).toUtf8();
     const QByteArray chave = texto(m_pedido, QStringLiteral("chaveCFe")).toUtf8();
     const QString estadoAntes = estadoAtual(codigo);
+    const int sessao = contexto().proximaSessao();
     emit enviandoNaSessao(sessao);
     chamaDriver(contexto().driver().CancelarUltimaVenda(sessao, codigo.constData(), chave.constData(),
                                                         cancelamento.constData()));

@@ -312,9 +312,11 @@ void TesteCadeia::emuladorParadoNoMeioDoPedido()
     QVERIFY2(m_cadeia->iniciaEmulador(CadeiaEmTeste::Modo::Sat), qPrintable(m_cadeia->diagnostico()));
     QVERIFY(m_cadeia->esperaAtender());
 
+    // Outra função: um pedido do código do abandonado espera a resposta atrasada dele, ou o prazo da
+    // função, antes de ir ao equipamento.
     const int sessao = ++m_sessao;
-    const QByteArray status(driver().ConsultarStatusOperacional(sessao, m_dia.codigo));
-    QVERIFY2(status.startsWith(utf8(LeituraDaResposta::sessao(sessao) + "|10000|")), status.constData());
+    const QByteArray resposta(driver().ConsultarSAT(sessao));
+    QVERIFY2(resposta.startsWith(utf8(LeituraDaResposta::sessao(sessao) + "|08000|")), resposta.constData());
 }
 
 // O mesmo serviço, agora com um MF-e novo na porta.

@@ -139,7 +139,9 @@ void TesteRecuperacaoDaVenda::respostaPerdida_data()
     // Na ordem: o cancelamento cancela a venda recuperada na linha anterior.
     QTest::newRow("venda, ponte parada na janela") << "vender" << Corte::PonteNaJanela << 0 << "recuperada" << 1;
     QTest::newRow("cancelamento, ponte parada na janela") << "cancelar" << Corte::PonteNaJanela << 0 << "recuperada" << 1;
-    QTest::newRow("venda, emulador morto antes de emitir") << "vender" << Corte::EmuladorMorto << 3 << "naoEmitida" << 0;
+    // Sem o estado de antes do envio, o "sessão não existe" não prova nada: o equipamento pode só
+    // ter esquecido a sessão.
+    QTest::newRow("venda, emulador morto antes de emitir") << "vender" << Corte::EmuladorMorto << 3 << "desconhecida" << 0;
     QTest::newRow("venda, cadeia fora além do prazo") << "vender" << Corte::CadeiaAlemDoPrazo << 3 << "desconhecida" << 1;
 }
 
@@ -219,6 +221,10 @@ void TesteRecuperacaoDaVenda::respostaPerdida()
         QCOMPARE(cli.json.value(QStringLiteral("resultado")).toString(), QStringLiteral("desconhecido"));
         QVERIFY2(cli.json.value(QStringLiteral("erro")).toString().contains(QStringLiteral("zunda-cli sessao %1").arg(sessao)),
                  qPrintable(cli.diagnostico()));
+        if (novosCFe == 0) {
+            QVERIFY(guardada.isEmpty());
+            return;
+        }
         Execucao consulta;
         consulta.processo = std::make_unique<ProcessoDoProjeto>(QStringLiteral("zunda-cli"));
         consulta.processo->defineAmbiente(QStringLiteral("ZUNDA_CODIGO"), codigo());

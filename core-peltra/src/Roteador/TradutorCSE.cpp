@@ -258,10 +258,11 @@ void TradutorCSE::escreveNaVez()
         m_escritaAgendada = false;
         if (m_vez.isEmpty() || m_noEquipamento || m_estado != Conectado)
             return;
-        const std::optional<pbs::Message> pedido = tiraDaVez();
+        std::optional<pbs::Message> pedido = tiraDaVez();
         if (!pedido)
             return;
-        if (escreveNoEquipamento(*pedido))
+        // Movido: uma cópia aqui seguraria o corpo enquanto a escrita o serializa.
+        if (escreveNoEquipamento(std::move(*pedido)))
             m_pausaAposEscrita.start();
         else
             agendaEscrita();
