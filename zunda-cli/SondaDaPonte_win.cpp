@@ -27,7 +27,7 @@ struct Winsock
 
 } // namespace
 
-bool SondaDaPonte::recusa(const QByteArray &host, quint16 porta)
+SondaDaPonte::Conexao SondaDaPonte::tenta(const QByteArray &host, quint16 porta)
 {
     const Winsock winsock;
     addrinfo dica{};
@@ -35,15 +35,15 @@ bool SondaDaPonte::recusa(const QByteArray &host, quint16 porta)
     dica.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
     addrinfo *enderecos = nullptr;
     if (!winsock.iniciado || getaddrinfo(host.constData(), QByteArray::number(porta).constData(), &dica, &enderecos) != 0)
-        return false;
-    bool recusou = false;
+        return Conexao::SemResposta;
+    Conexao conexao = Conexao::SemResposta;
     const SOCKET soquete = WSASocketW(enderecos->ai_family, SOCK_STREAM, 0, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
     u_long naoBloqueante = 1;
     if (soquete != INVALID_SOCKET && ioctlsocket(soquete, FIONBIO, &naoBloqueante) == 0) {
         int erro = ::connect(soquete, enderecos->ai_addr, int(enderecos->ai_addrlen)) == 0 ? 0 : WSAGetLastError();
         if (erro == WSAEWOULDBLOCK) {
             // A conexão feita chega no conjunto da escrita; a recusa, no das exceções (o WSAPoll de
-            // versões antigas do Windows não a acusa).
+            // versões antigas do Windows não a acusa). Sem nenhum dos dois no prazo, fica o silêncio.
             fd_set conectado;
             fd_set excecao;
             FD_ZERO(&conectado);
@@ -55,10 +55,10 @@ bool SondaDaPonte::recusa(const QByteArray &host, quint16 porta)
             if (::select(0, nullptr, &conectado, &excecao, &espera) == 1)
                 getsockopt(soquete, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&erro), &tamanho);
         }
-        recusou = erro == WSAECONNREFUSED;
+        conexao = erro == 0 ? Conexao::Aceita : erro == WSAECONNREFUSED ? Conexao::Recusada : Conexao::SemResposta;
     }
     if (soquete != INVALID_SOCKET)
         closesocket(soquete);
     freeaddrinfo(enderecos);
-    return recusou;
+    return conexao;
 }
